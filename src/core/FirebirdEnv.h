@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// The private Firebird configuration of the install root. Several programs open the
+// same database files in-process at once, which the engine allows only in
+// SuperClassic mode; the system-wide firebird.conf says Super, and ServerMode cannot
+// be passed per connection, so each program points FIREBIRD at <root>/firebird,
+// a folder of links to the installed Firebird files plus our own firebird.conf, and
+// FIREBIRD_LOCK at the shared <root>/firebird/lock.
+//
+// prepare() must run before libfbclient is first used in the process: the client
+// reads FIREBIRD and FIREBIRD_LOCK once, on its first call, and later changes have
+// no effect.
+class FirebirdEnv {
+public:
+    // Sets up the folder (prepareFolder) and points FIREBIRD and FIREBIRD_LOCK at it.
+    // When FIREBIRD already names another folder and was not set by an earlier
+    // prepare() of this process, the caller chose its own configuration: nothing is
+    // touched and the result is false. Otherwise the result is true.
+    // Safe to call again and from several processes at once.
+    // Throws std::runtime_error when the folder cannot be set up.
+    static bool prepare(const QString& root);
+
+    // Only the files: <root>/firebird with the links, firebird.conf and the lock
+    // folder (also for a server started over the same root). Returns the folder.
+    // Throws std::runtime_error.
+    static QString prepareFolder(const QString& root);
+
+    static QString configDir(const QString& root); // <root>/firebird
+    static QString lockDir(const QString& root);   // <root>/firebird/lock
+
+    // The installed Firebird 3 folder (holding firebird.msg and plugins/), or an empty
+    // text when none is found.
+    static QString installedDir();
+
+    // The exact text written to firebird.conf.
+    static QByteArray confText();
+};
+
+} // namespace velmora

@@ -1,0 +1,157 @@
+#include "db/Database.h"
+
+#include "core/InstallRoot.h"
+#include "db/FbApi.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <ibase.h>
+
+namespace velmora {
+
+namespace {
+constexpr const char* kShippedPassword = "quietlamp";
+constexpr unsigned kDialect = 1;
+
+Firebird::IXpbBuilder* makeDpb(fb::Status& st, const QString& password, bool forCreate, int pageSize) {
+    auto* dpb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+    const QByteArray pass = password.toUtf8();
+    dpb->insertString(&st, isc_dpb_password, pass.constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    if (forCreate) {
+        dpb->insertInt(&st, isc_dpb_sql_dialect, kDialect);
+        dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+        dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+    }
+    return dpb;
+}
+} // namespace
+
+QString databasePassword() {
+    const QByteArray env = qgetenv("VELMORA_FB_PASSWORD");
+    if (!env.isEmpty()) return QString::fromUtf8(env);
+    QFile f(InstallRoot::file("Banco.cfg"));
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&f);
+        while (!in.atEnd()) {
+            const QString line = in.readLine();
+            const int eq = line.indexOf('=');
+            if (eq > 0 && line.left(eq).trimmed().compare("SENHA", Qt::CaseInsensitive) == 0)
+                return line.mid(eq + 1).trimmed();
+        }
+    }
+    return QString::fromLatin1(kShippedPassword);
+}
+
+struct Database::Impl {
+    Firebird::IAttachment* att = nullptr;
+    QString name;
+};
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+Database::~Database() {
+    try {
+        detach();
+    } catch (...) {
+    }
+}
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+
+Database Database::open(const QString& name, const QString& password, bool create, int pageSize) {
+    Database db;
+    fb::guarded([&] {
+        fb::Status st;
+        Firebird::IXpbBuilder* dpb = makeDpb(st, password, create, pageSize);
+        Firebird::IProvider* prov = fb::master()->getDispatcher();
+        const QByteArray file = name.toUtf8();
+        Firebird::IAttachment* att = nullptr;
+        try {
+            att = create ? prov->createDatabase(&st, file.constData(), dpb->getBufferLength(&st),
+                                                dpb->getBuffer(&st))
+                         : prov->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st),
+                                                dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            prov->release();
+            throw;
+        }
+        dpb->dispose();
+        prov->release();
+        db.setHandle(att, name);
+    });
+    return db;
+}
+
+Database Database::attach(const QString& name, const QString& password) {
+    return open(name, password, false, 0);
+}
+
+Database Database::create(const QString& name, const QString& password, int pageSize) {
+    return open(name, password, true, pageSize);
+}
+
+void Database::setHandle(Firebird::IAttachment* att, const QString& name) {
+    d->att = att;
+    d->name = name;
+}
+
+bool Database::connected() const {
+    return d && d->att;
+}
+
+QString Database::name() const {
+    return d ? d->name : QString();
+}
+
+Firebird::IAttachment* Database::handle() const {
+    if (!connected()) throw DbError(QStringLiteral("Banco de dados não conectado."));
+    return d->att;
+}
+
+void Database::detach() {
+    if (!connected()) return;
+    Firebird::IAttachment* att = d->att;
+    d->att = nullptr;
+    fb::guarded([&] {
+        fb::Status st;
+        try {
+            att->detach(&st);
+        } catch (...) {
+            att->release();
+            throw;
+        }
+    });
+}
+
+void Database::drop() {
+    Firebird::IAttachment* att = handle();
+    fb::guarded([&] {
+        fb::Status st;
+        att->dropDatabase(&st);
+        d->att = nullptr;
+    });
+}
+
+void Database::executeImmediate(const QString& sql) {
+    fb::guarded([&] {
+        fb::Status st;
+        Firebird::ITransaction* tra = handle()->startTransaction(&st, 0, nullptr);
+        try {
+            const QByteArray text = sql.toUtf8();
+            handle()->execute(&st, tra, 0, text.constData(), kDialect, nullptr, nullptr, nullptr, nullptr);
+            tra->commit(&st);
+        } catch (...) {
+            fb::Status st2;
+            try {
+                tra->rollback(&st2);
+            } catch (...) {
+                tra->release();
+            }
+            throw;
+        }
+    });
+}
+
+} // namespace velmora

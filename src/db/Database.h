@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace velmora {
+
+// The administrator password of the suite's databases. It is a setting: the
+// environment (VELMORA_FB_PASSWORD) wins, then the line SENHA= of Banco.cfg in the
+// install root, then the shipped value. Embedded opens ignore it; servers check it.
+QString databasePassword();
+
+// One attachment to a Firebird database, always as SYSDBA, SQL dialect 1, UTF8.
+// A name that is a plain path opens the file in-process (embedded); "host:path"
+// or "host/port:path" goes to a Firebird server.
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(Database&&) noexcept;
+    Database& operator=(Database&&) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    static Database attach(const QString& name, const QString& password = databasePassword());
+    // Creates a new dialect-1 UTF8 database; fails when the file exists.
+    static Database create(const QString& name, const QString& password = databasePassword(),
+                           int pageSize = 8192);
+
+    bool connected() const;
+    void detach();
+    // Deletes the database file (through the server for a remote name).
+    void drop();
+    QString name() const;
+
+    // Runs a statement without parameters in its own transaction and commits it
+    // (DDL of the schema scripts, maintenance).
+    void executeImmediate(const QString& sql);
+
+    Firebird::IAttachment* handle() const;
+
+private:
+    static Database open(const QString& name, const QString& password, bool create, int pageSize);
+    void setHandle(Firebird::IAttachment* att, const QString& name);
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace velmora

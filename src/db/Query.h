@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/Money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+class Transaction;
+
+// One value of the current row. NULL reads as 0, the empty text or an invalid date,
+// so screens that copy a column into a field need no special case.
+class Field {
+public:
+    Field() = default;
+    explicit Field(QVariant v) : v_(std::move(v)) {}
+
+    bool isNull() const { return v_.isNull(); }
+    int asInt() const;
+    qint64 asInt64() const;
+    double asDouble() const;
+    Money asMoney() const; // rounded to four decimals, ties to even
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    QString asText() const;
+    QByteArray asBytes() const;
+    const QVariant& value() const { return v_; }
+
+private:
+    QVariant v_;
+};
+
+// A statement on one transaction, with ":NAME" parameters always bound as
+// parameters (never pasted into the text). A SELECT, a selectable procedure or a
+// statement with RETURNING yields rows: after open() the query stands on the first
+// row (eof() when there is none) and next() moves on. fetchAll() keeps every row in
+// memory, after which first(), last(), prior() and recordCount() work too.
+class Query {
+public:
+    explicit Query(Transaction& tr, const QString& sql = {});
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void setSql(const QString& sql);
+    QString sql() const { return sql_; }
+    void prepare();
+    bool prepared() const;
+
+    QStringList paramNames() const;
+    // A null QVariant binds NULL. Every occurrence of the name gets the value.
+    void setParam(const QString& name, const QVariant& value);
+    void setParam(const QString& name, Money value);
+    void setNull(const QString& name);
+    void clearParams();
+
+    // Statements that return rows.
+    void open();
+    // Any statement; rows of RETURNING or EXECUTE PROCEDURE become the current row.
+    void exec();
+    void close();
+    bool isOpen() const { return open_; }
+
+    bool eof() const { return eof_; }
+    bool next();
+    int fetchAll();
+    void first();
+    void last();
+    bool prior();
+    int recordCount() const;
+    int rowsAffected() const { return rowsAffected_; }
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    int fieldIndex(const QString& name) const; // -1 when absent; case-insensitive
+    Field field(int index) const;
+    Field field(const QString& name) const; // throws DbError for an unknown name
+    Field operator[](const QString& name) const { return field(name); }
+
+    Transaction& transaction() const { return *tr_; }
+
+private:
+    struct Impl;
+    bool fetchOne();
+    void bindInput();
+    void run(bool wantRows);
+    void setCurrentFromBuffer(int index);
+
+    Transaction* tr_;
+    QString sql_;
+    std::unique_ptr<Impl> d;
+    bool open_ = false;
+    bool eof_ = true;
+    bool buffered_ = false;
+    int pos_ = -1;
+    int rowsAffected_ = 0;
+};
+
+} // namespace velmora

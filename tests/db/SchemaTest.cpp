@@ -1,0 +1,148 @@
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/SchemaRunner.h"
+#include "db/Transaction.h"
+#include "support/TestKit.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+QSet<QString> columns(Database& db, const QString& table) {
+    Transaction tr(db);
+    Query q(tr, "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T");
+    q.setParam("T", table);
+    QSet<QString> out;
+    for (q.open(); !q.eof(); q.next())
+        out.insert(q.field(0).asText());
+    return out;
+}
+
+struct KindCase {
+    SchemaKind kind;
+    QString (TempInstall::*path)() const;
+    QStringList tables;
+};
+
+} // namespace
+
+TEST(Schema, EachKindIsBuiltAndVersioned) {
+    TempInstall install;
+    const std::vector<KindCase> cases = {
+        {SchemaKind::Main,
+         &TempInstall::mainPath,
+         {"TBINFBANCO", "TBCONFIG", "TBUSUARIO", "TBOPUSU", "TBOPUSUVQX", "TBLOGUSUARIO",
+          "TBSCRIPTSMANIPULACAO"}},
+        {SchemaKind::Local, &TempInstall::localPath, {"TBINFBANCO", "TBCONFIG", "TBHISTORICOSQL"}},
+        {SchemaKind::Field,
+         &TempInstall::fieldPath,
+         {"TBINFBANCO", "TBCONFIG", "TBUSUARIO", "TBOPUSU", "TBLOGUSUARIO", "TBSCRIPTSMANIPULACAO"}},
+    };
+    for (const KindCase& c : cases) {
+        Database db = Database::attach((install.*c.path)());
+        EXPECT_GT(SchemaRunner::latestVersion(c.kind), 0);
+        EXPECT_EQ(SchemaRunner::currentVersion(db), SchemaRunner::latestVersion(c.kind));
+        for (const QString& t : c.tables)
+            EXPECT_FALSE(columns(db, t).isEmpty()) << t.toStdString();
+        // Running again finds nothing to do.
+        EXPECT_EQ(SchemaRunner::apply(db, c.kind), SchemaRunner::latestVersion(c.kind));
+        Transaction tr(db);
+        Query q(tr, "SELECT COUNT(*), MAX(DTULTATZ) FROM TBINFBANCO");
+        q.open();
+        EXPECT_EQ(q.field(0).asInt(), 1) << "one version row";
+        EXPECT_TRUE(q.field(1).asDate().isValid());
+    }
+}
+
+TEST(Schema, ConfigurationRowsHaveTheirDocumentedColumns) {
+    TempInstall install;
+    Database main = Database::attach(install.mainPath());
+    Database local = Database::attach(install.localPath());
+    Database field = Database::attach(install.fieldPath());
+    const auto m = columns(main, "TBCONFIG");
+    EXPECT_EQ(m.size(), 246);
+    for (const char* c : {"RAZAOSOCEMP", "CODPEDIDO", "CODRECIBO", "COR1", "COR100", "TAM100", "PRVIEWPED"})
+        EXPECT_TRUE(m.contains(c)) << c;
+    const auto l = columns(local, "TBCONFIG");
+    for (const char* c :
+         {"TERMINAL", "SENHAEMAILACBR", "PRIORIDADEACBR", "CODVEND", "SENHA_FTP", "TPTRANSF_FTP"})
+        EXPECT_TRUE(l.contains(c)) << c;
+    const auto f = columns(field, "TBCONFIG");
+    for (const char* c : {"RAZAOSOCEMP", "TITULOEMAIL", "EMAILENVIAPED", "QTDMULTIPLA", "TPCOMVEND"})
+        EXPECT_TRUE(f.contains(c)) << c;
+    EXPECT_FALSE(f.contains("COR1"));
+}
+
+TEST(Schema, UsersAndPermissionsAreKeyed) {
+    TempInstall install(TempInstall::Main);
+    Database db = Database::attach(install.mainPath());
+    Transaction tr(db);
+    Query ins(tr, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (:C, :N)");
+    ins.setParam("C", 1);
+    ins.setParam("N", "ADMIN");
+    ins.exec();
+    ins.setParam("C", 2);
+    ins.setParam("N", " admin ");
+    EXPECT_THROW(ins.exec(), DbError) << "a user name is unique whatever its case and blanks";
+
+    Query op(tr, "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (1, :OP, 'S')");
+    op.setParam("OP", "01.01");
+    op.exec();
+    EXPECT_THROW(op.exec(), DbError) << "one row per user and option";
+    Query orphan(tr, "INSERT INTO TBOPUSUVQX (CODUSU, CODOP, HABILITA) VALUES (99, '01', 'S')");
+    EXPECT_THROW(orphan.exec(), DbError) << "a permission needs its user";
+
+    Query(tr, "DELETE FROM TBUSUARIO WHERE CODUSU = 1").exec();
+    Query left(tr, "SELECT COUNT(*) FROM TBOPUSU");
+    left.open();
+    EXPECT_EQ(left.field(0).asInt(), 0) << "a user's permissions go with the user";
+}
+
+TEST(Schema, SqlHistoryIsNumberedByTheDatabase) {
+    TempInstall install(TempInstall::Local);
+    Database db = Database::attach(install.localPath());
+    Transaction tr(db);
+    Query ins(tr, "INSERT INTO TBHISTORICOSQL (SCRIPTSQL, DATAHORA) VALUES (:S, 'NOW')");
+    for (const char* s : {"SELECT 1", "SELECT 2"}) {
+        ins.setParam("S", s);
+        ins.exec();
+    }
+    Query q(tr, "SELECT ORDEM FROM TBHISTORICOSQL ORDER BY ORDEM");
+    q.open();
+    EXPECT_EQ(q.fetchAll(), 2);
+    q.first();
+    const int a = q.field(0).asInt();
+    q.next();
+    EXPECT_EQ(q.field(0).asInt(), a + 1);
+}
+
+TEST(Schema, AFailingScriptLeavesTheVersionAtTheLastOneCompleted) {
+    TempInstall install(TempInstall::Main);
+    Database db = Database::attach(install.mainPath());
+    {
+        Transaction tr(db);
+        Query(tr, "UPDATE TBINFBANCO SET VERSAODB = 0").exec();
+        tr.commit();
+    }
+    try {
+        SchemaRunner::apply(db, SchemaKind::Main);
+        FAIL() << "re-creating existing tables must fail";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("0001-"))
+            << "the error names the script: " << e.message().toStdString();
+    }
+    EXPECT_EQ(SchemaRunner::currentVersion(db), 0);
+}
+
+TEST(Schema, ScriptsAreNumberedWithoutGaps) {
+    for (SchemaKind k : {SchemaKind::Main, SchemaKind::Local, SchemaKind::Field}) {
+        const auto scripts = SchemaRunner::scripts(k);
+        ASSERT_FALSE(scripts.empty());
+        for (size_t i = 0; i < scripts.size(); ++i)
+            EXPECT_EQ(scripts[i].number, int(i) + 1) << scripts[i].name.toStdString();
+    }
+}

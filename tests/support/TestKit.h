@@ -1,0 +1,90 @@
+#pragma once
+
+// The test kit: temporary install roots with fresh databases, the Firebird test
+// server, typing of any text into widgets, the answerer of modal message boxes and
+// table dumps for comparisons.
+
+#include "db/Database.h"
+#include "db/SchemaRunner.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class QWidget;
+
+namespace velmora {
+class Transaction;
+}
+
+namespace velmora::test {
+
+// Points this process's Firebird client at a private config (SuperClassic, own lock
+// folder). Called by everything below; safe to call again.
+void ensureFirebirdEnv();
+
+// A temporary install root (VELMORA_HOME for this process) holding fresh main,
+// local and field databases built by the schema runner. Removed when destroyed.
+class TempInstall {
+public:
+    enum Db { Main = 1, Local = 2, Field = 4, All = 7 };
+    explicit TempInstall(int which = All);
+    ~TempInstall();
+
+    QString root() const { return dir_.path(); }
+    QString mainPath() const;
+    QString localPath() const;
+    QString fieldPath() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The Firebird server that scripts/test-services starts on 127.0.0.1.
+struct TestServer {
+    QString host;
+    int port = 0;
+    QString dataDir;
+    // Empty when no server was started (the remote tests then fail, not skip:
+    // make test always starts it).
+    static std::optional<TestServer> find();
+    // "127.0.0.1/3055:/path/file.fdb"
+    QString databaseName(const QString& fileName) const;
+};
+
+// Types any text, accented letters included, into a widget as key events.
+void typeText(QWidget* w, const QString& text);
+
+// Presses the scripted buttons of the modal message boxes that come up, in order.
+// Started before the action that opens them; an unexpected box, or one that does
+// not come within the timeout, is closed and shows in texts()/answered().
+class ModalAnswerer : public QObject {
+public:
+    ModalAnswerer(std::initializer_list<QMessageBox::StandardButton> script, int timeoutMs = 5000);
+    bool answered() const { return answered_; }
+    QStringList texts() const { return texts_; }
+
+private:
+    QList<QMessageBox::StandardButton> script_;
+    QStringList texts_;
+    int n_ = 0;
+    bool answered_ = false;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    QPointer<QMessageBox> last_;
+    int timeoutMs_;
+};
+
+// Every row of a table as text lines "COL=value|COL=value", in the given order.
+QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy);
+
+// Waits, processing events, until the condition holds or the timeout passes.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+} // namespace velmora::test
