@@ -1,0 +1,41 @@
+#include "ui/AuxiliarUi.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+namespace velmora {
+
+void HabilitaEdits(QWidget* form, bool liga) {
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+        // The line edit inside a combo box or spin box belongs to that control.
+        if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            continue;
+        e->setEnabled(liga);
+    }
+}
+
+void LimpaCampos(QWidget* form) {
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            continue;
+        e->clear();
+    }
+    for (QTextEdit* e : form->findChildren<QTextEdit*>())
+        e->clear();
+    for (QPlainTextEdit* e : form->findChildren<QPlainTextEdit*>())
+        e->clear();
+    for (QComboBox* c : form->findChildren<QComboBox*>()) {
+        c->setCurrentIndex(-1);
+        if (c->isEditable()) c->clearEditText();
+    }
+    for (QDoubleSpinBox* s : form->findChildren<QDoubleSpinBox*>())
+        s->setValue(0);
+    for (QSpinBox* s : form->findChildren<QSpinBox*>())
+        s->setValue(0);
+}
+
+} // namespace velmora

@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+namespace velmora {
+
+// Enables or disables every plain text edit (QLineEdit and its descendants) that
+// belongs to the screen.
+void HabilitaEdits(QWidget* form, bool liga);
+
+// Clears every edit control of the screen: line, masked and memo edits and combo
+// boxes are emptied; numeric and currency edits are set to 0. Other controls are
+// not touched.
+void LimpaCampos(QWidget* form);
+
+} // namespace velmora

@@ -1,0 +1,41 @@
+#include "shell/Instalacao.h"
+#include "core/InstallRoot.h"
+#include "db/ConfigRows.h"
+#include "db/Query.h"
+#include "db/SchemaRunner.h"
+#include "db/Transaction.h"
+#include "support/TestKit.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+TEST(Instalacao, FirstStartCreatesTheDemoDatabasesOnlyOnce) {
+    ensureFirebirdEnv();
+    QTemporaryDir root(QDir::tempPath() + "/velmora-inst-XXXXXX");
+    ASSERT_TRUE(Instalacao::prepara(root.path()));
+    EXPECT_TRUE(QFile::exists(root.path() + "/DADOS/VELMORA.FDB"));
+    EXPECT_TRUE(QFile::exists(root.path() + "/LOCAL.FDB"));
+    EXPECT_TRUE(QFile::exists(root.path() + "/firebird/firebird.conf"));
+    {
+        Database main = Database::attach(InstallRoot::mainDatabase());
+        EXPECT_EQ(SchemaRunner::currentVersion(main), SchemaRunner::latestVersion(SchemaKind::Main));
+        Transaction tr(main);
+        const ConfigMain cfg = ConfigMain::load(tr);
+        EXPECT_TRUE(cfg.exists);
+        EXPECT_FALSE(cfg.RAZAOSOCEMP.isEmpty());
+        // Something the office wrote survives the next start.
+        Query(tr, "UPDATE TBCONFIG SET CODPEDIDO = 17").exec();
+        tr.commit();
+        Database local = Database::attach(InstallRoot::localDatabase());
+        Transaction tl(local);
+        EXPECT_EQ(ConfigLocal::load(tl).TERMINAL, 1);
+    }
+    EXPECT_FALSE(Instalacao::prepara(root.path())) << "the second start creates nothing";
+    Database main = Database::attach(InstallRoot::mainDatabase());
+    Transaction tr(main);
+    EXPECT_EQ(ConfigMain::load(tr).CODPEDIDO, 17);
+    InstallRoot::setPath(QString());
+}
