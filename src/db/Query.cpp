@@ -43,10 +43,7 @@ QDateTime decodeTimestamp(const ISC_TIMESTAMP& ts) {
 }
 
 double pow10(int n) {
-    double p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= 10;
-    return p;
+    return std::pow(10.0, n);
 }
 
 // What a bound value is sent as.

@@ -1,5 +1,7 @@
 #include "db/SqlParams.h"
 
+#include "db/SqlLexer.h"
+
 namespace velmora {
 
 namespace {
@@ -19,29 +21,7 @@ ParsedSql parseNamedParams(const QString& sql) {
     int depth = 0; // BEGIN ... END nesting
     while (i < n) {
         const QChar c = sql[i];
-        if (c == '\'' || c == '"') {
-            // Quoted text; a doubled quote inside stands for itself.
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out.text += sql.mid(i, qMin(j + 1, n) - i);
-            i = j + 1;
-        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-            int j = sql.indexOf('\n', i);
-            if (j < 0) j = n;
-            out.text += sql.mid(i, j - i);
-            i = j;
-        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            int j = sql.indexOf("*/", i + 2);
-            j = j < 0 ? n : j + 2;
+        if (const int j = sqlSkipLiteralOrComment(sql, i); j >= 0) {
             out.text += sql.mid(i, j - i);
             i = j;
         } else if (isNameStart(c) && (i == 0 || !isNameChar(sql[i - 1]))) {

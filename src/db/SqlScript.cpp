@@ -1,35 +1,30 @@
 #include "db/SqlScript.h"
 
+#include "db/SqlLexer.h"
+
 #include <QRegularExpression>
 
 namespace velmora {
 
 namespace {
 
-// True when the text holds something besides blanks and comments.
-QString withoutLeadingComments(const QString& s);
-
-bool hasCode(const QString& s) {
-    return !withoutLeadingComments(s).isEmpty();
-}
-
+// The text from its first character that is not a blank or part of a comment.
 QString withoutLeadingComments(const QString& s) {
     int i = 0;
     const int n = s.size();
-    while (i < n) {
-        if (s[i].isSpace()) {
+    for (;;) {
+        while (i < n && s[i].isSpace())
             ++i;
-        } else if (s.mid(i, 2) == "--") {
-            const int j = s.indexOf('\n', i);
-            i = j < 0 ? n : j + 1;
-        } else if (s.mid(i, 2) == "/*") {
-            const int j = s.indexOf("*/", i + 2);
-            i = j < 0 ? n : j + 2;
-        } else {
-            break;
-        }
+        if (i >= n || s[i] == '\'' || s[i] == '"') break;
+        const int j = sqlSkipLiteralOrComment(s, i);
+        if (j < 0) break;
+        i = j;
     }
     return s.mid(i);
+}
+
+bool hasCode(const QString& s) {
+    return !withoutLeadingComments(s).isEmpty();
 }
 
 } // namespace
@@ -54,36 +49,14 @@ QStringList splitSqlScript(const QString& script) {
         out << stmt;
     };
     while (i < n) {
-        const QChar c = script[i];
-        if (c == '\'' || c == '"') {
-            int j = i + 1;
-            while (j < n) {
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            current += script.mid(i, qMin(j + 1, n) - i);
-            i = j + 1;
-        } else if (script.mid(i, 2) == "--") {
-            int j = script.indexOf('\n', i);
-            if (j < 0) j = n;
-            current += script.mid(i, j - i);
-            i = j;
-        } else if (script.mid(i, 2) == "/*") {
-            int j = script.indexOf("*/", i + 2);
-            j = j < 0 ? n : j + 2;
+        if (const int j = sqlSkipLiteralOrComment(script, i); j >= 0) {
             current += script.mid(i, j - i);
             i = j;
         } else if (script.mid(i, term.size()) == term) {
             flush();
             i += term.size();
         } else {
-            current += c;
+            current += script[i];
             ++i;
         }
     }
