@@ -1,0 +1,99 @@
+#include "ui/ContextoPrincipal.h"
+
+#include "core/ConnectCfg.h"
+#include "core/InstallRoot.h"
+
+#include <QCoreApplication>
+#include <stdexcept>
+
+namespace velmora {
+
+ContextoPrincipal::ContextoPrincipal(int edicaoCampo) : ServicosPrincipal(FbTrans), EdicaoCampo(edicaoCampo) {
+    CaminhoSistema = InstallRoot::path() + "/";
+}
+
+ContextoPrincipal::~ContextoPrincipal() = default;
+
+QString ContextoPrincipal::caminhoBancoLocal() const {
+    return InstallRoot::localDatabase();
+}
+
+QString ContextoPrincipal::nomeBancoConexao(const QString& tpConnect, const QString& host,
+                                            const QString& path, QString* textoConexao) {
+    ConnectCfg cfg{tpConnect, host, path};
+    if (textoConexao)
+        *textoConexao =
+            cfg.isLocal() ? QStringLiteral("Conectado: LOCALMENTE") : QStringLiteral("Conectado à: ") + host;
+    return cfg.databaseName();
+}
+
+QString ContextoPrincipal::nomeBancoPrincipal() {
+    const auto cfg = ConnectCfg::read(InstallRoot::connectCfg());
+    if (!cfg)
+        throw std::runtime_error(QStringLiteral("Arquivo de conexão não encontrado: %1")
+                                     .arg(InstallRoot::connectCfg())
+                                     .toStdString());
+    return nomeBancoConexao(cfg->tpConnect, cfg->host, cfg->path, &TextoConexao);
+}
+
+void ContextoPrincipal::CarregaConfiguracoes(bool primeiraCarga) {
+    if (!FbLocal.connected()) FbLocal = Database::attach(caminhoBancoLocal());
+    Logado = false;
+    TrocandoUsuario = false;
+    if (primeiraCarga) {
+        const QString nome = nomeBancoPrincipal();
+        FbTrans.rollback();
+        FbData.detach();
+        FbData = Database::attach(nome);
+    } else {
+        FbTrans.ensureStarted();
+        FbTrans.commitRetaining();
+        FbTransLoc.ensureStarted();
+        FbTransLoc.commitRetaining();
+    }
+    FbTrans.ensureStarted();
+    FbTransLoc.ensureStarted();
+
+    QryConfig = ConfigMain::load(FbTrans);
+    FantasiaEmp = QryConfig.FANTASIAEMP;
+    RazaoSocEmp = QryConfig.RAZAOSOCEMP;
+    AlertaMeta = QryConfig.ALERTAMETA;
+    TempoAlertaSeg = QryConfig.TEMPOALERTAMETA * 60;
+    QtdMultipla = QryConfig.QTDMULTIPLA;
+    TipoMeta = QryConfig.TIPOMETA;
+    TpComRep = QryConfig.TPCOMREP;
+    TpComVend = QryConfig.TPCOMVEND;
+    OrdemItensPed = QryConfig.ORDEMITENSPED;
+
+    QryConfigLoc = ConfigLocal::load(FbTransLoc);
+    const ConfigLocal& l = QryConfigLoc;
+    Terminal = l.TERMINAL;
+    UsuarioEmail = l.USUARIOEMAIL;
+    SenhaEmail = l.SENHAEMAIL;
+    ServidorPop3 = l.SERVIDORPOP3;
+    PortaPop = l.PORTAPOP;
+    ModeloImpressao = l.MODELOIMPRESSAO;
+    ServReqSsl = l.SERVREQSSL;
+    PopReqAutenticacao = l.POPREQAUTENTICACAO;
+    PopReqSsl = l.POPREQSSL;
+    TlsPop = l.TLSPOP;
+    PopMetodo = l.POPMETODO;
+    LimpaEmailServ = l.LIMPAREMAILSERV;
+    TipoAutenticacaoPop = l.TIPOAUTENTICACAOPOP;
+    ExtendeDescPro = l.EXTENDEDESCPRO;
+    LayoutImpPed = l.LAYOUTIMPPED;
+    EmailEnvioAcbr = l.EMAILENVIOACBR;
+    SmtpAcbr = l.SMTPACBR;
+    UsuarioEmailAbr = l.USUARIOEMAILABR;
+    SenhaEmailAcbr = l.SENHAEMAILACBR;
+    PortaEmailAcbr = l.PORTAEMAILACBR;
+    EmailHtml = l.EMAILHTML;
+    SslAcbr = l.SSLACBR;
+    TlsAcbr = l.TLSACBR;
+    ReqConfAcbr = l.REQCONFACBR;
+    PrioridadeAcbr = l.PRIORIDADEACBR;
+
+    TextoTerminal = QStringLiteral("TERM.:%1").arg(Terminal, 3, 10, QChar('0'));
+}
+
+} // namespace velmora
