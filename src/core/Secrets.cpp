@@ -168,7 +168,9 @@ bool Secrets::isPasswordHash(const QString& stored) {
 bool Secrets::verifyPassword(const QString& typed, const QString& stored) {
     ParsedHash p;
     if (!parseHash(stored, p)) return typed == stored;
-    const QByteArray hash = pbkdf2(passwordInput(typed), p.salt, p.iterations);
+    // The typed text counts as it stands: a blank typed at an end, or a ninth
+    // character, is not what the user chose (the registry refuses such passwords).
+    const QByteArray hash = pbkdf2(typed.toUtf8(), p.salt, p.iterations);
     return CRYPTO_memcmp(hash.constData(), p.hash.constData(), kHashSize) == 0;
 }
 

@@ -23,9 +23,9 @@ public:
     // at both ends, as the login compares them. Throws std::runtime_error when the
     // system has no randomness to give.
     static QString hashPassword(const QString& plain);
-    // A hash form verifies by recomputing over typed (cut and trimmed the same way),
-    // compared in constant time; any other stored value verifies only when typed equals
-    // it exactly.
+    // A hash form verifies by recomputing over typed exactly as typed (no cut, no
+    // trim: "abc " does not verify against "abc"), compared in constant time; any other
+    // stored value verifies only when typed equals it exactly.
     static bool verifyPassword(const QString& typed, const QString& stored);
     static bool isPasswordHash(const QString& stored);
 

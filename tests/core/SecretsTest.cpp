@@ -52,24 +52,25 @@ TEST(SecretsPassword, WhatVerifiesAgainstAHash) {
         {"abc123", "ABC123", false},
         {"abc123", "", false},
         {"abc123", "abc12", false},
-        // Only the first 8 characters count.
+        // What is stored is the first 8 characters, trimmed; what is typed counts whole.
         {"12345678", "12345678", true},
-        {"12345678", "123456789", true},
+        {"12345678", "123456789", false},
         {"123456789", "12345678", true},
-        {"123456789", "12345678X", true},
+        {"123456789", "12345678X", false},
         {"12345678", "1234567", false},
-        // Blanks at both ends go, after the cut; inside blanks stay.
         {" senha ", "senha", true},
-        {"senha", "  senha  ", true},
+        {"senha", "  senha  ", false},
+        {"senha", "senha ", false}, // a trailing blank typed does not verify
         {"a b", "ab", false},
         {"a b", "a b", true},
         {"1234567 X", "1234567", true}, // the cut leaves "1234567 ", the trim "1234567"
-        {"   12345678", "12345", true}, // "   12345" after the cut
+        {"   12345678", "12345", true},  // "   12345" after the cut
         {"", "", true},
-        {"", "   ", true},
+        {"", "   ", false},
         {"ação", "ação", true},
         {"ação", "acao", false},
-        {"çãõéüñ€1", "çãõéüñ€1ZZ", true},
+        {"çãõéüñ€1", "çãõéüñ€1", true},
+        {"çãõéüñ€1", "çãõéüñ€1ZZ", false},
     };
     for (const Case& c : cases) {
         const QString stored = Secrets::hashPassword(QString::fromUtf8(c.hashed));
