@@ -1,6 +1,7 @@
 #include "ui/PrincipalBase.h"
 
 #include <QDesktopServices>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace velmora {
@@ -8,10 +9,44 @@ namespace velmora {
 PrincipalBase* FPrincipal = nullptr;
 
 PrincipalBase::PrincipalBase(int edicaoCampo, QWidget* parent)
-    : QMainWindow(parent), ContextoPrincipal(edicaoCampo), mdi_(new QMdiArea(this)) {
+    : QMainWindow(parent), ContextoPrincipal(edicaoCampo), TmpAletaMeta(new QTimer(this)),
+      mdi_(new QMdiArea(this)) {
     mdi_->setObjectName("AreaFilhas");
     setCentralWidget(mdi_);
+    QStatusBar* sb = statusBar();
+    sb->setObjectName("SB_Status");
+    QFont negrito = sb->font();
+    negrito.setBold(true);
+    const int larguras[5] = {80, 185, 130, 300, 45};
+    for (int i = 0; i < 5; ++i) {
+        paineis_[i] = new QLabel(sb);
+        paineis_[i]->setObjectName(QStringLiteral("Painel%1").arg(i));
+        paineis_[i]->setFont(negrito);
+        paineis_[i]->setMinimumWidth(larguras[i]);
+        sb->addWidget(paineis_[i], i == 3 ? 1 : 0);
+    }
+    TmpAletaMeta->setObjectName("TmpAletaMeta");
+    TmpAletaMeta->setInterval(1000);
+    connect(TmpAletaMeta, &QTimer::timeout, this, &PrincipalBase::AlertaMetaTick);
     if (!FPrincipal) FPrincipal = this;
+}
+
+void PrincipalBase::setPainel(int indice, const QString& texto) {
+    if (indice >= 0 && indice < 5) paineis_[indice]->setText(texto);
+}
+
+QString PrincipalBase::painel(int indice) const {
+    return indice >= 0 && indice < 5 ? paineis_[indice]->text() : QString();
+}
+
+void PrincipalBase::AlertaMetaTick() {
+    if (TipoMeta != 0 || AlertaMeta != 1) return;
+    if (++SegAlertaMeta != TempoAlertaSeg) return;
+    SegAlertaMeta = 0;
+    if (JanelaMetaVisivel()) return;
+    TmpAletaMeta->stop();
+    CalculaMeta();
+    MostraJanelaMeta();
 }
 
 PrincipalBase::~PrincipalBase() {

@@ -2,10 +2,12 @@
 
 #include "ui/ContextoPrincipal.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTimer>
 
 namespace velmora {
 
@@ -41,11 +43,35 @@ public:
     // and https addresses are opened. False when refused or not opened.
     bool FindAddress(const QString& endereco);
 
+    // The status bar's five panels: 0 terminal, 1 connection, 2 user, 3 clock,
+    // 4 a fixed text. Each is a QLabel named "Painel0" to "Painel4".
+    void setPainel(int indice, const QString& texto);
+    QString painel(int indice) const;
+
+    // The alerts after a login; the field edition has none.
+    virtual void VerificaCRAtrasadas() {}
+    virtual void VerificaCPAtrasadas() {}
+
+    // The goal alert: a one-second timer, off until a login switches it on. Each
+    // tick runs AlertaMetaTick().
+    QTimer* TmpAletaMeta;
+    // Counts the seconds while the goal alert applies (TipoMeta 0, AlertaMeta 1);
+    // at TempoAlertaSeg it starts again from 0 and, unless the goal window is
+    // already up, switches the timer off, works out the figures and shows the window.
+    void AlertaMetaTick();
+    // Works out the goal figures into the goal window, without showing it.
+    virtual void CalculaMeta() {}
+    // Whether the goal window is up, and showing it (modal; closing it switches the
+    // timer on again and counts from 0).
+    virtual bool JanelaMetaVisivel() const { return false; }
+    virtual void MostraJanelaMeta() {}
+
 protected:
     void abreFilha(QWidget* tela);
 
 private:
     QMdiArea* mdi_;
+    QLabel* paineis_[5];
 };
 
 // The one main window of the running program.
