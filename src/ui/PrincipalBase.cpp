@@ -1,5 +1,6 @@
 #include "ui/PrincipalBase.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QStatusBar>
 #include <QUrl>
@@ -29,6 +30,12 @@ PrincipalBase::PrincipalBase(int edicaoCampo, QWidget* parent)
     TmpAletaMeta->setInterval(1000);
     connect(TmpAletaMeta, &QTimer::timeout, this, &PrincipalBase::AlertaMetaTick);
     if (!FPrincipal) FPrincipal = this;
+}
+
+void PrincipalBase::EncerraPrograma() {
+    QCoreApplication::exit(0);
+    // When the loop is not running yet, exit() does nothing: leave all the same.
+    if (!QCoreApplication::instance() || QCoreApplication::startingUp()) std::exit(0);
 }
 
 void PrincipalBase::setPainel(int indice, const QString& texto) {

@@ -48,6 +48,9 @@ public:
     void setPainel(int indice, const QString& texto);
     QString painel(int indice) const;
 
+    // Ends the program (the login closed without a user, a refused start).
+    virtual void EncerraPrograma();
+
     // The alerts after a login; the field edition has none.
     virtual void VerificaCRAtrasadas() {}
     virtual void VerificaCPAtrasadas() {}
