@@ -8,6 +8,7 @@ function(velmora_library name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
+  velmora_autogen_follows_sources(${name} "${srcs}")
 endfunction()
 
 # One test program per test folder, every .cpp in it, with the shared test kit.
@@ -18,7 +19,22 @@ function(velmora_test name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE velmora_testkit ${ARGN})
+  velmora_autogen_follows_sources(${name} "${srcs}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+# The moc step reruns when a file it already knows changes, but not when the glob
+# brings a new one: when the list of sources changes, drop its timestamp so that it
+# runs again.
+function(velmora_autogen_follows_sources name srcs)
+  set(list_file ${CMAKE_BINARY_DIR}/sources/${name}.txt)
+  if(EXISTS ${list_file})
+    file(READ ${list_file} old)
+  endif()
+  if(NOT "${old}" STREQUAL "${srcs}")
+    file(WRITE ${list_file} "${srcs}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
 endfunction()

@@ -69,7 +69,7 @@ public:
     // Logado and TrocandoUsuario: a caller that reloads while a user is logged in
     // sets Logado again. Errors (missing connection file, unreachable database)
     // reach the caller.
-    void CarregaConfiguracoes(bool primeiraCarga);
+    virtual void CarregaConfiguracoes(bool primeiraCarga);
 
     // The main database's name for a connection file, and the text of the status
     // bar: PATH for "L" (exactly), else HOST + ":" + PATH.

@@ -1,0 +1,63 @@
+#include "shell/ProgramaVelmora.h"
+
+#include "core/Auxiliar.h"
+#include "core/InstallRoot.h"
+#include "shell/Instalacao.h"
+#include "shell/TFPrincipal.h"
+#include "ui/Application.h"
+#include "ui/ErrorHandler.h"
+#include "ui/Messages.h"
+#include "ui/TraducaoComponentes.h"
+
+#include <QFileInfo>
+#include <QTimer>
+#include <exception>
+
+namespace velmora {
+
+bool VerificaInicioVelmora(const QString& nomePrograma) {
+    if (VerificaInstancias(nomePrograma, 1)) {
+        Messages::information(
+            nullptr, QStringLiteral("Sistema em andamento. Favor verifique seu estado de execução."));
+        return false;
+    }
+    if (ProgramaEmExecucao(QStringLiteral("Trovela.exe"))) {
+        Messages::information(
+            nullptr,
+            QStringLiteral("VQx (Trovela) encontra-se em execução. \rFavor fechar e tentar novamente."));
+        return false;
+    }
+    return true;
+}
+
+QString MensagemFalhaConexao() {
+    return QStringLiteral(
+               "Não foi possível abrir o banco de dados do sistema.\r"
+               "Verifique o arquivo de conexão %1 (programa VelmoraConnect) e o acesso ao banco de dados, "
+               "e inicie o sistema novamente.")
+        .arg(InstallRoot::connectCfg());
+}
+
+int ExecutaVelmora(Application& app) {
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    if (!VerificaInicioVelmora(QFileInfo(QCoreApplication::applicationFilePath()).fileName())) return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick Velmo Representation (VQ)"));
+
+    const QString raiz = InstallRoot::path();
+    if (!ErrorHandler::run([&] { Instalacao::prepara(raiz); })) return 1;
+    TraducaoComponentes::instala(InstallRoot::file("Trad.ini"));
+
+    vq::TFPrincipal principal;
+    ErrorHandler::setUserNameSource([] { return FPrincipal ? FPrincipal->NomeUsuario : QString(); });
+    // A start that cannot reach its databases is reported once, with what to do,
+    // and ends: there is nothing a login could work on.
+    if (!ErrorHandler::run([&] { principal.CarregaConfiguracoes(true); })) {
+        Messages::error(nullptr, MensagemFalhaConexao());
+        return 1;
+    }
+    principal.showMaximized();
+    QTimer::singleShot(0, &principal, &vq::TFPrincipal::pedeLogin);
+    return app.exec();
+}
+
+} // namespace velmora

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+class Application;
+
+// The office program from start to end: refuses a second copy and a running
+// field edition, prepares the install root (the demo databases on first start),
+// opens the main window and runs until it closes. Returns the exit code.
+int ExecutaVelmora(Application& app);
+
+// The checks before anything is created; false (after the message) when the
+// program must not go on. The field edition's program name is compared without
+// case and without ".exe".
+bool VerificaInicioVelmora(const QString& nomePrograma);
+
+// The message shown when the main database cannot be opened at start.
+QString MensagemFalhaConexao();
+
+} // namespace velmora

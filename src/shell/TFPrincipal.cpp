@@ -1,0 +1,225 @@
+#include "shell/TFPrincipal.h"
+
+#include "core/Auxiliar.h"
+#include "core/InstallRoot.h"
+#include "shell/TelaPendente.h"
+#include "ui/Messages.h"
+#include "ui/Ribbon.h"
+#include "ui/RibbonDados.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QToolButton>
+#include <unistd.h>
+
+namespace velmora::vq {
+
+namespace {
+
+const QString kNaoHabilitado = QStringLiteral("Usuário não habilitado para este tipo de operação!");
+
+// Letters a to z in capitals, every other character as it stands.
+QString maiusculasAscii(QString s) {
+    for (QChar& c : s)
+        if (c >= 'a' && c <= 'z') c = QChar(c.unicode() - 'a' + 'A');
+    return s;
+}
+
+QIcon iconeDaAba(const QStyle* estilo, const QString& aba) {
+    static const QHash<QString, QStyle::StandardPixmap> mapa = {
+        {"Cadastros", QStyle::SP_FileDialogDetailedView},
+        {"Tabelas", QStyle::SP_FileDialogListView},
+        {"Faturamento", QStyle::SP_DialogSaveButton},
+        {"Financeiro", QStyle::SP_DriveHDIcon},
+        {"Relatórios", QStyle::SP_FileIcon},
+        {"Consultas", QStyle::SP_FileDialogContentsView},
+        {"Gráficos", QStyle::SP_ComputerIcon},
+        {"Utilitários", QStyle::SP_DirIcon},
+        {"Ajuda", QStyle::SP_MessageBoxQuestion},
+    };
+    return estilo->standardIcon(mapa.value(aba, QStyle::SP_FileIcon));
+}
+
+} // namespace
+
+TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(new Ribbon(this)) {
+    setObjectName("FPrincipal");
+    setWindowTitle(QStringLiteral("Tarnwick Velmo Representation (VQ)"));
+    setMenuWidget(ribbon_);
+    montaRibbon();
+    areaFilhas()->setBackground(QColor("#5f6b78"));
+
+    auto* relogio = new QTimer(this);
+    relogio->setObjectName("Timer1");
+    relogio->setInterval(1000);
+    connect(relogio, &QTimer::timeout, this,
+            [this] { setPainel(3, textoRelogio(QDateTime::currentDateTime())); });
+    relogio->start();
+    setPainel(3, textoRelogio(QDateTime::currentDateTime()));
+    setPainel(4, QStringLiteral("VQ"));
+}
+
+TFPrincipal::~TFPrincipal() = default;
+
+void TFPrincipal::montaRibbon() {
+    for (const BotaoRibbon& b : BotoesRibbon()) {
+        QToolButton* botao =
+            ribbon_->addButton(b.aba, b.grupo, b.legenda, b.dica, iconeDaAba(style(), b.aba));
+        const BotaoRibbon copia = b;
+        connect(botao, &QToolButton::clicked, this, [this, copia] { executa(copia); });
+    }
+}
+
+QToolButton* TFPrincipal::botao(const QString& aba, const QString& grupo, const QString& legenda) const {
+    return ribbon_->button(aba, grupo, legenda);
+}
+
+void TFPrincipal::registraTela(const QString& classe, Fabrica fabrica) {
+    fabricas_.insert(classe, std::move(fabrica));
+}
+
+void TFPrincipal::executa(const BotaoRibbon& b) {
+    if (!b.codigo.isEmpty() && !OpcaoUsuario(b.codigo)) {
+        Messages::information(this, kNaoHabilitado);
+        return;
+    }
+    if (b.legenda == QStringLiteral("Danfe View")) {
+        danfeView();
+        return;
+    }
+    if (b.legenda == QStringLiteral("Trocar usuário")) TmpAletaMeta->stop();
+    if (b.legenda == QStringLiteral("Configurações")) OrigemConfig = 1;
+    abreTela(b);
+}
+
+void TFPrincipal::abreTela(const BotaoRibbon& b) {
+    const auto fabrica = fabricas_.constFind(b.tela);
+    if (fabrica != fabricas_.constEnd() && b.modo != QStringLiteral("child")) {
+        // Modal screens: a new instance at every press, freed when closed.
+        std::unique_ptr<QWidget> tela((*fabrica)());
+        if (!tela) return;
+        if (auto* dialogo = qobject_cast<QDialog*>(tela.get())) dialogo->exec();
+        return;
+    }
+    for (QMdiSubWindow* sub : areaFilhas()->subWindowList()) {
+        if (sub->widget() && sub->widget()->objectName() == b.tela) {
+            sub->showNormal();
+            areaFilhas()->setActiveSubWindow(sub);
+            return;
+        }
+    }
+    QWidget* tela = fabrica != fabricas_.constEnd() ? (*fabrica)() : new TelaPendente(b.tela, b.legenda);
+    if (!tela) return;
+    if (tela->objectName().isEmpty()) tela->setObjectName(b.tela);
+    abreFilha(tela);
+}
+
+void TFPrincipal::danfeView() {
+    const QString arquivo =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Selecione a NFE"), QString(),
+                                     QStringLiteral("Arquivos XML (*.XML *.xml);;Todos os Arquivos (*)"));
+    if (arquivo.isEmpty()) return;
+    abreDanfe(arquivo);
+}
+
+bool TFPrincipal::abreDanfe(const QString& arquivo) {
+    // A private folder of this user, and a fresh name for every copy: nobody else
+    // can swap the file the viewer opens.
+    const QString pasta = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                              .filePath(QStringLiteral("velmora-%1").arg(getuid()));
+    QDir().mkpath(pasta);
+    QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTemporaryFile copia(pasta + "/NFe-XXXXXX.xml");
+    copia.setAutoRemove(false);
+    if (!copia.open()) {
+        Messages::error(this, QStringLiteral("Erro ao processar arquivo da NFe!"));
+        return false;
+    }
+    const QString destino = copia.fileName();
+    copia.close();
+    if (!CopiaArquivo(arquivo, destino)) {
+        QFile::remove(destino);
+        Messages::error(this, QStringLiteral("Erro ao processar arquivo da NFe!"));
+        return false;
+    }
+    QProcess::startDetached(programaDanfe(), {destino});
+    return true;
+}
+
+QString TFPrincipal::programaDanfe() {
+    const QSettings ini(InstallRoot::file("Velmora.ini"), QSettings::IniFormat);
+    return ini.value("DanfeView/Programa", InstallRoot::file("DANFEView")).toString();
+}
+
+void TFPrincipal::CarregaConfiguracoes(bool primeiraCarga) {
+    ContextoPrincipal::CarregaConfiguracoes(primeiraCarga);
+    setPainel(0, TextoTerminal);
+    setPainel(1, TextoConexao);
+    const QString papel = QryConfig.IMGBACKCLI;
+    if (!papel.isEmpty() && QFileInfo::exists(papel)) {
+        const QPixmap imagem(papel);
+        if (!imagem.isNull()) {
+            // Centred on the area's colour, as the wallpaper of the desktop.
+            QPixmap fundo(qMax(imagem.width(), 1600), qMax(imagem.height(), 1000));
+            fundo.fill(QColor("#5f6b78"));
+            QPainter p(&fundo);
+            p.drawPixmap((fundo.width() - imagem.width()) / 2, (fundo.height() - imagem.height()) / 2,
+                         imagem);
+            areaFilhas()->setBackground(fundo);
+        }
+    }
+    update();
+}
+
+QString TFPrincipal::textoRelogio(const QDateTime& quando) {
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const QDate d = quando.date();
+    return maiusculasAscii(QStringLiteral("%1, %2 DE %3 DE %4 - %5")
+                               .arg(br.dayName(d.dayOfWeek(), QLocale::LongFormat))
+                               .arg(d.day(), 2, 10, QChar('0'))
+                               .arg(br.monthName(d.month(), QLocale::LongFormat))
+                               .arg(d.year(), 4, 10, QChar('0'))
+                               .arg(quando.time().toString("hh:mm:ss")));
+}
+
+void TFPrincipal::VerificaCRAtrasadas() {}
+
+void TFPrincipal::VerificaCPAtrasadas() {}
+
+void TFPrincipal::MostraJanelaMeta() {
+    // The goal window comes with the orders; until then the count starts over.
+    SegAlertaMeta = 0;
+    TmpAletaMeta->start();
+}
+
+void TFPrincipal::pedeLogin() {}
+
+void TFPrincipal::changeEvent(QEvent* e) {
+    PrincipalBase::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !Logado && !pedindoLogin_)
+        QTimer::singleShot(0, this, &TFPrincipal::pedeLogin);
+    if (e->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMaximized) &&
+        !(windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
+}
+
+void TFPrincipal::closeEvent(QCloseEvent* e) {
+    if (Messages::question(this, QStringLiteral("Confirma saída do sistema?"), QString(), true))
+        e->accept();
+    else
+        e->ignore();
+}
+
+} // namespace velmora::vq

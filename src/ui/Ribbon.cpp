@@ -1,0 +1,119 @@
+#include "ui/Ribbon.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+// Orange accent over a light panel, as office programs of the kind look.
+const char* kEstilo = R"(
+velmora--Ribbon { background: #f3f3f3; }
+QTabBar::tab { padding: 4px 14px; background: transparent; border: none; color: #333; }
+QTabBar::tab:selected { color: #c84b00; border-bottom: 3px solid #e8730c; font-weight: bold; }
+QFrame#PaginaRibbon { background: #fbfbfb; border-top: 1px solid #d6d6d6; border-bottom: 1px solid #d6d6d6; }
+QFrame#GrupoRibbon { border-right: 1px solid #dedede; }
+QLabel#LegendaGrupo { color: #666; }
+QToolButton { border: 1px solid transparent; border-radius: 2px; padding: 2px; }
+QToolButton:hover { background: #fde8d4; border-color: #f2b47c; }
+QToolButton:pressed { background: #f9cfa6; }
+)";
+} // namespace
+
+Ribbon::Ribbon(QWidget* parent)
+    : QWidget(parent), tabs_(new QTabBar(this)), paginas_(new QStackedWidget(this)) {
+    setObjectName("Ribbon");
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QString::fromLatin1(kEstilo));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    tabs_->setDrawBase(false);
+    tabs_->setExpanding(false);
+    v->addWidget(tabs_);
+    v->addWidget(paginas_);
+    connect(tabs_, &QTabBar::currentChanged, paginas_, &QStackedWidget::setCurrentIndex);
+}
+
+Ribbon::Aba& Ribbon::aba(const QString& nome) {
+    for (Aba& a : abas_)
+        if (a.nome == nome) return a;
+    auto* pagina = new QFrame(paginas_);
+    pagina->setObjectName("PaginaRibbon");
+    auto* linha = new QHBoxLayout(pagina);
+    linha->setContentsMargins(4, 2, 4, 2);
+    linha->setSpacing(2);
+    linha->addStretch(1);
+    paginas_->addWidget(pagina);
+    tabs_->addTab(nome);
+    abas_.append({nome, pagina, linha, {}, {}});
+    return abas_.last();
+}
+
+QToolButton* Ribbon::addButton(const QString& nomeAba, const QString& grupo, const QString& legenda,
+                               const QString& dica, const QIcon& icone) {
+    Aba& a = aba(nomeAba);
+    int g = static_cast<int>(a.grupos.indexOf(grupo));
+    if (g < 0) {
+        auto* caixa = new QFrame(a.pagina);
+        caixa->setObjectName("GrupoRibbon");
+        auto* v = new QVBoxLayout(caixa);
+        v->setContentsMargins(4, 0, 6, 0);
+        v->setSpacing(0);
+        auto* botoes = new QHBoxLayout;
+        botoes->setSpacing(1);
+        v->addLayout(botoes, 1);
+        auto* rotulo = new QLabel(grupo, caixa);
+        rotulo->setObjectName("LegendaGrupo");
+        rotulo->setAlignment(Qt::AlignHCenter);
+        v->addWidget(rotulo);
+        a.linha->insertWidget(a.linha->count() - 1, caixa); // before the stretch
+        a.grupos << grupo;
+        a.botoesDoGrupo << botoes;
+        g = static_cast<int>(a.grupos.size()) - 1;
+    }
+    auto* b = new QToolButton(a.pagina);
+    b->setObjectName(QStringLiteral("Btn_%1_%2_%3").arg(nomeAba, grupo, legenda));
+    b->setText(legenda);
+    b->setToolTip(dica);
+    b->setIcon(icone);
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setMinimumWidth(64);
+    a.botoesDoGrupo[g]->addWidget(b);
+    return b;
+}
+
+QToolButton* Ribbon::button(const QString& nomeAba, const QString& grupo, const QString& legenda) const {
+    return findChild<QToolButton*>(QStringLiteral("Btn_%1_%2_%3").arg(nomeAba, grupo, legenda));
+}
+
+QStringList Ribbon::abas() const {
+    QStringList out;
+    for (const Aba& a : abas_)
+        out << a.nome;
+    return out;
+}
+
+QStringList Ribbon::grupos(const QString& nomeAba) const {
+    for (const Aba& a : abas_)
+        if (a.nome == nomeAba) return a.grupos;
+    return {};
+}
+
+void Ribbon::setAbaAtual(const QString& nomeAba) {
+    const int i = static_cast<int>(abas().indexOf(nomeAba));
+    if (i >= 0) tabs_->setCurrentIndex(i);
+}
+
+QString Ribbon::abaAtual() const {
+    return tabs_->currentIndex() >= 0 ? abas_[tabs_->currentIndex()].nome : QString();
+}
+
+} // namespace velmora

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHash>
+#include <QTranslator>
+
+namespace velmora {
+
+// Portuguese texts for the standard parts of the windows: Qt's own pt_BR
+// translation, then, when the translation file Trad.ini exists, its texts. The
+// file is cp1252 text of "[language]" sections holding "original=translation"
+// lines; the second language of the file is used (the last one when it has
+// fewer).
+class TraducaoComponentes : public QTranslator {
+public:
+    // False when the file does not exist or holds no language.
+    bool carrega(const QString& arquivoTrad);
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override;
+    bool isEmpty() const override { return textos_.isEmpty(); }
+
+    // Installs Qt's pt_BR translation and, when present, the file's texts.
+    static void instala(const QString& arquivoTrad);
+
+private:
+    QHash<QString, QString> textos_;
+};
+
+} // namespace velmora

@@ -1,0 +1,202 @@
+#include "shell/TFPrincipal.h"
+#include "core/ConnectCfg.h"
+#include "core/InstallRoot.h"
+#include "db/Query.h"
+#include "shell/ProgramaVelmora.h"
+#include "support/FakeMessages.h"
+#include "support/TestKit.h"
+#include "ui/Ribbon.h"
+#include "ui/RibbonDados.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QSettings>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// Buttons that do something other than open their screen, tested on their own.
+bool especial(const BotaoRibbon& b) {
+    return b.codigo.isEmpty() || b.legenda == "Danfe View";
+}
+
+class TFPrincipalTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
+        Database local = Database::attach(install_.localPath());
+        Transaction tl(local);
+        Query(tl, "INSERT INTO TBCONFIG (TERMINAL) VALUES (7)").exec();
+        tl.commit();
+        Database main = Database::attach(install_.mainPath());
+        Transaction tm(main);
+        Query(tm, "INSERT INTO TBCONFIG (RAZAOSOCEMP) VALUES ('Empresa')").exec();
+        Query(tm, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (1, 'ANA')").exec();
+        tm.commit();
+        w_ = std::make_unique<vq::TFPrincipal>();
+        w_->CarregaConfiguracoes(true);
+        w_->CodUsuario = 1;
+        w_->Logado = true;
+    }
+    void concede(const QString& codigo) {
+        Query q(w_->FbTrans, "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (1, :OP, 'S')");
+        q.setParam("OP", codigo);
+        q.exec();
+    }
+    QWidget* filhaAberta(const QString& classe) const {
+        for (QMdiSubWindow* sub : w_->areaFilhas()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == classe) return sub->widget();
+        return nullptr;
+    }
+
+    TempInstall install_{TempInstall::Main | TempInstall::Local};
+    std::unique_ptr<vq::TFPrincipal> w_;
+};
+
+} // namespace
+
+TEST_F(TFPrincipalTest, StatusBarAfterTheConfigurationLoad) {
+    EXPECT_EQ(w_->painel(0), "TERM.:007");
+    EXPECT_EQ(w_->painel(1), "Conectado: LOCALMENTE");
+    EXPECT_TRUE(w_->painel(3).contains(" DE "));
+    EXPECT_EQ(w_->ribbon()->abas(),
+              (QStringList{"Cadastros", "Tabelas", "Faturamento", "Financeiro", "Relatórios", "Consultas",
+                           "Gráficos", "Utilitários", "Ajuda"}));
+}
+
+TEST_F(TFPrincipalTest, EveryButtonChecksItsOptionAtEachPress) {
+    w_->show();
+    for (const BotaoRibbon& b : BotoesRibbon()) {
+        if (especial(b)) continue;
+        QToolButton* botao = w_->botao(b.aba, b.grupo, b.legenda);
+        ASSERT_NE(botao, nullptr) << b.legenda.toStdString();
+        EXPECT_EQ(botao->toolTip(), b.dica);
+        {
+            FakeMessages msgs;
+            msgs.expect(MessageKind::Information, "Usuário não habilitado para este tipo de operação!");
+            botao->click();
+            EXPECT_EQ(filhaAberta(b.tela), nullptr) << "refused: " << b.legenda.toStdString();
+        }
+        concede(b.codigo);
+        botao->click();
+        EXPECT_NE(filhaAberta(b.tela), nullptr) << "allowed: " << b.legenda.toStdString();
+    }
+}
+
+TEST_F(TFPrincipalTest, ASecondPressBringsTheOpenScreenForward) {
+    w_->show();
+    concede("01.04");
+    concede("01.05");
+    QToolButton* clientes = w_->botao("Cadastros", "Principal", "Clientes");
+    clientes->click();
+    w_->botao("Cadastros", "Principal", "Vendedores")->click();
+    clientes->click();
+    EXPECT_EQ(w_->areaFilhas()->subWindowList().size(), 2);
+    EXPECT_EQ(w_->areaFilhas()->activeSubWindow()->widget()->objectName(), "TFCadCliente");
+    auto* aviso = filhaAberta("TFCadCliente")->findChild<QLabel*>("LblAviso");
+    ASSERT_NE(aviso, nullptr);
+    EXPECT_TRUE(aviso->text().contains("Clientes"));
+}
+
+TEST(TFPrincipalRelogio, WeekdayAndMonthInCapitalsOfAToZ) {
+    const struct {
+        QDateTime quando;
+        const char* texto;
+    } casos[] = {
+        {QDateTime(QDate(2015, 2, 2), QTime(14, 3, 27)), "SEGUNDA-FEIRA, 02 DE FEVEREIRO DE 2015 - 14:03:27"},
+        {QDateTime(QDate(2026, 3, 7), QTime(9, 0, 5)), "SáBADO, 07 DE MARçO DE 2026 - 09:00:05"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(vq::TFPrincipal::textoRelogio(c.quando), QString::fromUtf8(c.texto));
+}
+
+TEST_F(TFPrincipalTest, ClosingAsksFirst) {
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, "Confirma saída do sistema?", false);
+        QCloseEvent e;
+        QApplication::sendEvent(w_.get(), &e);
+        EXPECT_FALSE(e.isAccepted());
+        ASSERT_EQ(msgs.shown().size(), 1);
+        EXPECT_TRUE(msgs.shown()[0].defaultYes);
+    }
+    FakeMessages msgs;
+    msgs.expect(MessageKind::Question, "Confirma saída do sistema?", true);
+    QCloseEvent e;
+    QApplication::sendEvent(w_.get(), &e);
+    EXPECT_TRUE(e.isAccepted());
+}
+
+TEST_F(TFPrincipalTest, DanfeViewStartsTheViewerOnAPrivateCopy) {
+    // A viewer that records the file it was given.
+    const QString registro = install_.root() + "/visualizou.txt";
+    const QString viewer = install_.root() + "/viewer.sh";
+    {
+        QFile f(viewer);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("#!/bin/sh\ncp \"$1\" '%1.tmp' && mv '%1.tmp' '%1'\n").arg(registro).toUtf8());
+    }
+    QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QSettings(InstallRoot::file("Velmora.ini"), QSettings::IniFormat).setValue("DanfeView/Programa", viewer);
+
+    const QString nota = install_.root() + "/nota fiscal.xml";
+    {
+        QFile f(nota);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<NFe>conteúdo</NFe>");
+    }
+    EXPECT_TRUE(w_->abreDanfe(nota));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(registro); }, 10000));
+    QFile copia(registro);
+    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copia.readAll(), QByteArray("<NFe>conteúdo</NFe>"));
+
+    FakeMessages msgs;
+    msgs.expect(MessageKind::Error, "Erro ao processar arquivo da NFe!");
+    EXPECT_FALSE(w_->abreDanfe(install_.root() + "/nao-existe.xml"));
+}
+
+TEST(ProgramaVelmora, RefusesASecondCopyAndARunningFieldEdition) {
+    TempInstall install(0);
+    auto roda = [&](const QString& nome) {
+        const QString exe = install.root() + "/" + nome;
+        QFile::copy("/bin/sleep", exe);
+        auto* p = new QProcess;
+        p->start(exe, {"30"});
+        p->waitForStarted();
+        return p;
+    };
+    const QString nome = QString("VelmoraTeste%1").arg(QCoreApplication::applicationPid());
+    {
+        FakeMessages msgs;
+        EXPECT_TRUE(VerificaInicioVelmora(nome)) << "nothing else runs";
+    }
+    std::unique_ptr<QProcess> a(roda(nome)), b(roda(nome));
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information,
+                    "Sistema em andamento. Favor verifique seu estado de execução.");
+        EXPECT_FALSE(VerificaInicioVelmora(nome));
+    }
+    b->kill();
+    b->waitForFinished();
+    std::unique_ptr<QProcess> campo(roda("Trovela"));
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information,
+                    "VQx (Trovela) encontra-se em execução. \rFavor fechar e tentar novamente.");
+        EXPECT_FALSE(VerificaInicioVelmora(nome));
+    }
+    for (auto* p : {a.get(), campo.get()}) {
+        p->kill();
+        p->waitForFinished();
+    }
+}
