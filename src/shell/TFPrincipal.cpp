@@ -2,6 +2,9 @@
 
 #include "core/Auxiliar.h"
 #include "core/InstallRoot.h"
+#include "shell/TFAbout.h"
+#include "shell/TFAltVersao.h"
+#include "shell/TFSelecionaImp.h"
 #include "shell/TelaPendente.h"
 #include "ui/Messages.h"
 #include "ui/Ribbon.h"
@@ -59,6 +62,9 @@ TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(ne
     setWindowTitle(QStringLiteral("Tarnwick Velmo Representation (VQ)"));
     setMenuWidget(ribbon_);
     montaRibbon();
+    registraTela("TFAbout", [this] { return new TFAbout(this); });
+    registraTela("TFAltVersao", [this] { return new TFAltVersao(this); });
+    registraTela("TFSelecionaImp", [this] { return new TFSelecionaImp(this); });
     areaFilhas()->setBackground(QColor("#5f6b78"));
 
     auto* relogio = new QTimer(this);

@@ -1,5 +1,6 @@
 #include "shell/TFPrincipal.h"
 #include "core/ConnectCfg.h"
+#include "core/Cp1252.h"
 #include "core/InstallRoot.h"
 #include "db/Query.h"
 #include "shell/ProgramaVelmora.h"
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QSettings>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -104,6 +106,37 @@ TEST_F(TFPrincipalTest, ASecondPressBringsTheOpenScreenForward) {
     auto* aviso = filhaAberta("TFCadCliente")->findChild<QLabel*>("LblAviso");
     ASSERT_NE(aviso, nullptr);
     EXPECT_TRUE(aviso->text().contains("Clientes"));
+}
+
+TEST_F(TFPrincipalTest, HelpButtonsOpenTheirDialogsWithoutACheck) {
+    Cp1252::writeLines(InstallRoot::file("LogAlt.Txt"), {"3.0 - primeira versão"});
+    const struct {
+        const char* grupo;
+        const char* legenda;
+        const char* classe;
+    } casos[] = {
+        {"Ajuda do VQ", "Sobre", "velmora::TFAbout"},
+        {"Ajuda do VQ", "Alterações da versão", "velmora::TFAltVersao"},
+    };
+    const BotaoRibbon* imp = nullptr;
+    for (const BotaoRibbon& b : BotoesRibbon())
+        if (b.legenda == "Configurar tipo de impressão") imp = &b;
+    ASSERT_NE(imp, nullptr);
+    auto abertoPor = [&](QToolButton* botao) {
+        QString classe;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                classe = m->metaObject()->className();
+                m->close();
+            }
+        });
+        botao->click();
+        return classe;
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(abertoPor(w_->botao("Ajuda", QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))),
+                  c.classe);
+    EXPECT_EQ(abertoPor(w_->botao(imp->aba, imp->grupo, imp->legenda)), "velmora::TFSelecionaImp");
 }
 
 TEST(TFPrincipalRelogio, WeekdayAndMonthInCapitalsOfAToZ) {

@@ -1,0 +1,39 @@
+#include "ui/ComportamentoForm.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace velmora {
+
+ComportamentoForm::ComportamentoForm(QWidget* form) : QObject(form), form_(form) {}
+
+void ComportamentoForm::instala(QWidget* form) {
+    auto* c = new ComportamentoForm(form);
+    // Key events reach the focused control first; the application-wide filter
+    // sees them before the control does, and acts only inside this screen.
+    qApp->installEventFilter(c);
+}
+
+bool ComportamentoForm::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress) return false;
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;
+    if (tecla->modifiers() & ~Qt::KeypadModifier) return false;
+    auto* alvo = qobject_cast<QWidget*>(objeto);
+    if (!alvo || alvo->window() != form_->window() || !form_->isAncestorOf(alvo)) return false;
+    if (qobject_cast<QTextEdit*>(alvo) || qobject_cast<QPlainTextEdit*>(alvo) ||
+        qobject_cast<QAbstractItemView*>(alvo) || qobject_cast<QTextEdit*>(alvo->parentWidget()) ||
+        qobject_cast<QPlainTextEdit*>(alvo->parentWidget()))
+        return false;
+    if (alvo->inherits("QAbstractButton")) return false; // Enter on a button presses it
+    // The same move as Tab, whatever the control.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &tab);
+    return true;
+}
+
+} // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+namespace velmora {
+
+// The keyboard every screen shares: Enter moves to the next control (the key is
+// consumed, so it never presses a default button), except in multi-line editors
+// and grids where it has a meaning of its own.
+class ComportamentoForm : public QObject {
+public:
+    // Installs the behaviour on the screen; it lives as the screen's child.
+    static void instala(QWidget* form);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    explicit ComportamentoForm(QWidget* form);
+    QWidget* form_;
+};
+
+} // namespace velmora
