@@ -4,6 +4,7 @@
 #include "core/InstallRoot.h"
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
+#include "shell/TFLogin.h"
 #include "shell/TFSelecionaImp.h"
 #include "shell/TelaPendente.h"
 #include "ui/Messages.h"
@@ -105,7 +106,10 @@ void TFPrincipal::executa(const BotaoRibbon& b) {
         danfeView();
         return;
     }
-    if (b.legenda == QStringLiteral("Trocar usuário")) TmpAletaMeta->stop();
+    if (b.legenda == QStringLiteral("Trocar usuário")) {
+        TrocaUsuario(this);
+        return;
+    }
     if (b.legenda == QStringLiteral("Configurações")) OrigemConfig = 1;
     abreTela(b);
 }
@@ -210,7 +214,13 @@ void TFPrincipal::MostraJanelaMeta() {
     TmpAletaMeta->start();
 }
 
-void TFPrincipal::pedeLogin() {}
+void TFPrincipal::pedeLogin() {
+    if (Logado || pedindoLogin_) return;
+    pedindoLogin_ = true;
+    TFLogin login(this);
+    login.exec();
+    pedindoLogin_ = false;
+}
 
 void TFPrincipal::changeEvent(QEvent* e) {
     PrincipalBase::changeEvent(e);

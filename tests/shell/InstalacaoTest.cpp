@@ -1,5 +1,7 @@
 #include "shell/Instalacao.h"
+#include "core/ConnectCfg.h"
 #include "core/InstallRoot.h"
+#include "core/Secrets.h"
 #include "db/ConfigRows.h"
 #include "db/Query.h"
 #include "db/SchemaRunner.h"
@@ -26,6 +28,20 @@ TEST(Instalacao, FirstStartCreatesTheDemoDatabasesOnlyOnce) {
         const ConfigMain cfg = ConfigMain::load(tr);
         EXPECT_TRUE(cfg.exists);
         EXPECT_FALSE(cfg.RAZAOSOCEMP.isEmpty());
+        // The demo administrator holds every option of both profiles.
+        Query usu(
+            tr,
+            "SELECT NOMEUSU, SENHAUSU, (SELECT COUNT(*) FROM TBOPUSU WHERE CODUSU = 1 AND HABILITA = 'S'), "
+            "(SELECT COUNT(*) FROM TBOPUSUVQX WHERE CODUSU = 1) FROM TBUSUARIO");
+        usu.open();
+        EXPECT_EQ(usu.field(0).asText(), "ADMIN");
+        EXPECT_TRUE(Secrets::verifyPassword("admin", usu.field(1).asText()));
+        EXPECT_EQ(usu.field(2).asInt(), 202);
+        EXPECT_EQ(usu.field(3).asInt(), 37);
+        const auto cfgFile = ConnectCfg::read(InstallRoot::connectCfg());
+        ASSERT_TRUE(cfgFile);
+        EXPECT_TRUE(cfgFile->isLocal());
+        EXPECT_EQ(cfgFile->databaseName(), InstallRoot::mainDatabase());
         // Something the office wrote survives the next start.
         Query(tr, "UPDATE TBCONFIG SET CODPEDIDO = 17").exec();
         tr.commit();
@@ -37,5 +53,8 @@ TEST(Instalacao, FirstStartCreatesTheDemoDatabasesOnlyOnce) {
     Database main = Database::attach(InstallRoot::mainDatabase());
     Transaction tr(main);
     EXPECT_EQ(ConfigMain::load(tr).CODPEDIDO, 17);
+    tr.commit();
+    main.detach();
     InstallRoot::setPath(QString());
+    ensureFirebirdEnv();
 }

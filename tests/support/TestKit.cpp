@@ -16,9 +16,10 @@
 namespace velmora::test {
 
 void ensureFirebirdEnv() {
+    // Every time: code under test (the first start) may have pointed the process at
+    // a root that is gone by now.
     static QTemporaryDir fbRoot(QDir::tempPath() + "/velmora-fbenv-XXXXXX");
-    static const bool ready = FirebirdEnv::prepare(fbRoot.path());
-    (void)ready;
+    FirebirdEnv::prepare(fbRoot.path());
 }
 
 TempInstall::TempInstall(int which) : dir_(QDir::tempPath() + "/velmora-test-XXXXXX") {

@@ -25,8 +25,9 @@ class Transaction;
 
 namespace velmora::test {
 
-// Points this process's Firebird client at a private config (SuperClassic, own lock
-// folder). Called by everything below; safe to call again.
+// Points this process's Firebird client at the kit's private config (SuperClassic,
+// own lock folder). Called by everything below; safe to call again, and needed
+// again after code under test pointed the process at another install root.
 void ensureFirebirdEnv();
 
 // A temporary install root (VELMORA_HOME for this process) holding fresh main,

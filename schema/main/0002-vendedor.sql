@@ -1,0 +1,10 @@
+-- Sellers. The login reads the goal-alert switch of the user's seller; the seller
+-- registry brings the remaining columns in a later script.
+
+CREATE TABLE TBVENDEDOR (
+    CODVEND INTEGER NOT NULL,
+    NOMEVEND VARCHAR(50),
+    -- 0: the goal alert is on for this seller.
+    ATIVAALERTAMETA INTEGER,
+    CONSTRAINT PK_TBVENDEDOR PRIMARY KEY (CODVEND)
+);

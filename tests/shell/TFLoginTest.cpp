@@ -1,0 +1,677 @@
+#include "shell/TFLogin.h"
+#include "core/Secrets.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/FakeMessages.h"
+#include "support/TestKit.h"
+#include "ui/PrincipalBase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const QString NaoCadastrado = QString::fromUtf8("Usuário não cadastrado no sistema!");
+const QString SenhaNaoCadastrada = QString::fromUtf8("Usuário e senha não cadastrado no sistema!");
+const QString Encerrar = QString::fromUtf8("Esta operação irá finalizar o sistema. \rConfirma encerramento?");
+
+// A main window that counts what the login asks of it instead of doing it.
+class Janela : public PrincipalBase {
+public:
+    Janela() : PrincipalBase(0) {}
+    int encerramentos = 0, alertasCR = 0, alertasCP = 0;
+    void EncerraPrograma() override { ++encerramentos; }
+    void VerificaCRAtrasadas() override { ++alertasCR; }
+    void VerificaCPAtrasadas() override { ++alertasCP; }
+};
+
+// The dialog's controls, found by their object names.
+struct Tela {
+    explicit Tela(TFLogin& d)
+        : dlg(d), usuario(d.findChild<QComboBox*>("EdUsuario")), senha(d.findChild<QLineEdit*>("EdSenha")),
+          logar(d.findChild<QPushButton*>("BtnLogar")), cancelar(d.findChild<QPushButton*>("BtnCancelar")),
+          painel(d.findChild<QFrame*>("PModSenha")), nova(d.findChild<QLineEdit*>("EdNovaSenha")),
+          repete(d.findChild<QLineEdit*>("EdRepeteSenha")),
+          confirmar(d.findChild<QPushButton*>("BtnConfirmar")),
+          cancelarSenha(d.findChild<QPushButton*>("BtnCancelarSenha")) {}
+    bool completa() const {
+        return usuario && senha && logar && cancelar && painel && nova && repete && confirmar &&
+               cancelarSenha;
+    }
+    void preenche(const QString& u, const QString& s) {
+        usuario->setEditText(u);
+        senha->setText(s);
+    }
+    QWidget* foco() const { return dlg.focusWidget(); }
+
+    TFLogin& dlg;
+    QComboBox* usuario;
+    QLineEdit* senha;
+    QPushButton* logar;
+    QPushButton* cancelar;
+    QFrame* painel;
+    QLineEdit* nova;
+    QLineEdit* repete;
+    QPushButton* confirmar;
+    QPushButton* cancelarSenha;
+};
+
+class TFLoginTest : public ::testing::Test {
+protected:
+    TFLoginTest() {
+        FPrincipal = &janela;
+        janela.FbData = Database::attach(install.mainPath());
+        janela.Terminal = 7;
+        outra = Database::attach(install.mainPath());
+        executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) VALUES (1, 'ANA', :S, 10)",
+                {{"S", Secrets::hashPassword("segredo")}});
+        // A row from an older installation: the plain password.
+        executa(
+            "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) VALUES (2, 'BETO', 'Velho1', 20)");
+    }
+    ~TFLoginTest() override { janela.TmpAletaMeta->stop(); }
+
+    // Writes through a second connection, committed, as another workstation would.
+    void executa(const QString& sql, const QList<QPair<QString, QVariant>>& params = {}) {
+        Transaction tr(outra);
+        Query q(tr, sql);
+        for (const auto& p : params)
+            q.setParam(p.first, p.second);
+        q.exec();
+        tr.commit();
+    }
+    QString senhaGravada(int codUsu) {
+        Transaction tr(outra);
+        Query q(tr, "SELECT SENHAUSU FROM TBUSUARIO WHERE CODUSU = :C");
+        q.setParam("C", codUsu);
+        q.open();
+        return q["SENHAUSU"].asText();
+    }
+
+    TempInstall install{TempInstall::Main};
+    Database outra;
+    Janela janela;
+};
+
+} // namespace
+
+TEST_F(TFLoginTest, LoginCases) {
+    struct Caso {
+        const char* nome;
+        QString usuario, senha;
+        MessageKind tipo; // of the refusal
+        QString mensagem; // empty: the login succeeds
+        const char* foco; // refused: the box that gets the focus
+        int codUsu = 0;
+    };
+    const std::vector<Caso> casos = {
+        {"hashed password", "ANA", "segredo", {}, {}, nullptr, 1},
+        {"blanks around the name", "  ANA ", "segredo", {}, {}, nullptr, 1},
+        {"legacy plain password", "BETO", "Velho1", {}, {}, nullptr, 2},
+        {"wrong password", "ANA", "segredx", MessageKind::Warning, SenhaNaoCadastrada, "EdUsuario"},
+        {"trailing blank typed", "ANA", "segredo ", MessageKind::Warning, SenhaNaoCadastrada, "EdUsuario"},
+        {"leading blank typed", "ANA", " segredo", MessageKind::Warning, SenhaNaoCadastrada, "EdUsuario"},
+        {"legacy password in other case", "BETO", "velho1", MessageKind::Warning, SenhaNaoCadastrada,
+         "EdUsuario"},
+        {"legacy password with a blank", "BETO", "Velho1 ", MessageKind::Warning, SenhaNaoCadastrada,
+         "EdUsuario"},
+        {"the stored hash typed as password", "ANA", senhaGravada(1), MessageKind::Warning,
+         SenhaNaoCadastrada, "EdUsuario"},
+        {"unknown user", "ZECA", "segredo", MessageKind::Warning, NaoCadastrado, "EdUsuario"},
+        {"name in other case", "ana", "segredo", MessageKind::Warning, NaoCadastrado, "EdUsuario"},
+        {"name wider than the column", "ANALUCIAX", "segredo", MessageKind::Warning, NaoCadastrado,
+         "EdUsuario"},
+        {"empty user", "   ", "segredo", MessageKind::Information,
+         QString::fromUtf8("Informe o código do usuário."), "EdUsuario"},
+        {"empty password", "ANA", "  ", MessageKind::Information,
+         QString::fromUtf8("Informe a senha do usuário."), "EdSenha"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        janela.Logado = false;
+        janela.CodUsuario = 0;
+        TFLogin dlg;
+        Tela t(dlg);
+        ASSERT_TRUE(t.completa());
+        dlg.show();
+        t.preenche(c.usuario, c.senha);
+        {
+            FakeMessages fake;
+            if (!c.mensagem.isEmpty()) fake.expect(c.tipo, c.mensagem);
+            t.logar->click();
+        }
+        const bool ok = c.mensagem.isEmpty();
+        EXPECT_EQ(dlg.logou(), ok);
+        EXPECT_EQ(janela.Logado, ok);
+        EXPECT_EQ(dlg.isVisible(), !ok) << "a refusal keeps the dialog open";
+        EXPECT_EQ(janela.encerramentos, 0);
+        if (ok) {
+            EXPECT_EQ(dlg.result(), QDialog::Accepted);
+            EXPECT_EQ(janela.CodUsuario, c.codUsu);
+        } else {
+            ASSERT_NE(t.foco(), nullptr);
+            EXPECT_EQ(t.foco()->objectName(), c.foco);
+            EXPECT_EQ(janela.CodUsuario, 0);
+        }
+    }
+}
+
+TEST_F(TFLoginTest, OpeningListsEveryUserByName) {
+    executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU) VALUES (3, 'AMARO', 'x')");
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    QStringList nomes;
+    for (int i = 0; i < t.usuario->count(); ++i)
+        nomes << t.usuario->itemText(i);
+    EXPECT_EQ(nomes, QStringList({"AMARO", "ANA", "BETO"}));
+    EXPECT_TRUE(t.usuario->currentText().isEmpty());
+    EXPECT_EQ(t.foco(), t.usuario);
+    EXPECT_FALSE(t.painel->isVisible());
+    EXPECT_EQ(dlg.windowTitle(), "Login ");
+    EXPECT_EQ(t.senha->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(t.logar->text(), "&Logar");
+    EXPECT_EQ(t.cancelar->text(), "&Cancelar");
+    EXPECT_EQ(t.confirmar->text(), "Con&firmar");
+    EXPECT_EQ(t.cancelarSenha->text(), "Canc&elar");
+}
+
+TEST_F(TFLoginTest, UserAddedElsewhereAfterOpeningLogsInOnlyInANewDialog) {
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU) VALUES (3, 'CAIO', :S)",
+            {{"S", Secrets::hashPassword("caio123")}});
+    t.preenche("CAIO", "caio123");
+    {
+        FakeMessages fake;
+        fake.expect(MessageKind::Warning, SenhaNaoCadastrada);
+        t.logar->click();
+        fake.expect(MessageKind::Warning, SenhaNaoCadastrada);
+        t.logar->click();
+    }
+    EXPECT_FALSE(dlg.logou());
+
+    TFLogin nova;
+    Tela n(nova);
+    nova.show();
+    n.preenche("CAIO", "caio123");
+    FakeMessages fake;
+    n.logar->click();
+    EXPECT_TRUE(nova.logou());
+    EXPECT_EQ(janela.CodUsuario, 3);
+}
+
+TEST_F(TFLoginTest, SuccessFillsTheMainWindow) {
+    janela.CodVendUsuario = 99;
+    janela.NomeUsuario = "ANTIGO";
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    t.preenche(" ANA  ", "segredo");
+    FakeMessages fake;
+    t.logar->click();
+    EXPECT_TRUE(janela.Logado);
+    EXPECT_EQ(janela.CodUsuario, 1);
+    EXPECT_EQ(janela.NomeUsuario, "ANA");
+    EXPECT_EQ(janela.CodVendUsuario, 10);
+    EXPECT_EQ(janela.painel(0), "TERM.: 007");
+    EXPECT_EQ(janela.painel(2), QString::fromUtf8("USUÁRIO: ANA  ")) << "the name as typed";
+    EXPECT_FALSE(janela.MetaVendAtiva);
+    EXPECT_EQ(janela.alertasCR + janela.alertasCP, 0) << "no alert without the options";
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(janela.isVisible()) << "the main window is shown";
+    EXPECT_EQ(janela.encerramentos, 0);
+}
+
+TEST_F(TFLoginTest, OverdueAlertsFollowTheUsersOptions) {
+    struct Caso {
+        const char* nome;
+        QList<QPair<QString, QString>> opcoes; // CODOP, HABILITA
+        int cr, cp;
+    };
+    const std::vector<Caso> casos = {
+        {"no options", {}, 0, 0},
+        {"receivables", {{"100", "S"}}, 1, 0},
+        {"payables", {{"101", "S"}}, 0, 1},
+        {"both", {{"100", "S"}, {"101", "S"}}, 1, 1},
+        {"both withdrawn", {{"100", "N"}, {"101", "N"}}, 0, 0},
+        {"other options only", {{"10", "S"}, {"1000", "S"}, {"102", "S"}}, 0, 0},
+    };
+    // Another user's options do not count.
+    executa("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (2, '100', 'S')");
+    executa("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (2, '101', 'S')");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa("DELETE FROM TBOPUSU WHERE CODUSU = 1");
+        for (const auto& o : c.opcoes)
+            executa("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (1, :OP, :H)",
+                    {{"OP", o.first}, {"H", o.second}});
+        janela.alertasCR = janela.alertasCP = 0;
+        TFLogin dlg;
+        Tela t(dlg);
+        dlg.show();
+        t.preenche("ANA", "segredo");
+        FakeMessages fake;
+        t.logar->click();
+        ASSERT_TRUE(dlg.logou());
+        EXPECT_EQ(janela.alertasCR, c.cr);
+        EXPECT_EQ(janela.alertasCP, c.cp);
+    }
+}
+
+TEST_F(TFLoginTest, SellerGoalAlert) {
+    struct Caso {
+        const char* nome;
+        bool linha;          // a TBVENDEDOR row for the user's seller
+        int ativaAlertaMeta; // its ATIVAALERTAMETA
+        int alertaMeta;      // the office's AlertaMeta
+        bool timerAntes;
+        bool metaVendAtiva, timerDepois;
+    };
+    const std::vector<Caso> casos = {
+        {"no seller row, timer running", false, 0, 1, true, false, true},
+        {"no seller row, timer off", false, 0, 1, false, false, false},
+        {"alert on, office alert on", true, 0, 1, false, true, true},
+        {"alert on, office alert off", true, 0, 0, true, true, false},
+        {"alert off, timer running", true, 1, 1, true, false, true},
+        {"alert off, timer off", true, 1, 1, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        executa("DELETE FROM TBVENDEDOR");
+        // Another seller's row never counts.
+        executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ATIVAALERTAMETA) VALUES (20, 'OUTRO', 0)");
+        if (c.linha)
+            executa(
+                "INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ATIVAALERTAMETA) VALUES (10, 'VENDEDORA', :A)",
+                {{"A", c.ativaAlertaMeta}});
+        janela.AlertaMeta = c.alertaMeta;
+        janela.MetaVendAtiva = !c.metaVendAtiva; // what a previous user left
+        if (c.timerAntes)
+            janela.TmpAletaMeta->start();
+        else
+            janela.TmpAletaMeta->stop();
+        TFLogin dlg;
+        EXPECT_FALSE(dlg.AtivaMetaVend);
+        Tela t(dlg);
+        dlg.show();
+        t.preenche("ANA", "segredo");
+        FakeMessages fake;
+        t.logar->click();
+        ASSERT_TRUE(dlg.logou());
+        EXPECT_EQ(dlg.AtivaMetaVend, c.metaVendAtiva);
+        EXPECT_EQ(janela.MetaVendAtiva, c.metaVendAtiva);
+        EXPECT_EQ(janela.TmpAletaMeta->isActive(), c.timerDepois);
+    }
+}
+
+TEST_F(TFLoginTest, PasswordChangeIsCommittedAtOnce) {
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    t.preenche("ANA", "segredo");
+    FakeMessages fake;
+    QTest::keyClick(t.senha, Qt::Key_F8);
+    ASSERT_TRUE(t.painel->isVisible());
+    EXPECT_EQ(t.painel->geometry(), dlg.rect()) << "the panel covers the dialog";
+    EXPECT_EQ(t.foco(), t.nova);
+    typeText(t.nova, "nova1");
+    typeText(t.repete, "nova1");
+    t.confirmar->click();
+
+    EXPECT_FALSE(t.painel->isVisible());
+    EXPECT_TRUE(t.senha->text().isEmpty());
+    EXPECT_TRUE(t.nova->text().isEmpty());
+    EXPECT_TRUE(t.repete->text().isEmpty());
+    EXPECT_EQ(t.foco(), t.usuario);
+    EXPECT_EQ(t.usuario->currentText(), "ANA");
+    EXPECT_FALSE(dlg.logou()) << "a password change is no login";
+
+    janela.FbTrans.rollback();
+    const QString gravada = senhaGravada(1);
+    EXPECT_TRUE(Secrets::isPasswordHash(gravada)) << gravada.toStdString();
+    EXPECT_TRUE(Secrets::verifyPassword("nova1", gravada));
+
+    // The same dialog now knows only the new password.
+    t.senha->setText("segredo");
+    fake.expect(MessageKind::Warning, SenhaNaoCadastrada);
+    t.logar->click();
+    t.senha->setText("nova1");
+    t.logar->click();
+    EXPECT_TRUE(dlg.logou());
+}
+
+TEST_F(TFLoginTest, LegacyPasswordIsReplacedByAHash) {
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    t.preenche("BETO", "Velho1");
+    FakeMessages fake;
+    dlg.AlteraSenha();
+    ASSERT_TRUE(t.painel->isVisible());
+    t.nova->setText("Novo2");
+    t.repete->setText("Novo2");
+    t.confirmar->click();
+    EXPECT_FALSE(t.painel->isVisible());
+    EXPECT_TRUE(Secrets::verifyPassword("Novo2", senhaGravada(2)));
+    EXPECT_TRUE(Secrets::isPasswordHash(senhaGravada(2)));
+}
+
+TEST_F(TFLoginTest, PasswordChangeRefusals) {
+    const QString Inconsistente =
+        QString::fromUtf8("Tente novamente registrar sua senha. \rPois não ha conscistência entre elas.");
+    const QString SenhaInvalida = QString::fromUtf8("Senha do usuário inválida.");
+    const QString antes = senhaGravada(1);
+
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    FakeMessages fake;
+
+    // Opening the change.
+    t.preenche("  ", "segredo");
+    fake.expect(MessageKind::Information, QString::fromUtf8("Nome do usuário deve ser informado."));
+    QTest::keyClick(t.senha, Qt::Key_F8);
+    EXPECT_EQ(t.foco(), t.usuario);
+    EXPECT_FALSE(t.painel->isVisible());
+
+    t.preenche("ANA", "segredx");
+    t.senha->setFocus();
+    fake.expect(MessageKind::Information, SenhaInvalida);
+    QTest::keyClick(t.senha, Qt::Key_F8);
+    EXPECT_FALSE(t.painel->isVisible());
+    EXPECT_EQ(t.senha->selectedText(), "segredx");
+    EXPECT_EQ(t.foco(), t.senha);
+
+    t.preenche("ZECA", "segredo");
+    fake.expect(MessageKind::Warning, NaoCadastrado).expect(MessageKind::Information, SenhaInvalida);
+    QTest::keyClick(t.senha, Qt::Key_F8);
+    EXPECT_FALSE(t.painel->isVisible());
+    ASSERT_TRUE(fake.verifyAllShown());
+
+    // New passwords that do not match, or empty ones.
+    t.preenche("ANA", "segredo");
+    QTest::keyClick(t.senha, Qt::Key_F8);
+    ASSERT_TRUE(t.painel->isVisible());
+    const struct {
+        const char* nova;
+        const char* repete;
+    } ruins[] = {{"abc", "abd"}, {"abc", ""}, {"", ""}, {"abc", "abc "}, {"   ", "   "}};
+    for (const auto& r : ruins) {
+        SCOPED_TRACE(std::string(r.nova) + "|" + r.repete);
+        t.nova->setText(r.nova);
+        t.repete->setText(r.repete);
+        t.repete->setFocus();
+        fake.expect(MessageKind::Information, Inconsistente);
+        t.confirmar->click();
+        EXPECT_TRUE(t.painel->isVisible());
+        EXPECT_EQ(t.foco(), t.nova);
+    }
+    EXPECT_EQ(senhaGravada(1), antes);
+
+    // Canc&elar hides the panel and leaves the password as it was.
+    t.cancelarSenha->click();
+    EXPECT_FALSE(t.painel->isVisible());
+    EXPECT_EQ(t.foco(), t.usuario);
+    EXPECT_EQ(senhaGravada(1), antes);
+
+    // The current password no longer verifying when confirming starts over.
+    QTest::keyClick(t.senha, Qt::Key_F8);
+    ASSERT_TRUE(t.painel->isVisible());
+    t.senha->setText("mudou");
+    t.nova->setText("x1");
+    t.repete->setText("x1");
+    fake.expect(MessageKind::Information,
+                QString::fromUtf8("Senha ou Usuário inválido. \rPor favor tente novamente!"));
+    t.confirmar->click();
+    EXPECT_FALSE(t.painel->isVisible());
+    EXPECT_TRUE(t.senha->text().isEmpty());
+    EXPECT_TRUE(t.nova->text().isEmpty());
+    EXPECT_TRUE(t.repete->text().isEmpty());
+    EXPECT_EQ(t.foco(), t.usuario);
+    EXPECT_EQ(senhaGravada(1), antes);
+}
+
+TEST_F(TFLoginTest, FailingPasswordUpdateIsUndoneAndKeepsThePanel) {
+    outra.executeImmediate("CREATE EXCEPTION E_SENHA_BLOQUEADA 'bloqueada'");
+    outra.executeImmediate("CREATE TRIGGER T_SENHA_BLOQUEADA FOR TBUSUARIO BEFORE UPDATE AS "
+                           "BEGIN EXCEPTION E_SENHA_BLOQUEADA; END");
+    const QString antes = senhaGravada(1);
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    t.preenche("ANA", "segredo");
+    FakeMessages fake;
+    QTest::keyClick(t.senha, Qt::Key_F8);
+    ASSERT_TRUE(t.painel->isVisible());
+    t.nova->setText("nova1");
+    t.repete->setText("nova1");
+    fake.expect(MessageKind::Error, QString::fromUtf8("Problemas na atualização dos dados."));
+    t.confirmar->click();
+    EXPECT_TRUE(t.painel->isVisible());
+    EXPECT_EQ(t.nova->text(), "nova1");
+    EXPECT_EQ(senhaGravada(1), antes);
+
+    // The main transaction was not involved and still works.
+    outra.executeImmediate("DROP TRIGGER T_SENHA_BLOQUEADA");
+    t.confirmar->click();
+    EXPECT_FALSE(t.painel->isVisible());
+    EXPECT_TRUE(Secrets::verifyPassword("nova1", senhaGravada(1)));
+}
+
+TEST_F(TFLoginTest, EscClosesThePanelThenTheDialog) {
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    t.preenche("ANA", "segredo");
+    FakeMessages fake;
+    QTest::keyClick(t.senha, Qt::Key_F8);
+    ASSERT_TRUE(t.painel->isVisible());
+    QTest::keyClick(t.nova, Qt::Key_Escape);
+    EXPECT_FALSE(t.painel->isVisible());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(t.foco(), t.usuario);
+    EXPECT_EQ(janela.encerramentos, 0);
+    QTest::keyClick(t.usuario, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(janela.encerramentos, 1) << "closed at start without a login";
+}
+
+TEST_F(TFLoginTest, EnterMovesToTheNextControl) {
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    t.usuario->setEditText("ANA");
+    t.usuario->setFocus();
+    FakeMessages fake;
+    QTest::keyClick(t.usuario, Qt::Key_Return);
+    EXPECT_EQ(t.foco(), t.senha);
+    t.senha->setText("segredo");
+    QTest::keyClick(t.senha, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(t.foco(), t.logar);
+    QTest::keyClick(t.logar, Qt::Key_Return);
+    EXPECT_EQ(t.foco(), t.cancelar);
+    EXPECT_FALSE(dlg.logou()) << "Enter presses no button";
+    EXPECT_EQ(janela.encerramentos, 0);
+    EXPECT_EQ(t.usuario->count(), 2) << "what is typed does not join the list";
+}
+
+TEST_F(TFLoginTest, LeavingTheUserBoxLoadsTheUser) {
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    const struct {
+        const char* nome;
+        QString texto;
+        QString mensagem; // empty: no box, the focus moves on
+    } casos[] = {
+        {"known user", "ANA", {}},
+        {"unknown user", "ZECA", NaoCadastrado},
+        {"name the database refuses", "NOMELONGO9", QString::fromUtf8("Nome do usuário inválido!")},
+        {"empty box", "", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        t.usuario->setFocus();
+        ASSERT_TRUE(waitFor([&] { return t.usuario->hasFocus(); }));
+        t.usuario->setEditText(c.texto);
+        FakeMessages fake;
+        if (!c.mensagem.isEmpty()) fake.expect(MessageKind::Warning, c.mensagem);
+        QTest::keyClick(t.usuario, Qt::Key_Tab);
+        EXPECT_TRUE(waitFor([&] { return fake.pending() == 0; }));
+        QWidget* esperado = c.mensagem.isEmpty() ? static_cast<QWidget*>(t.senha) : t.usuario;
+        EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == esperado; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fake.shown().size(), c.mensagem.isEmpty() ? 0 : 1);
+    }
+}
+
+TEST_F(TFLoginTest, RealBoxesTakingTheFocusDoNotCountAsLeavingTheUserBox) {
+    const struct {
+        const char* nome;
+        std::function<void(Tela&)> acao;
+    } casos[] = {
+        {"leaving the box", [](Tela& t) { QTest::keyClick(t.usuario, Qt::Key_Tab); }},
+        {"login refused while in the box", [](Tela& t) { t.logar->click(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFLogin dlg;
+        Tela t(dlg);
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        t.usuario->setFocus();
+        ASSERT_TRUE(waitFor([&] { return t.usuario->hasFocus(); }));
+        t.preenche("ZECA", "x");
+        // Room for a second box, so that one coming by mistake is answered and
+        // counted instead of blocking the test.
+        ModalAnswerer ok({QMessageBox::Ok, QMessageBox::Ok}, 1000);
+        c.acao(t);
+        ASSERT_TRUE(waitFor([&] { return !ok.texts().isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+        // The dialog gets the focus back, on the user box.
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        EXPECT_TRUE(waitFor([&] { return t.usuario->hasFocus(); }));
+        EXPECT_FALSE(waitFor([&] { return ok.answered(); }, 1500)) << "a second box came up";
+        EXPECT_EQ(ok.texts(), QStringList{NaoCadastrado});
+    }
+}
+
+TEST_F(TFLoginTest, CancelAtStartEndsTheProgram) {
+    janela.Logado = true;
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    FakeMessages fake;
+    t.cancelar->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(janela.Logado);
+    EXPECT_EQ(janela.encerramentos, 1);
+}
+
+TEST_F(TFLoginTest, CancelDuringASwitchAsksFirst) {
+    janela.TrocandoUsuario = true;
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    t.preenche("ANA", "");
+    t.senha->setFocus();
+    FakeMessages fake;
+    fake.expect(MessageKind::Question, Encerrar, false);
+    t.cancelar->click();
+    ASSERT_EQ(fake.shown().size(), 1);
+    EXPECT_FALSE(fake.shown()[0].defaultYes) << "No is preselected";
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(t.foco(), t.usuario);
+    EXPECT_EQ(janela.encerramentos, 0);
+
+    fake.expect(MessageKind::Question, Encerrar, false);
+    dlg.close();
+    EXPECT_TRUE(dlg.isVisible()) << "closing the window asks too";
+
+    fake.expect(MessageKind::Question, Encerrar, true);
+    t.cancelar->click();
+    EXPECT_EQ(janela.encerramentos, 1);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(TFLoginTest, UserSwitch) {
+    // A first login, then the switch to another user.
+    {
+        TFLogin dlg;
+        Tela t(dlg);
+        dlg.show();
+        t.preenche("ANA", "segredo");
+        FakeMessages fake;
+        t.logar->click();
+        ASSERT_EQ(janela.CodUsuario, 1);
+    }
+    janela.TmpAletaMeta->start();
+
+    // Acts on the modal login once it is up; a test that went wrong hides it, which
+    // ends the modal loop instead of hanging.
+    auto quandoAberto = [this](std::function<void(TFLogin&)> acao) {
+        auto* timer = new QTimer(&janela);
+        auto* relogio = new QElapsedTimer;
+        relogio->start();
+        QObject::connect(timer, &QTimer::timeout, timer, [=] {
+            if (auto* dlg = qobject_cast<TFLogin*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                acao(*dlg);
+                if (dlg->isVisible()) dlg->hide();
+            } else if (relogio->elapsed() > 5000) {
+                timer->stop();
+                ADD_FAILURE() << "the login never came up";
+            } else {
+                return;
+            }
+            delete relogio;
+            timer->deleteLater();
+        });
+        timer->start(10);
+    };
+
+    bool timerDuranteTroca = true, trocando = false, codDuranteTroca = false;
+    quandoAberto([&](TFLogin& dlg) {
+        timerDuranteTroca = janela.TmpAletaMeta->isActive();
+        trocando = janela.TrocandoUsuario;
+        codDuranteTroca = janela.CodUsuario == 1;
+        Tela t(dlg);
+        t.preenche("BETO", "Velho1");
+        FakeMessages fake;
+        t.logar->click();
+    });
+    TrocaUsuario(&janela);
+    EXPECT_FALSE(timerDuranteTroca) << "the goal alert is off during the switch";
+    EXPECT_TRUE(trocando);
+    EXPECT_TRUE(codDuranteTroca) << "the previous user stays until the new login";
+    EXPECT_TRUE(janela.Logado);
+    EXPECT_EQ(janela.CodUsuario, 2);
+    EXPECT_EQ(janela.NomeUsuario, "BETO");
+    EXPECT_EQ(janela.CodVendUsuario, 20);
+    EXPECT_EQ(janela.encerramentos, 0);
+
+    // Giving up the switch ends the program.
+    quandoAberto([&](TFLogin& dlg) {
+        FakeMessages fake;
+        fake.expect(MessageKind::Question, Encerrar, true);
+        Tela(dlg).cancelar->click();
+    });
+    TrocaUsuario(&janela);
+    EXPECT_EQ(janela.encerramentos, 1);
+    EXPECT_FALSE(janela.Logado);
+}
