@@ -79,14 +79,6 @@ bool Instalacao::prepara(const QString& root) {
             ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
         return true;
     }
-    if (QFile::exists(mainPath)) {
-        Database main = Database::attach(mainPath);
-        SchemaRunner::apply(main, SchemaKind::Main);
-    }
-    if (QFile::exists(localPath)) {
-        Database local = Database::attach(localPath);
-        SchemaRunner::apply(local, SchemaKind::Local);
-    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Auxiliar.h"
 #include "core/InstallRoot.h"
+#include "db/SchemaRunner.h"
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
 #include "shell/TFLogin.h"
@@ -42,6 +43,8 @@ QString maiusculasAscii(QString s) {
 }
 
 QIcon iconeDaAba(const QStyle* estilo, const QString& aba) {
+    // Looking an icon up costs about a millisecond: one per tab, kept.
+    static QHash<QString, QIcon> feitos;
     static const QHash<QString, QStyle::StandardPixmap> mapa = {
         {"Cadastros", QStyle::SP_FileDialogDetailedView},
         {"Tabelas", QStyle::SP_FileDialogListView},
@@ -53,7 +56,10 @@ QIcon iconeDaAba(const QStyle* estilo, const QString& aba) {
         {"Utilitários", QStyle::SP_DirIcon},
         {"Ajuda", QStyle::SP_MessageBoxQuestion},
     };
-    return estilo->standardIcon(mapa.value(aba, QStyle::SP_FileIcon));
+    auto it = feitos.find(aba);
+    if (it == feitos.end())
+        it = feitos.insert(aba, estilo->standardIcon(mapa.value(aba, QStyle::SP_FileIcon)));
+    return *it;
 }
 
 } // namespace
@@ -191,6 +197,14 @@ void TFPrincipal::CarregaConfiguracoes(bool primeiraCarga) {
         }
     }
     update();
+}
+
+void TFPrincipal::aposConectar() {
+    // Databases kept on this machine follow the program's schema scripts; a
+    // database server is brought up to date by the updater.
+    SchemaRunner::apply(FbLocal, SchemaKind::Local);
+    if (TextoConexao == QStringLiteral("Conectado: LOCALMENTE"))
+        SchemaRunner::apply(FbData, SchemaKind::Main);
 }
 
 QString TFPrincipal::textoRelogio(const QDateTime& quando) {

@@ -57,6 +57,7 @@ public:
     static QString programaDanfe();
 
 protected:
+    void aposConectar() override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

@@ -45,6 +45,7 @@ void ContextoPrincipal::CarregaConfiguracoes(bool primeiraCarga) {
         FbTrans.rollback();
         FbData.detach();
         FbData = Database::attach(nome);
+        aposConectar();
     } else {
         FbTrans.ensureStarted();
         FbTrans.commitRetaining();

@@ -77,6 +77,9 @@ public:
                                     QString* textoConexao);
 
 protected:
+    // Runs on the first load right after both databases are attached, before any
+    // transaction starts (the office brings its embedded databases up to date).
+    virtual void aposConectar() {}
     // Where the local database lives; the field edition has the same one.
     virtual QString caminhoBancoLocal() const;
     // The main database's name on the first load (the office reads Connect.cfg).
