@@ -1,5 +1,7 @@
 #include "shell/TFLogin.h"
 
+#include "ui/ComportamentoForm.h"
+
 #include "core/Secrets.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -47,6 +49,7 @@ QLineEdit* caixaSenha(const QString& nome, QWidget* pai) {
 } // namespace
 
 TFLogin::TFLogin(QWidget* parent) : QDialog(parent) {
+    ComportamentoForm::instala(this);
     setObjectName("FLogin");
     setWindowTitle(QStringLiteral("Login "));
 
@@ -356,11 +359,6 @@ void TFLogin::done(int r) {
 
 bool TFLogin::trataTecla(QKeyEvent* e) {
     switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (e->modifiers() & ~Qt::KeypadModifier) return false;
-        focusNextChild();
-        return true;
     case Qt::Key_Escape:
         if (PModSenha->isVisible())
             BtnCancelarSenhaClick();

@@ -8,6 +8,7 @@
 #include "shell/TFLogin.h"
 #include "shell/TFSelecionaImp.h"
 #include "shell/TelaPendente.h"
+#include "shell/VerificaAlertas.h"
 #include "ui/Messages.h"
 #include "ui/Ribbon.h"
 #include "ui/RibbonDados.h"
@@ -218,9 +219,13 @@ QString TFPrincipal::textoRelogio(const QDateTime& quando) {
                                .arg(quando.time().toString("hh:mm:ss")));
 }
 
-void TFPrincipal::VerificaCRAtrasadas() {}
+void TFPrincipal::VerificaCRAtrasadas() {
+    velmora::VerificaCRAtrasadas(this);
+}
 
-void TFPrincipal::VerificaCPAtrasadas() {}
+void TFPrincipal::VerificaCPAtrasadas() {
+    velmora::VerificaCPAtrasadas(this);
+}
 
 void TFPrincipal::MostraJanelaMeta() {
     // The goal window comes with the orders; until then the count starts over.

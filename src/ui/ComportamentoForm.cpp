@@ -29,10 +29,10 @@ bool ComportamentoForm::eventFilter(QObject* objeto, QEvent* evento) {
         qobject_cast<QAbstractItemView*>(alvo) || qobject_cast<QTextEdit*>(alvo->parentWidget()) ||
         qobject_cast<QPlainTextEdit*>(alvo->parentWidget()))
         return false;
-    if (alvo->inherits("QAbstractButton")) return false; // Enter on a button presses it
-    // The same move as Tab, whatever the control.
+    // The same move as Tab, asked of the screen itself so that a control that
+    // takes Tab for itself (or a combo box's editor) cannot keep the focus.
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(alvo, &tab);
+    QApplication::sendEvent(form_, &tab);
     return true;
 }
 

@@ -6,9 +6,9 @@ class QWidget;
 
 namespace velmora {
 
-// The keyboard every screen shares: Enter moves to the next control (the key is
-// consumed, so it never presses a default button), except in multi-line editors
-// and grids where it has a meaning of its own.
+// The keyboard every screen shares: Enter moves to the next control, buttons
+// included (the key is consumed, so it never presses a button: Space does), and is
+// left alone in multi-line editors and grids where it has a meaning of its own.
 class ComportamentoForm : public QObject {
 public:
     // Installs the behaviour on the screen; it lives as the screen's child.
