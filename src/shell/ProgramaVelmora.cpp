@@ -10,6 +10,7 @@
 #include "ui/TraducaoComponentes.h"
 
 #include <QFileInfo>
+#include <QScreen>
 #include <QTimer>
 #include <exception>
 
@@ -38,6 +39,14 @@ QString MensagemFalhaConexao() {
         .arg(InstallRoot::connectCfg());
 }
 
+bool ConectaPrincipal(vq::TFPrincipal& principal) {
+    // A start that cannot reach its databases is reported once, with what to do,
+    // and ends: there is nothing a login could work on.
+    if (ErrorHandler::run([&] { principal.CarregaConfiguracoes(true); })) return true;
+    Messages::error(nullptr, MensagemFalhaConexao());
+    return false;
+}
+
 int ExecutaVelmora(Application& app) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     if (!VerificaInicioVelmora(QFileInfo(QCoreApplication::applicationFilePath()).fileName())) return 0;
@@ -49,12 +58,9 @@ int ExecutaVelmora(Application& app) {
 
     vq::TFPrincipal principal;
     ErrorHandler::setUserNameSource([] { return FPrincipal ? FPrincipal->NomeUsuario : QString(); });
-    // A start that cannot reach its databases is reported once, with what to do,
-    // and ends: there is nothing a login could work on.
-    if (!ErrorHandler::run([&] { principal.CarregaConfiguracoes(true); })) {
-        Messages::error(nullptr, MensagemFalhaConexao());
-        return 1;
-    }
+    if (!ConectaPrincipal(principal)) return 1;
+    // Without a window manager nothing maximizes the window: give it the screen.
+    principal.setGeometry(principal.screen()->availableGeometry());
     principal.showMaximized();
     QTimer::singleShot(0, &principal, &vq::TFPrincipal::pedeLogin);
     return app.exec();

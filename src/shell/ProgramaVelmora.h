@@ -5,6 +5,9 @@
 namespace velmora {
 
 class Application;
+namespace vq {
+class TFPrincipal;
+}
 
 // The office program from start to end: refuses a second copy and a running
 // field edition, prepares the install root (the demo databases on first start),
@@ -18,5 +21,9 @@ bool VerificaInicioVelmora(const QString& nomePrograma);
 
 // The message shown when the main database cannot be opened at start.
 QString MensagemFalhaConexao();
+
+// The main window's first load. A failure goes to the error log and the error box,
+// then the message of what to do; false then, and the program ends.
+bool ConectaPrincipal(vq::TFPrincipal& principal);
 
 } // namespace velmora

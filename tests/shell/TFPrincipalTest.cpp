@@ -233,3 +233,19 @@ TEST(ProgramaVelmora, RefusesASecondCopyAndARunningFieldEdition) {
         p->waitForFinished();
     }
 }
+
+TEST(ProgramaVelmora, AStartWithoutItsDatabaseSaysWhatToDoOnce) {
+    TempInstall install(TempInstall::Local);
+    ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\NAOEXISTE.FDB"}.write(InstallRoot::connectCfg());
+    vq::TFPrincipal w;
+    FakeMessages msgs;
+    msgs.expectStartingWith(MessageKind::Error, "Alerta de erro!\rDescrição: I/O error")
+        .expect(MessageKind::Error, MensagemFalhaConexao());
+    EXPECT_FALSE(ConectaPrincipal(w));
+    EXPECT_TRUE(MensagemFalhaConexao().contains(InstallRoot::connectCfg()));
+    QFile log(InstallRoot::errorLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("================================================================"), 2)
+        << "one block in the error log";
+    EXPECT_FALSE(w.Logado);
+}

@@ -22,7 +22,12 @@ FakeMessages::~FakeMessages() {
 }
 
 FakeMessages& FakeMessages::expect(MessageKind kind, const QString& text, bool answer) {
-    script_.append({kind, Messages::lineBreaks(text), answer});
+    script_.append({kind, Messages::lineBreaks(text), answer, false});
+    return *this;
+}
+
+FakeMessages& FakeMessages::expectStartingWith(MessageKind kind, const QString& start, bool answer) {
+    script_.append({kind, Messages::lineBreaks(start), answer, true});
     return *this;
 }
 
@@ -44,7 +49,8 @@ QStringList FakeMessages::texts() const {
 bool FakeMessages::show(MessageKind kind, QWidget*, const QString& text, const QString& title,
                         bool defaultYes) {
     shown_.append({kind, text, title, defaultYes});
-    if (next_ < script_.size() && script_[next_].kind == kind && script_[next_].text == text)
+    if (next_ < script_.size() && script_[next_].kind == kind &&
+        (script_[next_].prefix ? text.startsWith(script_[next_].text) : script_[next_].text == text))
         return script_[next_++].answer;
     if (next_ < script_.size())
         ADD_FAILURE() << "unexpected message box: " << utf8(kindName(kind)) << " \"" << utf8(text)

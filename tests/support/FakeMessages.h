@@ -28,6 +28,8 @@ public:
 
     // The text may be written with "\r" as line break, as the screens write it.
     FakeMessages& expect(MessageKind kind, const QString& text, bool answer = true);
+    // For texts that end in something the test cannot know (a database's message).
+    FakeMessages& expectStartingWith(MessageKind kind, const QString& start, bool answer = true);
 
     // Fails the test for every expected box that has not come yet (each reported
     // once); true when all came.
@@ -48,6 +50,7 @@ private:
         MessageKind kind;
         QString text;
         bool answer;
+        bool prefix;
     };
     QList<Expected> script_;
     QList<Shown> shown_;
