@@ -24,7 +24,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
@@ -43,24 +42,36 @@ QString maiusculasAscii(QString s) {
     return s;
 }
 
-QIcon iconeDaAba(const QStyle* estilo, const QString& aba) {
-    // Looking an icon up costs about a millisecond: one per tab, kept.
+// A button's picture: a rounded tile in its tab's colour with the caption's
+// initial, drawn once per tab and initial.
+QIcon iconeDoBotao(const QString& aba, const QString& legenda) {
     static QHash<QString, QIcon> feitos;
-    static const QHash<QString, QStyle::StandardPixmap> mapa = {
-        {"Cadastros", QStyle::SP_FileDialogDetailedView},
-        {"Tabelas", QStyle::SP_FileDialogListView},
-        {"Faturamento", QStyle::SP_DialogSaveButton},
-        {"Financeiro", QStyle::SP_DriveHDIcon},
-        {"Relatórios", QStyle::SP_FileIcon},
-        {"Consultas", QStyle::SP_FileDialogContentsView},
-        {"Gráficos", QStyle::SP_ComputerIcon},
-        {"Utilitários", QStyle::SP_DirIcon},
-        {"Ajuda", QStyle::SP_MessageBoxQuestion},
+    static const QHash<QString, QColor> cores = {
+        {"Cadastros", QColor("#2f6fb3")},   {"Tabelas", QColor("#3b8c5a")},
+        {"Faturamento", QColor("#e8730c")}, {"Financeiro", QColor("#b8860b")},
+        {"Relatórios", QColor("#7a4fa3")},  {"Consultas", QColor("#1f8a94")},
+        {"Gráficos", QColor("#c0392b")},    {"Utilitários", QColor("#5d6d7e")},
+        {"Ajuda", QColor("#2c3e50")},
     };
-    auto it = feitos.find(aba);
-    if (it == feitos.end())
-        it = feitos.insert(aba, estilo->standardIcon(mapa.value(aba, QStyle::SP_FileIcon)));
-    return *it;
+    const QString inicial = legenda.left(1).toUpper();
+    const QString chave = aba + '|' + inicial;
+    auto it = feitos.find(chave);
+    if (it != feitos.end()) return *it;
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(cores.value(aba, QColor("#5d6d7e")));
+    p.drawRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(34);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(4, 4, 56, 56), Qt::AlignCenter, inicial);
+    p.end();
+    return *feitos.insert(chave, QIcon(pm));
 }
 
 } // namespace
@@ -90,7 +101,7 @@ TFPrincipal::~TFPrincipal() = default;
 void TFPrincipal::montaRibbon() {
     for (const BotaoRibbon& b : BotoesRibbon()) {
         QToolButton* botao =
-            ribbon_->addButton(b.aba, b.grupo, b.legenda, b.dica, iconeDaAba(style(), b.aba));
+            ribbon_->addButton(b.aba, b.grupo, b.legenda, b.dica, iconeDoBotao(b.aba, b.legenda));
         const BotaoRibbon copia = b;
         connect(botao, &QToolButton::clicked, this, [this, copia] { executa(copia); });
     }

@@ -15,7 +15,7 @@ TelaPendente::TelaPendente(const QString& classe, const QString& titulo, QWidget
     aviso->setAlignment(Qt::AlignCenter);
     aviso->setWordWrap(true);
     v->addWidget(aviso);
-    resize(480, 200);
+    setMinimumSize(480, 160);
 }
 
 } // namespace velmora
