@@ -1,0 +1,295 @@
+#include "ui/TFPesquisa.h"
+
+#include "db/RowsModel.h"
+#include "ui/ComportamentoForm.h"
+#include "ui/Messages.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton* botaoNavegador(QWidget* pai, const char* nome, QStyle::StandardPixmap icone,
+                            const QString& dica) {
+    auto* b = botao(pai, nome, {});
+    b->setIcon(pai->style()->standardIcon(icone));
+    b->setToolTip(dica);
+    return b;
+}
+
+// The date as typed on a pt-BR workstation (dd/mm/yyyy, leading zeros optional).
+QDate leData(const QString& texto) {
+    return QDate::fromString(texto.trimmed(), "d/M/yyyy");
+}
+
+} // namespace
+
+TFPesquisa::TFPesquisa(QWidget* parent) : QDialog(parent) {
+    setObjectName("FPesquisa");
+    setWindowTitle("Pesquisa ");
+
+    auto* rotulo = new QLabel("Conteúdo da pesquisa:", this);
+    edPesquisa_ = new QLineEdit(this);
+    edPesquisa_->setObjectName("EdPesquisa");
+    rotulo->setBuddy(edPesquisa_);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName("GridPesquisa");
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setSortingEnabled(false);
+    grid_->setTabKeyNavigation(false); // Tab leaves the grid like any other control
+    grid_->horizontalHeader()->setSectionsMovable(false);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->horizontalHeader()->setSectionsClickable(false);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The chosen row must stay visible while the user types in the search box.
+    QPalette paleta = grid_->palette();
+    paleta.setColor(QPalette::Inactive, QPalette::Highlight,
+                    paleta.color(QPalette::Active, QPalette::Highlight));
+    paleta.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                    paleta.color(QPalette::Active, QPalette::HighlightedText));
+    grid_->setPalette(paleta);
+
+    btPrimeiro_ = botaoNavegador(this, "BtPrimeiro", QStyle::SP_MediaSkipBackward, "Primeiro");
+    btAnterior_ = botaoNavegador(this, "BtAnterior", QStyle::SP_MediaSeekBackward, "Anterior");
+    btProximo_ = botaoNavegador(this, "BtProximo", QStyle::SP_MediaSeekForward, "Próximo");
+    btUltimo_ = botaoNavegador(this, "BtUltimo", QStyle::SP_MediaSkipForward, "Último");
+    btOk_ = botao(this, "BtOk", "&Ok");
+    btCancelar_ = botao(this, "BtCancelar", "&Cancelar");
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(rotulo);
+    topo->addWidget(edPesquisa_, 1);
+    auto* base = new QHBoxLayout;
+    for (QPushButton* b : {btPrimeiro_, btAnterior_, btProximo_, btUltimo_})
+        base->addWidget(b);
+    base->addStretch(1);
+    base->addWidget(btOk_);
+    base->addWidget(btCancelar_);
+    auto* tudo = new QVBoxLayout(this);
+    tudo->addLayout(topo);
+    tudo->addWidget(grid_, 1);
+    tudo->addLayout(base);
+    resize(640, 420);
+
+    setTabOrder(edPesquisa_, grid_);
+    setTabOrder(grid_, btPrimeiro_);
+    setTabOrder(btPrimeiro_, btAnterior_);
+    setTabOrder(btAnterior_, btProximo_);
+    setTabOrder(btProximo_, btUltimo_);
+    setTabOrder(btUltimo_, btOk_);
+    setTabOrder(btOk_, btCancelar_);
+
+    connect(btPrimeiro_, &QPushButton::clicked, this, [this] { setLinhaAtual(0); });
+    connect(btAnterior_, &QPushButton::clicked, this, [this] { anda(-1); });
+    connect(btProximo_, &QPushButton::clicked, this, [this] { anda(1); });
+    connect(btUltimo_, &QPushButton::clicked, this, [this] { ultimo(); });
+    connect(btOk_, &QPushButton::clicked, this, [this] { done(Ok); });
+    connect(btCancelar_, &QPushButton::clicked, this, [this] { done(Cancelar); });
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) done(Ok);
+    });
+
+    edPesquisa_->installEventFilter(this);
+    grid_->installEventFilter(this);
+    ComportamentoForm::instala(this);
+}
+
+int TFPesquisa::Entra(RowsModel* dados, const QString& campo) {
+    prepara(dados, campo);
+    return exec();
+}
+
+void TFPesquisa::prepara(RowsModel* dados, const QString& campo) {
+    const bool outro = grid_->model() != dados;
+    dados_ = dados;
+    // Rebinding with a new model rebuilds the columns: one per field, in field order.
+    grid_->setModel(dados);
+    CP = campo;
+    coluna_ = dados ? dados->columnOf(campo) : -1;
+    FT = tipoDaColuna();
+    // The same rows as the last call keep their cursor; new rows start at the first.
+    if (outro || linhaAtual() < 0) setLinhaAtual(0);
+    edPesquisa_->clear();
+    edPesquisa_->setFocus();
+    setResult(Cancelar);
+}
+
+void TFPesquisa::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    edPesquisa_->setFocus();
+}
+
+void TFPesquisa::reject() {
+    done(Cancelar);
+}
+
+TFPesquisa::TipoCampo TFPesquisa::tipoDaColuna() {
+    if (!dados_ || coluna_ < 0) return TipoCampo::Texto;
+    // The values carry the column's type; an all-NULL start reads on until one does.
+    for (int r = 0;; ++r) {
+        if (r >= dados_->rowCount()) {
+            if (!dados_->canFetchMore({})) return TipoCampo::Texto;
+            dados_->fetchMore({});
+            continue;
+        }
+        const QVariant v = dados_->value(r, coluna_);
+        if (v.isNull()) continue;
+        switch (v.typeId()) {
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return TipoCampo::Inteiro;
+        case QMetaType::QString:
+            return TipoCampo::Texto;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QTime:
+            return TipoCampo::Data;
+        default:
+            return TipoCampo::Outro;
+        }
+    }
+}
+
+int TFPesquisa::linhaAtual() const {
+    const QModelIndex i = grid_->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void TFPesquisa::setLinhaAtual(int linha) {
+    if (!dados_ || linha < 0 || linha >= dados_->rowCount()) return;
+    int coluna = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : coluna_;
+    if (coluna < 0) coluna = 0;
+    const QModelIndex i = dados_->index(linha, coluna);
+    grid_->selectionModel()->setCurrentIndex(i,
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid_->scrollTo(i);
+}
+
+void TFPesquisa::anda(int passo) {
+    if (!dados_) return;
+    const int alvo = linhaAtual() + passo;
+    if (alvo >= dados_->rowCount() && dados_->canFetchMore({})) dados_->fetchMore({});
+    setLinhaAtual(alvo);
+}
+
+void TFPesquisa::ultimo() {
+    if (!dados_) return;
+    setLinhaAtual(dados_->fetchAll() - 1);
+}
+
+int TFPesquisa::procura(const std::function<bool(const QVariant&)>& confere) {
+    // The rows already read first; further batches only while nothing matched, so
+    // a hit near the top never reads the rest of a large result.
+    int r = 0;
+    for (;;) {
+        for (const int n = dados_->rowCount(); r < n; ++r)
+            if (confere(dados_->value(r, coluna_))) return r;
+        if (!dados_->canFetchMore({})) return -1;
+        dados_->fetchMore({});
+    }
+}
+
+bool TFPesquisa::posiciona(const QString& texto) {
+    if (!dados_ || texto.isEmpty()) return false;
+    int linha = -1;
+    switch (FT) {
+    case TipoCampo::Outro:
+        Messages::information(this, "Tipo de Pesquisa não implementado");
+        return false;
+    case TipoCampo::Inteiro: {
+        bool ok = false;
+        const qlonglong n = texto.toLongLong(&ok);
+        if (!ok || coluna_ < 0) return false;
+        linha = procura([n](const QVariant& v) { return !v.isNull() && v.toLongLong() == n; });
+        break;
+    }
+    case TipoCampo::Data: {
+        const QDate d = leData(texto);
+        if (!d.isValid() || coluna_ < 0) return false;
+        const QDateTime meiaNoite(d, QTime(0, 0));
+        linha = procura([&](const QVariant& v) {
+            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime() == meiaNoite;
+            return v.typeId() == QMetaType::QDate && v.toDate() == d;
+        });
+        break;
+    }
+    case TipoCampo::Texto:
+        if (coluna_ < 0) return false;
+        linha = procura([&](const QVariant& v) {
+            if (v.typeId() == QMetaType::QString)
+                return static_cast<const QString*>(v.constData())->startsWith(texto, Qt::CaseInsensitive);
+            return false;
+        });
+        break;
+    }
+    if (linha < 0) return false;
+    setLinhaAtual(linha);
+    return true;
+}
+
+bool TFPesquisa::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == grid_) {
+        // Elsewhere Enter moves the focus; in the grid, where the user has already
+        // moved to the row, it chooses it.
+        if (evento->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                !(tecla->modifiers() & ~Qt::KeypadModifier) && linhaAtual() >= 0) {
+                done(Ok);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (objeto != edPesquisa_) return QDialog::eventFilter(objeto, evento);
+    if (evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Down) return true;
+        // Only keys that add a character search; deleting never moves the grid.
+        const QString t = tecla->text();
+        if (tecla->key() != Qt::Key_Backspace && tecla->key() != Qt::Key_Delete && !t.isEmpty() &&
+            t.at(0).isPrint())
+            posiciona(edPesquisa_->text() + t);
+        return false;
+    }
+    if (evento->type() == QEvent::KeyRelease) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Up) {
+            anda(-1);
+            return true;
+        }
+        if (tecla->key() == Qt::Key_Down) {
+            anda(1);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace velmora

@@ -1,0 +1,297 @@
+#include "ui/TFPesquisa.h"
+#include "db/Query.h"
+#include "db/RowsModel.h"
+#include "db/Transaction.h"
+#include "support/FakeMessages.h"
+#include "support/TestKit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+constexpr const char* kSemTipo = "Tipo de Pesquisa não implementado";
+
+} // namespace
+
+// Six rows in SEQ order; the search must follow that order, not the value order.
+class TFPesquisaTest : public testing::Test {
+public:
+    void SetUp() override {
+        db_.executeImmediate("CREATE TABLE TBPESQ (SEQ INTEGER NOT NULL, COD INTEGER, NOME VARCHAR(40), "
+                             "VALOR NUMERIC(15,2), DTCAD DATE)");
+        Query ins(tr_, "INSERT INTO TBPESQ (SEQ, COD, NOME, VALOR, DTCAD) VALUES (:S, :C, :N, :V, :D)");
+        const struct {
+            int cod;
+            QString nome;
+            double valor;
+            QDateTime data;
+        } linhas[] = {
+            {120, "Ana", 10.5, QDateTime(QDate(2024, 1, 1), QTime(0, 0))},
+            {7, "MARCOS", 20, QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+            {12, "Mariana", 30, QDateTime(QDate(2024, 3, 12), QTime(0, 0))},
+            {3, "mara", 40, QDateTime(QDate(2024, 3, 12), QTime(10, 30))},
+            {45, QString::fromUtf8("João"), 50, QDateTime(QDate(2024, 4, 15), QTime(0, 0))},
+            {8, QString::fromUtf8("Álvaro"), 60, QDateTime()},
+        };
+        int seq = 0;
+        for (const auto& l : linhas) {
+            ins.setParam("S", seq++);
+            ins.setParam("C", l.cod);
+            ins.setParam("N", l.nome);
+            ins.setParam("V", l.valor);
+            ins.setParam("D", l.data.isValid() ? QVariant(l.data) : QVariant());
+            ins.exec();
+        }
+        tr_.commitRetaining();
+    }
+
+    // Opens the rows in the dialog shown non-modally, the search box focused.
+    void abre(const QString& campo, int lote = 500) {
+        dados_ = std::make_unique<RowsModel>();
+        qry_ = std::make_unique<Query>(tr_, "SELECT SEQ, COD, NOME, VALOR, DTCAD FROM TBPESQ ORDER BY SEQ");
+        qry_->open();
+        dados_->setBatchSize(lote);
+        dados_->setQuery(qry_.get());
+        dlg_.prepara(dados_.get(), campo);
+        dlg_.show();
+        QApplication::setActiveWindow(&dlg_);
+        ASSERT_TRUE(waitFor([&] { return ed()->hasFocus(); }));
+    }
+
+    QLineEdit* ed() { return dlg_.findChild<QLineEdit*>("EdPesquisa"); }
+    QTableView* grid() { return dlg_.findChild<QTableView*>("GridPesquisa"); }
+    QPushButton* bt(const char* nome) { return dlg_.findChild<QPushButton*>(nome); }
+
+    TempInstall install_{0};
+    Database db_ = Database::create(install_.root() + "/pesq.fdb");
+    Transaction tr_{db_};
+    std::unique_ptr<Query> qry_;
+    std::unique_ptr<RowsModel> dados_;
+    TFPesquisa dlg_;
+};
+
+TEST_F(TFPesquisaTest, BuildsTheDocumentedControls) {
+    EXPECT_EQ(dlg_.objectName(), "FPesquisa");
+    EXPECT_EQ(dlg_.windowTitle(), "Pesquisa ");
+    auto* rotulo = dlg_.findChild<QLabel*>();
+    ASSERT_TRUE(rotulo);
+    EXPECT_EQ(rotulo->text(), QString::fromUtf8("Conteúdo da pesquisa:"));
+    for (const char* nome : {"BtPrimeiro", "BtAnterior", "BtProximo", "BtUltimo", "BtOk", "BtCancelar"})
+        EXPECT_TRUE(bt(nome)) << nome;
+    EXPECT_EQ(bt("BtOk")->text(), "&Ok");
+    EXPECT_EQ(bt("BtCancelar")->text(), "&Cancelar");
+    ASSERT_TRUE(grid());
+    EXPECT_EQ(grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid()->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_FALSE(grid()->isSortingEnabled());
+
+    abre("NOME");
+    EXPECT_EQ(grid()->model()->columnCount(), 5) << "one column per field";
+    EXPECT_EQ(dlg_.tipoCampo(), TFPesquisa::TipoCampo::Texto);
+    EXPECT_EQ(dlg_.linhaAtual(), 0);
+}
+
+TEST_F(TFPesquisaTest, TypingPositionsByTheColumnsType) {
+    const struct {
+        const char* campo;
+        QString digitado;
+        int inicio;
+        int esperado;
+        const char* porque;
+    } casos[] = {
+        {"NOME", "mar", 5, 1, "first of MAR/Mar/mar in the rows' order"},
+        {"NOME", "MARI", 5, 2, "case ignored"},
+        {"NOME", "mara", 5, 3, ""},
+        {"NOME", QString::fromUtf8("joã"), 0, 4, "accents typed"},
+        {"NOME", QString::fromUtf8("áLV"), 0, 5, "accented capital"},
+        {"NOME", "arcos", 0, 0, "the beginning only"},
+        {"NOME", "marx", 5, 1, "no match keeps the last position"},
+        {"COD", "12", 5, 2, "12, not 120"},
+        {"COD", "120", 5, 0, ""},
+        {"COD", "a", 5, 5, "a letter cannot be an integer"},
+        {"COD", "7a", 5, 1, "nor a half number"},
+        {"COD", "99", 5, 5, "no such code"},
+        {"DTCAD", "5/3/2024", 0, 1, ""},
+        {"DTCAD", "12/03/2024", 0, 2, "a stored time of day is not the same date"},
+        {"DTCAD", "01/01/2024", 5, 0, ""},
+        {"DTCAD", "31/02/2024", 5, 5, "not a date"},
+        {"DTCAD", "12/03", 5, 5, "half-typed date"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("%1 <- %2").arg(c.campo, c.digitado).toStdString());
+        FakeMessages caixas; // any box fails
+        abre(c.campo);
+        dlg_.setLinhaAtual(c.inicio);
+        typeText(ed(), c.digitado);
+        EXPECT_EQ(ed()->text(), c.digitado);
+        EXPECT_EQ(dlg_.linhaAtual(), c.esperado) << c.porque;
+        dlg_.hide();
+    }
+}
+
+TEST_F(TFPesquisaTest, AColumnOfAnotherTypeWarnsAtEveryKeyAndNeverMoves) {
+    FakeMessages caixas;
+    caixas.expect(MessageKind::Information, kSemTipo).expect(MessageKind::Information, kSemTipo);
+    abre("VALOR");
+    EXPECT_EQ(dlg_.tipoCampo(), TFPesquisa::TipoCampo::Outro);
+    dlg_.setLinhaAtual(3);
+    typeText(ed(), "20");
+    EXPECT_TRUE(caixas.verifyAllShown());
+    EXPECT_EQ(dlg_.linhaAtual(), 3);
+    EXPECT_EQ(ed()->text(), "20");
+}
+
+TEST_F(TFPesquisaTest, DeletingDoesNotMoveAndArrowsMoveTheGrid) {
+    FakeMessages caixas;
+    abre("NOME");
+    typeText(ed(), "mari");
+    ASSERT_EQ(dlg_.linhaAtual(), 2);
+    QTest::keyClick(ed(), Qt::Key_Backspace);
+    EXPECT_EQ(ed()->text(), "mar");
+    EXPECT_EQ(dlg_.linhaAtual(), 2) << "mar would be row 1";
+    QTest::keyClick(ed(), Qt::Key_Home);
+    QTest::keyClick(ed(), Qt::Key_Delete);
+    EXPECT_EQ(dlg_.linhaAtual(), 2);
+
+    QTest::keyClick(ed(), Qt::Key_Down);
+    EXPECT_EQ(dlg_.linhaAtual(), 3);
+    QTest::keyClick(ed(), Qt::Key_Up);
+    QTest::keyClick(ed(), Qt::Key_Up);
+    EXPECT_EQ(dlg_.linhaAtual(), 1);
+    EXPECT_TRUE(ed()->hasFocus()) << "arrows leave the focus in the box";
+
+    QTest::mouseClick(bt("BtUltimo"), Qt::LeftButton);
+    EXPECT_EQ(dlg_.linhaAtual(), 5);
+    QTest::mouseClick(bt("BtProximo"), Qt::LeftButton);
+    EXPECT_EQ(dlg_.linhaAtual(), 5) << "no row past the last";
+    QTest::mouseClick(bt("BtAnterior"), Qt::LeftButton);
+    EXPECT_EQ(dlg_.linhaAtual(), 4);
+    QTest::mouseClick(bt("BtPrimeiro"), Qt::LeftButton);
+    EXPECT_EQ(dlg_.linhaAtual(), 0);
+    QTest::mouseClick(bt("BtAnterior"), Qt::LeftButton);
+    EXPECT_EQ(dlg_.linhaAtual(), 0);
+}
+
+TEST_F(TFPesquisaTest, ReadsFurtherBatchesOnlyUntilARowMatches) {
+    // 300 rows before the one sought and 100 after it, read 20 at a time.
+    Query ins(tr_, "INSERT INTO TBPESQ (SEQ, COD, NOME) VALUES (:S, :S, :N)");
+    for (int i = 100; i < 500; ++i) {
+        ins.setParam("S", i);
+        ins.setParam("N", i == 400 ? QString("Xavier") : QString("Fulano %1").arg(i));
+        ins.exec();
+    }
+    FakeMessages caixas;
+    abre("NOME", 20);
+    const int lidas = dados_->rowCount();
+    ASSERT_LT(lidas, 100) << "the grid reads only what it shows";
+    typeText(ed(), "xav");
+    EXPECT_EQ(dlg_.linhaAtual(), 306);
+    EXPECT_EQ(dados_->value(dlg_.linhaAtual(), "NOME").toString(), "Xavier");
+    EXPECT_LT(dados_->rowCount(), 360) << "no batch read past the one holding the row";
+    EXPECT_TRUE(dados_->canFetchMore({}));
+
+    ed()->clear();
+    typeText(ed(), "mar");
+    EXPECT_EQ(dlg_.linhaAtual(), 1) << "the search starts at the first row again";
+    typeText(ed(), "z");
+    EXPECT_EQ(dlg_.linhaAtual(), 1);
+    EXPECT_FALSE(dados_->canFetchMore({})) << "a text found nowhere reads every row";
+    EXPECT_EQ(dados_->rowCount(), 406);
+
+    QTest::mouseClick(bt("BtUltimo"), Qt::LeftButton);
+    EXPECT_EQ(dlg_.linhaAtual(), 405);
+}
+
+TEST_F(TFPesquisaTest, EntraReturnsOkOnlyWhenARowIsChosen) {
+    const struct {
+        const char* como;
+        std::function<void(TFPesquisaTest&)> acao;
+        int resultado;
+        int linha;
+    } casos[] = {
+        {"Ok", [](TFPesquisaTest& t) { QTest::mouseClick(t.bt("BtOk"), Qt::LeftButton); }, 1, 2},
+        {"Cancelar", [](TFPesquisaTest& t) { QTest::mouseClick(t.bt("BtCancelar"), Qt::LeftButton); }, 2, 2},
+        {"Esc in the box", [](TFPesquisaTest& t) { QTest::keyClick(t.ed(), Qt::Key_Escape); }, 2, 2},
+        {"Esc in the grid",
+         [](TFPesquisaTest& t) {
+             t.grid()->setFocus();
+             QTest::keyClick(t.grid(), Qt::Key_Escape);
+         },
+         2, 2},
+        {"window closed", [](TFPesquisaTest& t) { t.dlg_.close(); }, 2, 2},
+        {"double-click on a row",
+         [](TFPesquisaTest& t) {
+             const QRect r = t.grid()->visualRect(t.grid()->model()->index(4, 2));
+             // The sequence a real double-click delivers: press, release, press, double-click.
+             QWidget* vp = t.grid()->viewport();
+             QTest::mouseClick(vp, Qt::LeftButton, {}, r.center());
+             QTest::mousePress(vp, Qt::LeftButton, {}, r.center());
+             QMouseEvent duplo(QEvent::MouseButtonDblClick, r.center(), vp->mapToGlobal(r.center()),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(vp, &duplo);
+         },
+         1, 4},
+        {"Enter moves to the grid, Enter there chooses",
+         [](TFPesquisaTest& t) {
+             QTest::keyClick(t.ed(), Qt::Key_Return);
+             EXPECT_TRUE(t.grid()->hasFocus());
+             EXPECT_TRUE(t.dlg_.isVisible()) << "Enter in the box does not close";
+             QTest::keyClick(t.grid(), Qt::Key_Down);
+             QTest::keyClick(t.grid(), Qt::Key_Return);
+         },
+         1, 3},
+    };
+    FakeMessages caixas;
+    auto dados = std::make_unique<RowsModel>();
+    Query q(tr_, "SELECT SEQ, COD, NOME, VALOR, DTCAD FROM TBPESQ ORDER BY SEQ");
+    q.open();
+    dados->setQuery(&q);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        bool agiu = false;
+        QTimer::singleShot(0, [&] {
+            if (!waitFor([&] { return ed()->hasFocus() && ed()->text().isEmpty(); })) return dlg_.done(0);
+            typeText(ed(), "mari");
+            c.acao(*this);
+            agiu = true;
+        });
+        // A dialog that an action failed to close must not hang the run.
+        QTimer guarda;
+        guarda.setSingleShot(true);
+        QObject::connect(&guarda, &QTimer::timeout, &dlg_, [&] { dlg_.done(0); });
+        guarda.start(5000);
+        EXPECT_EQ(dlg_.Entra(dados.get(), "NOME"), c.resultado);
+        EXPECT_TRUE(agiu);
+        EXPECT_EQ(dlg_.linhaAtual(), c.linha) << "the caller reads the row under the cursor";
+        EXPECT_FALSE(dlg_.isVisible());
+    }
+}
+
+TEST_F(TFPesquisaTest, ANewCallStartsEmptyAndKeepsTheRowsCursor) {
+    FakeMessages caixas;
+    abre("NOME");
+    typeText(ed(), "jo");
+    ASSERT_EQ(dlg_.linhaAtual(), 4);
+    dlg_.hide();
+    dlg_.prepara(dados_.get(), "COD");
+    EXPECT_EQ(ed()->text(), "");
+    EXPECT_EQ(dlg_.campo(), "COD");
+    EXPECT_EQ(dlg_.tipoCampo(), TFPesquisa::TipoCampo::Inteiro);
+    EXPECT_EQ(dlg_.linhaAtual(), 4) << "the same rows keep their current row";
+    abre("DTCAD");
+    EXPECT_EQ(dlg_.tipoCampo(), TFPesquisa::TipoCampo::Data);
+    EXPECT_EQ(dlg_.linhaAtual(), 0) << "new rows start at the first";
+}
