@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-Transaction::Transaction(Database& db) : db_(&db) {}
+Transaction::Transaction(Database& db, int lockTimeoutSeconds) : db_(&db), lockTimeout_(lockTimeoutSeconds) {}
 
 Transaction::~Transaction() {
     if (!tra_) return;
@@ -27,6 +27,7 @@ void Transaction::start() {
             tpb->insertTag(&st, isc_tpb_read_committed);
             tpb->insertTag(&st, isc_tpb_rec_version);
             tpb->insertTag(&st, isc_tpb_wait);
+            if (lockTimeout_ >= 0) tpb->insertInt(&st, isc_tpb_lock_timeout, lockTimeout_);
             tra_ = db_->handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
         } catch (...) {
             tpb->dispose();

@@ -14,7 +14,9 @@ class Database;
 // expect. Destroying an active transaction rolls it back.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    // lockTimeoutSeconds: how long a write waits for a row another transaction
+    // holds before failing as a conflict; negative waits as long as it takes.
+    explicit Transaction(Database& db, int lockTimeoutSeconds = -1);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -34,6 +36,7 @@ public:
 
 private:
     Database* db_;
+    int lockTimeout_;
     Firebird::ITransaction* tra_ = nullptr;
 };
 

@@ -316,10 +316,12 @@ void TFLogin::BtnConfirmarClick() {
     CarregaUsuarios();
 }
 
+int TFLogin::EsperaBloqueioSegundos = 10;
+
 void TFLogin::gravaSenha(const QString& nova) {
-    // Its own unit of work: the new password must not wait on, nor be undone with,
-    // whatever the main transaction holds.
-    Transaction tr(FPrincipal->FbData);
+    // Its own unit of work: the new password must not be undone with whatever the
+    // main transaction holds, nor wait for ever on a row it holds.
+    Transaction tr(FPrincipal->FbData, EsperaBloqueioSegundos);
     try {
         Query q(tr, QStringLiteral("UPDATE TBUSUARIO SET SENHAUSU=:VSENHAUSU WHERE CODUSU=:VCOD"));
         q.setParam("VSENHAUSU", Secrets::hashPassword(nova));

@@ -30,6 +30,10 @@ public:
     // A login through this dialog succeeded.
     bool logou() const { return logou_; }
 
+    // How long the password change waits for the user's row when another unit of
+    // work holds it, before it fails with the update message.
+    static int EsperaBloqueioSegundos;
+
     QComboBox* EdUsuario;
     QLineEdit* EdSenha;
     QPushButton* BtnLogar;

@@ -469,6 +469,28 @@ TEST_F(TFLoginTest, FailingPasswordUpdateIsUndoneAndKeepsThePanel) {
     EXPECT_TRUE(Secrets::verifyPassword("nova1", senhaGravada(1)));
 }
 
+TEST_F(TFLoginTest, ARowHeldElsewhereFailsThePasswordChangeInsteadOfFreezing) {
+    // The main transaction holds the user's row, uncommitted.
+    Query(janela.FbTrans, "UPDATE TBUSUARIO SET CODVEND = CODVEND WHERE CODUSU = 1").exec();
+    const int antes = TFLogin::EsperaBloqueioSegundos;
+    TFLogin::EsperaBloqueioSegundos = 1;
+    TFLogin dlg;
+    Tela t(dlg);
+    dlg.show();
+    t.preenche("ANA", "segredo");
+    FakeMessages fake;
+    QTest::keyClick(t.senha, Qt::Key_F8);
+    ASSERT_TRUE(t.painel->isVisible());
+    t.nova->setText("nova1");
+    t.repete->setText("nova1");
+    fake.expect(MessageKind::Error, QString::fromUtf8("Problemas na atualização dos dados."));
+    t.confirmar->click();
+    EXPECT_TRUE(t.painel->isVisible());
+    TFLogin::EsperaBloqueioSegundos = antes;
+    janela.FbTrans.rollback();
+    EXPECT_TRUE(Secrets::verifyPassword("segredo", senhaGravada(1)));
+}
+
 TEST_F(TFLoginTest, EscClosesThePanelThenTheDialog) {
     TFLogin dlg;
     Tela t(dlg);
