@@ -57,7 +57,17 @@ Database::~Database() {
     }
 }
 Database::Database(Database&&) noexcept = default;
-Database& Database::operator=(Database&&) noexcept = default;
+Database& Database::operator=(Database&& outro) noexcept {
+    if (this != &outro) {
+        // The attachment being replaced is closed, not leaked.
+        try {
+            detach();
+        } catch (...) {
+        }
+        d = std::move(outro.d);
+    }
+    return *this;
+}
 
 Database Database::open(const QString& name, const QString& password, bool create, int pageSize) {
     Database db;

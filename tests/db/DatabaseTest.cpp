@@ -326,3 +326,24 @@ TEST(DatabaseOpen, WrongHostAndWrongPasswordFail) {
         EXPECT_TRUE(e.message().contains("password")) << e.message().toStdString();
     }
 }
+
+TEST(DatabaseOpen, ReplacingAConnectionClosesTheOldOne) {
+    TempInstall install(TempInstall::Main | TempInstall::Local);
+    Database db = Database::attach(install.mainPath());
+    auto anexos = [&](Database& em) {
+        Transaction tr(em);
+        Query q(tr, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                    "AND MON$SYSTEM_FLAG = 0");
+        q.open();
+        return q.field(0).asInt();
+    };
+    Database observador = Database::attach(install.mainPath());
+    EXPECT_EQ(anexos(observador), 1);
+    db = Database::attach(install.localPath());
+    EXPECT_EQ(anexos(observador), 0) << "the main database's first connection was closed";
+    EXPECT_TRUE(db.connected());
+    Database movido = std::move(db);
+    EXPECT_FALSE(db.connected());
+    EXPECT_TRUE(movido.connected());
+    EXPECT_THROW(db.executeImmediate("SELECT 1 FROM RDB$DATABASE"), DbError);
+}
