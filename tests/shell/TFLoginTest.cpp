@@ -65,6 +65,19 @@ struct Tela {
     QPushButton* cancelarSenha;
 };
 
+// Asks ANA's password change to "nova1" and confirms, expecting the write to fail
+// with the panel kept open.
+void trocaSenhaQueFalha(Tela& t, FakeMessages& fake) {
+    t.preenche("ANA", "segredo");
+    QTest::keyClick(t.senha, Qt::Key_F8);
+    ASSERT_TRUE(t.painel->isVisible());
+    t.nova->setText("nova1");
+    t.repete->setText("nova1");
+    fake.expect(MessageKind::Error, QString::fromUtf8("Problemas na atualização dos dados."));
+    t.confirmar->click();
+    EXPECT_TRUE(t.painel->isVisible());
+}
+
 class TFLoginTest : public ::testing::Test {
 protected:
     TFLoginTest() {
@@ -450,15 +463,8 @@ TEST_F(TFLoginTest, FailingPasswordUpdateIsUndoneAndKeepsThePanel) {
     TFLogin dlg;
     Tela t(dlg);
     dlg.show();
-    t.preenche("ANA", "segredo");
     FakeMessages fake;
-    QTest::keyClick(t.senha, Qt::Key_F8);
-    ASSERT_TRUE(t.painel->isVisible());
-    t.nova->setText("nova1");
-    t.repete->setText("nova1");
-    fake.expect(MessageKind::Error, QString::fromUtf8("Problemas na atualização dos dados."));
-    t.confirmar->click();
-    EXPECT_TRUE(t.painel->isVisible());
+    trocaSenhaQueFalha(t, fake);
     EXPECT_EQ(t.nova->text(), "nova1");
     EXPECT_EQ(senhaGravada(1), antes);
 
@@ -477,15 +483,8 @@ TEST_F(TFLoginTest, ARowHeldElsewhereFailsThePasswordChangeInsteadOfFreezing) {
     TFLogin dlg;
     Tela t(dlg);
     dlg.show();
-    t.preenche("ANA", "segredo");
     FakeMessages fake;
-    QTest::keyClick(t.senha, Qt::Key_F8);
-    ASSERT_TRUE(t.painel->isVisible());
-    t.nova->setText("nova1");
-    t.repete->setText("nova1");
-    fake.expect(MessageKind::Error, QString::fromUtf8("Problemas na atualização dos dados."));
-    t.confirmar->click();
-    EXPECT_TRUE(t.painel->isVisible());
+    trocaSenhaQueFalha(t, fake);
     TFLogin::EsperaBloqueioSegundos = antes;
     janela.FbTrans.rollback();
     EXPECT_TRUE(Secrets::verifyPassword("segredo", senhaGravada(1)));
