@@ -110,6 +110,16 @@ protected:
         return q["SENHAUSU"].asText();
     }
 
+    // ANA logs in through the dialog; no message box may come.
+    void logaAna(TFLogin& dlg) {
+        Tela t(dlg);
+        dlg.show();
+        t.preenche("ANA", "segredo");
+        FakeMessages fake;
+        t.logar->click();
+        ASSERT_TRUE(dlg.logou());
+    }
+
     TempInstall install{TempInstall::Main};
     Database outra;
     Janela janela;
@@ -271,12 +281,7 @@ TEST_F(TFLoginTest, OverdueAlertsFollowTheUsersOptions) {
                     {{"OP", o.first}, {"H", o.second}});
         janela.alertasCR = janela.alertasCP = 0;
         TFLogin dlg;
-        Tela t(dlg);
-        dlg.show();
-        t.preenche("ANA", "segredo");
-        FakeMessages fake;
-        t.logar->click();
-        ASSERT_TRUE(dlg.logou());
+        ASSERT_NO_FATAL_FAILURE(logaAna(dlg));
         EXPECT_EQ(janela.alertasCR, c.cr);
         EXPECT_EQ(janela.alertasCP, c.cp);
     }
@@ -316,12 +321,7 @@ TEST_F(TFLoginTest, SellerGoalAlert) {
             janela.TmpAletaMeta->stop();
         TFLogin dlg;
         EXPECT_FALSE(dlg.AtivaMetaVend);
-        Tela t(dlg);
-        dlg.show();
-        t.preenche("ANA", "segredo");
-        FakeMessages fake;
-        t.logar->click();
-        ASSERT_TRUE(dlg.logou());
+        ASSERT_NO_FATAL_FAILURE(logaAna(dlg));
         EXPECT_EQ(dlg.AtivaMetaVend, c.metaVendAtiva);
         EXPECT_EQ(janela.MetaVendAtiva, c.metaVendAtiva);
         EXPECT_EQ(janela.TmpAletaMeta->isActive(), c.timerDepois);
@@ -634,11 +634,7 @@ TEST_F(TFLoginTest, UserSwitch) {
     // A first login, then the switch to another user.
     {
         TFLogin dlg;
-        Tela t(dlg);
-        dlg.show();
-        t.preenche("ANA", "segredo");
-        FakeMessages fake;
-        t.logar->click();
+        ASSERT_NO_FATAL_FAILURE(logaAna(dlg));
         ASSERT_EQ(janela.CodUsuario, 1);
     }
     janela.TmpAletaMeta->start();
