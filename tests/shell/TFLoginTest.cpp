@@ -464,7 +464,7 @@ TEST_F(TFLoginTest, FailingPasswordUpdateIsUndoneAndKeepsThePanel) {
     Tela t(dlg);
     dlg.show();
     FakeMessages fake;
-    trocaSenhaQueFalha(t, fake);
+    ASSERT_NO_FATAL_FAILURE(trocaSenhaQueFalha(t, fake));
     EXPECT_EQ(t.nova->text(), "nova1");
     EXPECT_EQ(senhaGravada(1), antes);
 
@@ -484,7 +484,7 @@ TEST_F(TFLoginTest, ARowHeldElsewhereFailsThePasswordChangeInsteadOfFreezing) {
     Tela t(dlg);
     dlg.show();
     FakeMessages fake;
-    trocaSenhaQueFalha(t, fake);
+    ASSERT_NO_FATAL_FAILURE(trocaSenhaQueFalha(t, fake));
     TFLogin::EsperaBloqueioSegundos = antes;
     janela.FbTrans.rollback();
     EXPECT_TRUE(Secrets::verifyPassword("segredo", senhaGravada(1)));
