@@ -641,25 +641,11 @@ TEST_F(TFLoginTest, UserSwitch) {
 
     // Acts on the modal login once it is up; a test that went wrong hides it, which
     // ends the modal loop instead of hanging.
-    auto quandoAberto = [this](std::function<void(TFLogin&)> acao) {
-        auto* timer = new QTimer(&janela);
-        auto* relogio = new QElapsedTimer;
-        relogio->start();
-        QObject::connect(timer, &QTimer::timeout, timer, [=] {
-            if (auto* dlg = qobject_cast<TFLogin*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                acao(*dlg);
-                if (dlg->isVisible()) dlg->hide();
-            } else if (relogio->elapsed() > 5000) {
-                timer->stop();
-                ADD_FAILURE() << "the login never came up";
-            } else {
-                return;
-            }
-            delete relogio;
-            timer->deleteLater();
+    auto quandoAberto = [](std::function<void(TFLogin&)> acao) {
+        aoAbrirModal<TFLogin>([acao](TFLogin& dlg) {
+            acao(dlg);
+            if (dlg.isVisible()) dlg.hide();
         });
-        timer->start(10);
     };
 
     bool timerDuranteTroca = true, trocando = false, codDuranteTroca = false;

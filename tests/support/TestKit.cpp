@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace velmora::test {
 
@@ -103,6 +105,26 @@ ModalAnswerer::ModalAnswerer(std::initializer_list<QMessageBox::StandardButton> 
         }
     });
     timer_.start();
+}
+
+void aoAbrirModal(const char* classe, std::function<void(QWidget*)> acao, int timeoutMs) {
+    auto* timer = new QTimer(qApp);
+    auto relogio = std::make_shared<QElapsedTimer>();
+    relogio->start();
+    const QByteArray nome(classe);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->isVisible() && w->inherits(nome.constData())) {
+            timer->stop();
+            timer->deleteLater();
+            acao(w);
+        } else if (relogio->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the dialog " << nome.constData() << " never came up";
+        }
+    });
+    timer->start(10);
 }
 
 QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy) {

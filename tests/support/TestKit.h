@@ -82,6 +82,15 @@ private:
     int timeoutMs_;
 };
 
+// Runs acao on the next modal dialog of class T once it is up (polling, so it works
+// whatever opens the dialog and however the opener runs its loop). When none comes
+// within the timeout the test fails instead of hanging.
+void aoAbrirModal(const char* classe, std::function<void(QWidget*)> acao, int timeoutMs = 5000);
+template <class T> void aoAbrirModal(std::function<void(T&)> acao, int timeoutMs = 5000) {
+    aoAbrirModal(
+        T::staticMetaObject.className(), [acao](QWidget* w) { acao(*static_cast<T*>(w)); }, timeoutMs);
+}
+
 // Every row of a table as text lines "COL=value|COL=value", in the given order.
 QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy);
 

@@ -95,16 +95,7 @@ public:
 
     // Acts on the search dialog once it is up modally (Entra blocks the test).
     void naPesquisa(std::function<void(TFPesquisa*)> acao) {
-        auto* timer = new QTimer(&form_);
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, acao] {
-            auto* dlg = qobject_cast<TFPesquisa*>(QApplication::activeModalWidget());
-            if (!dlg || !dlg->isVisible()) return;
-            timer->stop();
-            timer->deleteLater();
-            acao(dlg);
-        });
-        timer->start();
+        aoAbrirModal<TFPesquisa>([acao](TFPesquisa& dlg) { acao(&dlg); });
     }
     static void escolhe(TFPesquisa* dlg, const QString& inicio) {
         ASSERT_TRUE(dlg->posiciona(inicio));
