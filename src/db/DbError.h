@@ -18,6 +18,8 @@ public:
     // Unique or primary key violated (the constraint that keeps a race from
     // writing a duplicate).
     bool isKeyViolation() const;
+    // A row still referred to by another table, or a reference to a missing row.
+    bool isReferenceViolation() const;
     // Another transaction holds the row (update conflict, lock wait).
     bool isUpdateConflict() const;
 

@@ -1,5 +1,6 @@
 #include "ui/CampoCodigo.h"
 
+#include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "ui/ErrorHandler.h"
@@ -19,11 +20,6 @@
 namespace velmora {
 
 namespace {
-
-bool isIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    return re.match(name).hasMatch();
-}
 
 // The screen a control belongs to: an MDI child counts as a window of its own, so
 // that switching to another child is not leaving the field.
@@ -110,7 +106,7 @@ CampoCodigo::~CampoCodigo() = default;
 
 void CampoCodigo::setTabela(Transaction& tr, const QString& tabela, const QString& campoChave,
                             const QString& campoNome) {
-    if (!isIdentifier(tabela) || !isIdentifier(campoChave) || !isIdentifier(campoNome))
+    if (!EhIdentificador(tabela) || !EhIdentificador(campoChave) || !EhIdentificador(campoNome))
         throw std::invalid_argument("CampoCodigo: table and column names must be plain identifiers");
     tr_ = &tr;
     tabela_ = tabela;

@@ -30,6 +30,9 @@ public:
         case MessageKind::Question:
             box.setIcon(QMessageBox::Question);
             break;
+        case MessageKind::Plain:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         // The captions are set here, not left to the translator, so that they read
         // the same on a machine without the Portuguese Qt translations.
@@ -67,6 +70,10 @@ void Messages::error(QWidget* parent, const QString& text, const QString& title)
     show(MessageKind::Error, parent, text, title, true);
 }
 
+void Messages::plain(QWidget* parent, const QString& text, const QString& title) {
+    show(MessageKind::Plain, parent, text, title, true);
+}
+
 bool Messages::question(QWidget* parent, const QString& text, const QString& title, bool defaultYes) {
     return show(MessageKind::Question, parent, text, title, defaultYes);
 }
@@ -98,6 +105,8 @@ QString Messages::defaultTitle(MessageKind kind) {
         return QStringLiteral("Erro");
     case MessageKind::Question:
         return QStringLiteral("Confirmação");
+    case MessageKind::Plain:
+        return QStringLiteral("Velmora");
     }
     return {};
 }

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace velmora {
 
-enum class MessageKind { Information, Warning, Error, Question };
+enum class MessageKind { Information, Warning, Error, Question, Plain };
 
 // Where message boxes go. The real boxes by default; tests put a scripted fake in
 // their place so screens can be driven without modal dialogs.
@@ -26,6 +26,8 @@ public:
     static void information(QWidget* parent, const QString& text, const QString& title = {});
     static void warning(QWidget* parent, const QString& text, const QString& title = {});
     static void error(QWidget* parent, const QString& text, const QString& title = {});
+    // A box without icon.
+    static void plain(QWidget* parent, const QString& text, const QString& title = {});
     // Buttons Sim and Não; true for Sim. defaultYes picks the button that Enter presses.
     static bool question(QWidget* parent, const QString& text, const QString& title = {},
                          bool defaultYes = true);

@@ -1,6 +1,7 @@
 #include "ui/ServicosPrincipal.h"
 
 #include "core/Cp1252.h"
+#include "db/AuxiliarDb.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -14,14 +15,7 @@
 
 namespace velmora {
 
-namespace {
-
-bool isIdentifier(const QString& name) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
-    return re.match(name).hasMatch();
-}
-
-} // namespace
+namespace {} // namespace
 
 ServicosPrincipal::ServicosPrincipal(Transaction& fbTrans) : tr_(&fbTrans) {}
 
@@ -57,7 +51,7 @@ void ServicosPrincipal::GeraLogUsu(int tpAcao, const QString& obs) const {
 
 QString ServicosPrincipal::AchaReg(const QString& tabela, const QString& campoChave, const QString& valor,
                                    const QString& campoRetorno, const QString& tipo) const {
-    if (!isIdentifier(tabela) || !isIdentifier(campoChave) || !isIdentifier(campoRetorno)) return {};
+    if (!EhIdentificador(tabela) || !EhIdentificador(campoChave) || !EhIdentificador(campoRetorno)) return {};
     const QString v = valor.trimmed().isEmpty() ? QStringLiteral("0") : valor.trimmed();
     QVariant chave;
     if (tipo == QStringLiteral("I")) {

@@ -142,7 +142,7 @@ TEST_F(AlertaTitulos, ReceivablesUpToTheDaysAheadInDueDateAndClientOrder) {
         {1, "AMANHA", "A", 1, 10.00, 1},
         {1, "EM-3", "A", 3, 5.00, {}},
         {1, "ONTEM-Y", "A", -1, 1.10, 1},
-        {99, "SEM-CLI", "A", -2, 1000.00, 7},
+        {99, "SEM-CLI", "A", -2, 1000.00, {}},
         {1, "ATRAS-R", "R", -5, 70.00, 1},
         {1, "ATRAS-B", "B", -5, 80.00, 1},
         {2, "ATRAS-C", "C", -9, 90.00, 1},

@@ -72,6 +72,8 @@ QString FakeMessages::kindName(MessageKind kind) {
         return QStringLiteral("error");
     case MessageKind::Question:
         return QStringLiteral("question");
+    case MessageKind::Plain:
+        return QStringLiteral("plain");
     }
     return {};
 }

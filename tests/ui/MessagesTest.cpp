@@ -76,6 +76,9 @@ bool showBox(MessageKind kind, const QString& text, const QString& title, bool d
         return true;
     case MessageKind::Question:
         return Messages::question(nullptr, text, title, defaultYes);
+    case MessageKind::Plain:
+        Messages::plain(nullptr, text, title);
+        return true;
     }
     return false;
 }
@@ -159,6 +162,18 @@ TEST(MessagesTest, RealBoxesLookAndAnswer) {
          "Velmora",
          "Falha <b>grave</b>",
          QMessageBox::Critical,
+         {"OK"},
+         "OK"},
+        {"plain, no icon",
+         MessageKind::Plain,
+         "Problemas na atualização dos dados.",
+         {},
+         true,
+         Qt::Key_Return,
+         true,
+         "Velmora",
+         "Problemas na atualização dos dados.",
+         QMessageBox::NoIcon,
          {"OK"},
          "OK"},
     };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/Messages.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace velmora {
+
+class Transaction;
+
+// How a registry screen reports a write that failed.
+struct FalhaGravacao {
+    MessageKind tipo = MessageKind::Information;
+    QString texto = QStringLiteral("Problemas na atualização dos dados.");
+    // A few screens end the whole transaction instead of undoing with retaining.
+    bool rollbackCompleto = false;
+};
+
+// One confirmed write of a registry screen on the main window's transaction: the
+// transaction is started when it is not active, the write runs (rows and the
+// user-action log row) and is committed with commit-retaining. On any error the
+// write is undone (the transaction stays open for the other screens), the failure
+// box is shown and the error passes on to the program's handler.
+void GravaRegistro(Transaction& tr, QWidget* tela, const std::function<void()>& escrita,
+                   const FalhaGravacao& falha = {});
+
+} // namespace velmora

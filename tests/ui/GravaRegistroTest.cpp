@@ -1,0 +1,85 @@
+#include "ui/GravaRegistro.h"
+#include "db/AuxiliarDb.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/FakeMessages.h"
+#include "support/TestKit.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+class GravaRegistroTest : public ::testing::Test {
+protected:
+    TempInstall install_{TempInstall::Main};
+    Database db_ = Database::attach(install_.mainPath());
+    Transaction tr_{db_};
+
+    void inclui(int codigo, const char* nome) {
+        Query q(tr_, "INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (:C, :D)");
+        q.setParam("C", codigo);
+        q.setParam("D", nome);
+        q.exec();
+    }
+    // What another workstation sees.
+    QStringList vistoDeFora() {
+        Database outro = Database::attach(install_.mainPath());
+        Transaction t(outro);
+        return dumpTable(t, "TBBAIRRO", "CODBAI");
+    }
+};
+
+} // namespace
+
+TEST_F(GravaRegistroTest, ACommittedWriteIsSeenAndTheTransactionStaysOpen) {
+    FakeMessages msgs;
+    GravaRegistro(tr_, nullptr, [&] { inclui(ProximoCodigo(tr_, "TBBAIRRO", "CODBAI"), "CENTRO"); });
+    GravaRegistro(tr_, nullptr, [&] { inclui(ProximoCodigo(tr_, "TBBAIRRO", "CODBAI"), "VILA NOVA"); });
+    EXPECT_TRUE(tr_.active());
+    EXPECT_EQ(vistoDeFora().size(), 2);
+    EXPECT_EQ(ProximoCodigo(tr_, "TBBAIRRO", "CODBAI"), 3);
+}
+
+TEST_F(GravaRegistroTest, AFailedWriteIsUndoneWholeShownAndPassedOn) {
+    const struct {
+        FalhaGravacao falha;
+        MessageKind esperado;
+    } cases[] = {
+        {{}, MessageKind::Information},
+        {{MessageKind::Error, "Problemas ao tentar excluir o registro. ", false}, MessageKind::Error},
+        {{MessageKind::Plain, "Problemas na atualização dos dados. ", true}, MessageKind::Plain},
+    };
+    GravaRegistro(tr_, nullptr, [&] { inclui(1, "CENTRO"); });
+    for (const auto& c : cases) {
+        FakeMessages msgs;
+        msgs.expect(c.esperado, c.falha.texto);
+        // The second row of the unit of work is written before the failing one: it
+        // must go too.
+        EXPECT_THROW(GravaRegistro(
+                         tr_, nullptr,
+                         [&] {
+                             inclui(2, "JARDIM");
+                             inclui(1, "DUPLICADO");
+                         },
+                         c.falha),
+                     DbError);
+        msgs.verifyAllShown();
+        EXPECT_EQ(tr_.active(), !c.falha.rollbackCompleto);
+        EXPECT_EQ(vistoDeFora(), dumpTable(tr_, "TBBAIRRO", "CODBAI"));
+        EXPECT_EQ(vistoDeFora().size(), 1);
+    }
+}
+
+TEST(ProximoCodigoTest, RefusesNamesThatAreNotPlainIdentifiers) {
+    TempInstall install(TempInstall::Main);
+    Database db = Database::attach(install.mainPath());
+    Transaction tr(db);
+    EXPECT_EQ(ProximoCodigo(tr, "TBMARCA", "CODMARCA"), 1);
+    for (const char* nome : {"TBMARCA; DELETE FROM TBUSUARIO", "1TB", "", "TB MARCA"})
+        EXPECT_THROW(ProximoCodigo(tr, nome, "CODMARCA"), std::invalid_argument) << nome;
+}
