@@ -5,6 +5,7 @@
 #include "db/SchemaRunner.h"
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
+#include "shell/TFConfiguracoes.h"
 #include "shell/TFLogin.h"
 #include "shell/TFSelecionaImp.h"
 #include "shell/TelaPendente.h"
@@ -84,6 +85,7 @@ TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(ne
     registraTela("TFAbout", [this] { return new TFAbout(this); });
     registraTela("TFAltVersao", [this] { return new TFAltVersao(this); });
     registraTela("TFSelecionaImp", [this] { return new TFSelecionaImp(this); });
+    registraTela("TFConfiguracoes", [this] { return new TFConfiguracoes(this); });
     areaFilhas()->setBackground(QColor("#5f6b78"));
 
     auto* relogio = new QTimer(this);

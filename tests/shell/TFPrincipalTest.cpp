@@ -88,8 +88,20 @@ TEST_F(TFPrincipalTest, EveryButtonChecksItsOptionAtEachPress) {
             EXPECT_EQ(filhaAberta(b.tela), nullptr) << "refused: " << b.legenda.toStdString();
         }
         concede(b.codigo);
+        // Modal screens are closed as soon as they are up.
+        QString modal;
+        QTimer fecha;
+        fecha.setInterval(20);
+        QObject::connect(&fecha, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                modal = QString::fromLatin1(m->metaObject()->className()).section("::", -1);
+                m->close();
+            }
+        });
+        fecha.start();
         botao->click();
-        EXPECT_NE(filhaAberta(b.tela), nullptr) << "allowed: " << b.legenda.toStdString();
+        EXPECT_TRUE(filhaAberta(b.tela) != nullptr || modal == b.tela)
+            << "allowed: " << b.legenda.toStdString();
     }
 }
 
