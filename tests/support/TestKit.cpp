@@ -7,11 +7,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -47,27 +50,99 @@ QString TempInstall::fieldPath() const {
     return InstallRoot::fieldDatabase();
 }
 
-std::optional<TestServer> TestServer::find() {
-    TestServer s;
-    s.host = qEnvironmentVariable("VELMORA_FB_HOST");
-    s.port = qEnvironmentVariableIntValue("VELMORA_FB_PORT");
-    s.dataDir = qEnvironmentVariable("VELMORA_FB_DATA");
-    if (s.host.isEmpty()) {
-        const QString work = qEnvironmentVariable("VELMORA_TEST_SERVICES", "/tmp/velmora-test-services");
-        QFile f(work + "/env");
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
-        QTextStream in(&f);
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            const QString key = line.section('=', 0, 0), value = line.section('=', 1);
-            if (key == "VELMORA_FB_HOST") s.host = value;
-            if (key == "VELMORA_FB_PORT") s.port = value.toInt();
-            if (key == "VELMORA_FB_DATA") s.dataDir = value;
-        }
+namespace {
+
+// What a service offers: from this process's environment when hostKey is set there
+// (a server started by hand), otherwise from the env file of scripts/test-services.
+QHash<QString, QString> serviceValues(const QString& hostKey, const QStringList& keys) {
+    QHash<QString, QString> values;
+    if (qEnvironmentVariableIsSet(hostKey.toLatin1().constData())) {
+        for (const QString& key : keys)
+            values[key] = qEnvironmentVariable(key.toLatin1().constData());
+        return values;
     }
+    const QString work = qEnvironmentVariable("VELMORA_TEST_SERVICES", "/tmp/velmora-test-services");
+    QFile f(work + "/env");
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return values;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const QString key = line.section('=', 0, 0);
+        if (keys.contains(key)) values[key] = line.section('=', 1);
+    }
+    return values;
+}
+
+} // namespace
+
+std::optional<TestServer> TestServer::find() {
+    const auto v =
+        serviceValues("VELMORA_FB_HOST", {"VELMORA_FB_HOST", "VELMORA_FB_PORT", "VELMORA_FB_DATA"});
+    TestServer s;
+    s.host = v.value("VELMORA_FB_HOST");
+    s.port = v.value("VELMORA_FB_PORT").toInt();
+    s.dataDir = v.value("VELMORA_FB_DATA");
     if (s.host.isEmpty() || s.port == 0 || s.dataDir.isEmpty()) return std::nullopt;
     ensureFirebirdEnv();
     return s;
+}
+
+std::optional<TestPop3Server> TestPop3Server::find() {
+    const auto v =
+        serviceValues("VELMORA_POP3_HOST",
+                      {"VELMORA_POP3_HOST", "VELMORA_POP3_PORT", "VELMORA_POP3S_PORT", "VELMORA_POP3_USER",
+                       "VELMORA_POP3_PASSWORD", "VELMORA_POP3_CA", "VELMORA_POP3_MAIL"});
+    TestPop3Server s;
+    s.host = v.value("VELMORA_POP3_HOST");
+    s.port = v.value("VELMORA_POP3_PORT").toInt();
+    s.portSsl = v.value("VELMORA_POP3S_PORT").toInt();
+    s.user = v.value("VELMORA_POP3_USER");
+    s.password = v.value("VELMORA_POP3_PASSWORD");
+    s.caFile = v.value("VELMORA_POP3_CA");
+    s.mailRoot = v.value("VELMORA_POP3_MAIL");
+    if (s.host.isEmpty() || s.port == 0 || s.portSsl == 0 || s.user.isEmpty() || s.caFile.isEmpty() ||
+        s.mailRoot.isEmpty())
+        return std::nullopt;
+    return s;
+}
+
+QString TestPop3Server::maildir(const QString& box) const {
+    return QStringLiteral("%1/%2@%3/Maildir").arg(mailRoot, user, box);
+}
+
+QString TestPop3Server::newBox(const QString& box) const {
+    removeBox(box);
+    // The server works in the box as another user: everything open to all, with equal
+    // group and other bits so that it keeps its own group on what it creates.
+    const auto all = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser | QFile::ReadGroup |
+                     QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                     QFile::ExeOther;
+    const QString dir = maildir(box);
+    for (const QString& sub : {QString("cur"), QString("new"), QString("tmp")})
+        QDir().mkpath(dir + "/" + sub);
+    for (const QString& path : {dir + "/..", dir, dir + "/cur", dir + "/new", dir + "/tmp"})
+        QFile::setPermissions(QDir::cleanPath(path), all);
+    return user + "@" + box;
+}
+
+bool TestPop3Server::deliver(const QString& box, const QByteArray& message) const {
+    static std::atomic<int> counter{0};
+    const QString name = QStringLiteral("%1.P%2Q%3.velmora-test")
+                             .arg(QDateTime::currentMSecsSinceEpoch())
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++counter);
+    const QString tmp = maildir(box) + "/tmp/" + name;
+    QFile f(tmp);
+    if (!f.open(QIODevice::WriteOnly) || f.write(message) != message.size()) return false;
+    f.close();
+    f.setPermissions(QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::WriteGroup |
+                     QFile::ReadOther | QFile::WriteOther);
+    return QFile::rename(tmp, maildir(box) + "/new/" + name);
+}
+
+void TestPop3Server::removeBox(const QString& box) const {
+    if (box.isEmpty() || mailRoot.isEmpty()) return;
+    QDir(QStringLiteral("%1/%2@%3").arg(mailRoot, user, box)).removeRecursively();
 }
 
 QString TestServer::databaseName(const QString& fileName) const {

@@ -59,6 +59,28 @@ struct TestServer {
     QString databaseName(const QString& fileName) const;
 };
 
+// The dovecot POP3 server that scripts/test-services starts on 127.0.0.1: one port for
+// plain and STLS, one for POP3S, a self-signed certificate and one user.
+struct TestPop3Server {
+    QString host;
+    int port = 0;    // plain, and STLS
+    int portSsl = 0; // POP3S
+    QString user;
+    QString password;
+    QString caFile;   // the server's certificate, to be trusted by the client
+    QString mailRoot; // one home folder per login name, with its Maildir
+    // Empty when no server was started (the tests then fail, not skip).
+    static std::optional<TestPop3Server> find();
+    // A fresh, empty mailbox for one test, so that tests changing mailboxes can run
+    // side by side: returns the login name "<user>@<box>" (same password). box: letters,
+    // digits and '-'; put the process id in it when runs may overlap.
+    QString newBox(const QString& box) const;
+    QString maildir(const QString& box) const;
+    // Drops a message into the box as a delivery would (write in tmp, move to new).
+    bool deliver(const QString& box, const QByteArray& message) const;
+    void removeBox(const QString& box) const;
+};
+
 // Types any text, accented letters included, into a widget as key events.
 void typeText(QWidget* w, const QString& text);
 

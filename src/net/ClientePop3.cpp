@@ -1,0 +1,215 @@
+#include "net/ClientePop3.h"
+
+#include "net/ErroRede.h"
+
+#include <QList>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+bool temQuebraDeLinha(const QString& s) {
+    for (QChar c : s)
+        if (c == '\r' || c == '\n' || c == QChar(0)) return true;
+    return false;
+}
+
+// libcurl's names of the password mechanisms it can speak; EXTERNAL, GSSAPI and the
+// token ones do not apply to a user with a password.
+constexpr const char* kSomenteSasl = "AUTH=DIGEST-MD5;AUTH=CRAM-MD5;AUTH=PLAIN;AUTH=LOGIN";
+
+} // namespace
+
+ClientePop3::ClientePop3(const ContaPop3& conta) : conta_(conta) {
+    inicializaCurl();
+
+    bool ok = false;
+    const int porta = conta_.porta.toInt(&ok);
+    if (!ok || porta < 1 || porta > 65535)
+        throw ErroRede(QStringLiteral("Porta POP inválida: \"%1\".").arg(conta_.porta));
+    if (conta_.servidor.isEmpty()) throw ErroRede(QStringLiteral("Servidor POP3 não informado."));
+    if (temQuebraDeLinha(conta_.usuario) || temQuebraDeLinha(conta_.senha))
+        throw ErroRede(QStringLiteral("Usuário ou senha com caracteres inválidos."));
+
+    bool implicito = false;
+    if (!conta_.ssl) {
+        if (conta_.tls != ModoTlsPop::SemTls)
+            throw ErroRede(QStringLiteral("O modo TLS escolhido requer a conexão segura SSL/TLS."));
+    } else {
+        switch (conta_.tls) {
+        case ModoTlsPop::SemTls:
+            break;
+        case ModoTlsPop::Implicito:
+            implicito = true;
+            break;
+        case ModoTlsPop::Exigido:
+        case ModoTlsPop::Explicito:
+            usaSsl_ = CURLUSESSL_ALL;
+            break;
+        default:
+            throw ErroRede(QStringLiteral("Modo TLS desconhecido."));
+        }
+    }
+
+    if (conta_.requerAutenticacao) {
+        switch (conta_.autenticacao) {
+        case AutenticacaoPop::Apop:
+            opcoesLogin_ = "AUTH=+APOP";
+            break;
+        case AutenticacaoPop::Sasl:
+            opcoesLogin_ = kSomenteSasl;
+            break;
+        case AutenticacaoPop::UsuarioSenha:
+            break;
+        default:
+            throw ErroRede(QStringLiteral("Tipo de autenticação desconhecido."));
+        }
+    }
+
+    // The URL is put together by libcurl's parser, so that a server name cannot bring
+    // a path, a user or options of its own.
+    CurlUrl u(curl_url());
+    if (!u) throw ErroRede(QStringLiteral("Sem memória para a conexão POP."));
+    QString host = conta_.servidor;
+    if (host.contains(':') && !host.startsWith('[')) host = '[' + host + ']';
+    const QByteArray esquema = implicito ? "pop3s" : "pop3";
+    CURLUcode rc = curl_url_set(u.get(), CURLUPART_SCHEME, esquema.constData(), 0);
+    if (!rc) rc = curl_url_set(u.get(), CURLUPART_HOST, host.toUtf8().constData(), 0);
+    if (!rc) rc = curl_url_set(u.get(), CURLUPART_PORT, QByteArray::number(porta).constData(), 0);
+    char* url = nullptr;
+    if (!rc) rc = curl_url_get(u.get(), CURLUPART_URL, &url, 0);
+    if (rc) {
+        curl_free(url);
+        throw ErroRede(QStringLiteral("Servidor POP3 inválido: \"%1\".").arg(conta_.servidor), 0);
+    }
+    urlBase_ = QByteArray(url);
+    curl_free(url);
+    while (urlBase_.endsWith('/'))
+        urlBase_.chop(1);
+}
+
+ClientePop3::~ClientePop3() = default;
+
+void ClientePop3::abreSessao() {
+    h_.reset(curl_easy_init());
+    if (!h_) throw ErroRede(QStringLiteral("Sem memória para a conexão POP."));
+    CURL* h = h_.get();
+    const long segundos = std::max(1L, static_cast<long>(std::ceil(conta_.timeoutMs / 1000.0)));
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
+    // No signals: the timeouts must work on worker threads.
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erro_);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(conta_.timeoutMs));
+    // The read timeout: for the server's answers, and for a message that stops coming.
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, segundos);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, segundos);
+    curl_easy_setopt(h, CURLOPT_USE_SSL, usaSsl_);
+    // Whatever the SSL method chosen: SSLv2 and SSLv3 no longer exist, "SSLv23" meant the
+    // best both sides speak, and "TLSv1" is now the floor.
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!conta_.arquivoCa.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, conta_.arquivoCa.toLocal8Bit().constData());
+    curl_easy_setopt(h, CURLOPT_USERNAME, conta_.usuario.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, conta_.senha.toUtf8().constData());
+    if (!opcoesLogin_.isEmpty()) curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, opcoesLogin_.constData());
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ClientePop3::recebe);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+    // The protocol trace is watched only for the server's refusals ("-ERR ..."), which
+    // say more than libcurl's code.
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &ClientePop3::depura);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+}
+
+size_t ClientePop3::recebe(char* dados, size_t tamanho, size_t n, void* cliente) {
+    auto* self = static_cast<ClientePop3*>(cliente);
+    self->corpo_.append(dados, static_cast<qsizetype>(tamanho * n));
+    return tamanho * n;
+}
+
+int ClientePop3::depura(CURL*, curl_infotype tipo, char* dados, size_t n, void* cliente) {
+    if (tipo != CURLINFO_HEADER_IN) return 0;
+    auto* self = static_cast<ClientePop3*>(cliente);
+    self->linhaParcial_.append(dados, static_cast<qsizetype>(n));
+    qsizetype fim;
+    while ((fim = self->linhaParcial_.indexOf('\n')) >= 0) {
+        const QByteArray linha = self->linhaParcial_.left(fim).trimmed();
+        self->linhaParcial_.remove(0, fim + 1);
+        if (linha.startsWith("-ERR")) self->recusaServidor_ = linha.mid(4).trimmed();
+    }
+    return 0;
+}
+
+QString ClientePop3::textoErro(CURLcode codigo) const {
+    QString texto = QString::fromUtf8(erro_).trimmed();
+    if (texto.isEmpty()) texto = QString::fromUtf8(curl_easy_strerror(codigo));
+    if (!recusaServidor_.isEmpty()) texto += QStringLiteral(" (%1)").arg(QString::fromUtf8(recusaServidor_));
+    return texto;
+}
+
+QByteArray ClientePop3::executa(int numero, const char* comando, bool semCorpo) {
+    if (!h_) abreSessao();
+    CURL* h = h_.get();
+    const QByteArray url = numero > 0 ? urlBase_ + '/' + QByteArray::number(numero) : urlBase_ + '/';
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, comando);
+    curl_easy_setopt(h, CURLOPT_NOBODY, semCorpo ? 1L : 0L);
+    erro_[0] = '\0';
+    recusaServidor_.clear();
+    linhaParcial_.clear();
+    corpo_.clear();
+    const CURLcode rc = curl_easy_perform(h);
+    if (rc != CURLE_OK) {
+        const QString texto = textoErro(rc);
+        // A failed session is not reused: the next command starts afresh.
+        h_.reset();
+        throw ErroRede(texto, rc);
+    }
+    return std::exchange(corpo_, {});
+}
+
+void ClientePop3::conecta() {
+    executa(0, "NOOP", true);
+}
+
+bool ClientePop3::conectado() const {
+    if (!h_) return false;
+    curl_socket_t s = CURL_SOCKET_BAD;
+    return curl_easy_getinfo(h_.get(), CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD;
+}
+
+std::vector<MensagemPop3> ClientePop3::lista() {
+    const QByteArray corpo = executa(0, nullptr, false);
+    std::vector<MensagemPop3> mensagens;
+    for (const QByteArray& linha : corpo.split('\n')) {
+        // An empty mailbox answers with an empty line.
+        const QList<QByteArray> partes = linha.simplified().split(' ');
+        if (partes.size() < 2) continue;
+        bool ok1 = false, ok2 = false;
+        MensagemPop3 m{partes[0].toInt(&ok1), partes[1].toLongLong(&ok2)};
+        if (ok1 && ok2 && m.numero > 0) mensagens.push_back(m);
+    }
+    return mensagens;
+}
+
+QByteArray ClientePop3::recupera(int numero) {
+    if (numero < 1) throw ErroRede(QStringLiteral("Número de mensagem inválido: %1.").arg(numero));
+    return executa(numero, nullptr, false);
+}
+
+void ClientePop3::apaga(int numero) {
+    if (numero < 1) throw ErroRede(QStringLiteral("Número de mensagem inválido: %1.").arg(numero));
+    executa(numero, "DELE", true);
+}
+
+void ClientePop3::desconecta() {
+    h_.reset();
+}
+
+} // namespace velmora
