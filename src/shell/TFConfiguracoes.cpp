@@ -1,9 +1,11 @@
 #include "shell/TFConfiguracoes.h"
 
+#include "core/InstallRoot.h"
 #include "core/Secrets.h"
 #include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "net/TesteConexaoPop3.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
@@ -12,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -28,15 +31,52 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QSettings>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <thread>
 
 namespace velmora {
 
-std::function<QString(const ParametrosTestePop&)> TFConfiguracoes::TestadorPop;
+namespace {
+
+// The real test: the POP3 session runs on a thread of its own (it may wait up to the
+// timeouts) while this one keeps painting the dialog.
+QString testaPopNaRede(const ParametrosTestePop& p) {
+    ContaPop3 conta;
+    conta.servidor = p.host;
+    conta.porta = p.porta;
+    conta.usuario = p.usuario;
+    conta.senha = p.senha;
+    conta.ssl = p.ssl;
+    // A list left without a choice (a row saved before the column existed) takes the
+    // client's default; the kind of login matters only when the box asks for one.
+    if (p.metodoSsl >= 0 && p.metodoSsl <= 3) conta.metodo = static_cast<MetodoSslPop>(p.metodoSsl);
+    if (p.modoTls >= 0 && p.modoTls <= 3) conta.tls = static_cast<ModoTlsPop>(p.modoTls);
+    conta.requerAutenticacao = p.autenticacao;
+    if (p.autenticacao && p.tipoAutenticacao >= 0 && p.tipoAutenticacao <= 2)
+        conta.autenticacao = static_cast<AutenticacaoPop>(p.tipoAutenticacao);
+    // Servers whose certificate chains to a private authority name it here.
+    const QSettings ini(InstallRoot::file("Velmora.ini"), QSettings::IniFormat);
+    conta.arquivoCa = ini.value("Email/ArquivoCa").toString();
+
+    ResultadoTestePop3 resultado;
+    QEventLoop espera;
+    std::thread sessao([&] {
+        resultado = TestaConexaoPop3(conta);
+        QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    sessao.join();
+    return resultado.texto;
+}
+
+} // namespace
+
+std::function<QString(const ParametrosTestePop&)> TFConfiguracoes::TestadorPop = testaPopNaRede;
 
 namespace {
 

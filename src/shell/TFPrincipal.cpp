@@ -5,6 +5,7 @@
 #include "db/SchemaRunner.h"
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
+#include "shell/TFCadUsuarios.h"
 #include "shell/TFConfiguracoes.h"
 #include "shell/TFLogin.h"
 #include "shell/TFSelecionaImp.h"
@@ -86,6 +87,7 @@ TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(ne
     registraTela("TFAltVersao", [this] { return new TFAltVersao(this); });
     registraTela("TFSelecionaImp", [this] { return new TFSelecionaImp(this); });
     registraTela("TFConfiguracoes", [this] { return new TFConfiguracoes(this); });
+    registraTela("TFCadUsuarios", [this] { return new TFCadUsuarios(this); });
     areaFilhas()->setBackground(QColor("#5f6b78"));
 
     auto* relogio = new QTimer(this);
@@ -145,7 +147,8 @@ void TFPrincipal::abreTela(const BotaoRibbon& b) {
     }
     for (QMdiSubWindow* sub : areaFilhas()->subWindowList()) {
         if (sub->widget() && sub->widget()->objectName() == b.tela) {
-            sub->showNormal();
+            // A maximised screen stays maximised; a minimised one comes back.
+            if (sub->isMinimized()) sub->showNormal();
             areaFilhas()->setActiveSubWindow(sub);
             return;
         }

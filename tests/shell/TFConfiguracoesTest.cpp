@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -786,7 +787,8 @@ TEST(TFConfiguracoes, PopConnectionTestGathersTheTypedSettings) {
         d.CbTIPOAUTENTICACAOPOP->setCurrentIndex(c.tipo);
     };
     struct VoltaTestador {
-        ~VoltaTestador() { TFConfiguracoes::TestadorPop = nullptr; }
+        std::function<QString(const ParametrosTestePop&)> antes = TFConfiguracoes::TestadorPop;
+        ~VoltaTestador() { TFConfiguracoes::TestadorPop = antes; }
     } volta;
 
     for (const Caso& c : casos) {
@@ -882,4 +884,46 @@ TEST(TFConfiguracoes, PictureButtonsStoreTheChosenFilesFullPath) {
         d.BtAplicarClick();
     }
     EXPECT_EQ(esc.principalDeFora()["IMGPEDCLI"], QDir(pasta).absoluteFilePath("logo.png"));
+}
+
+// The button against the POP3 server of the tests, through the real client: the
+// dialog stays painted while the session runs on its own thread.
+TEST(TFConfiguracoes, ConnectionTestAgainstARealPop3Server) {
+    const auto servidor = TestPop3Server::find();
+    ASSERT_TRUE(servidor.has_value()) << "no POP3 test server: run the tests through make test";
+    Escritorio esc({}, {});
+    {
+        QSettings ini(InstallRoot::file("Velmora.ini"), QSettings::IniFormat);
+        ini.setValue("Email/ArquivoCa", servidor->caFile);
+    }
+    const struct {
+        const char* nome;
+        QString senha;
+        bool ssl;
+        int tls;
+        int porta;
+        const char* resposta;
+    } casos[] = {
+        {"plain", servidor->password, false, 0, servidor->port,
+         "CONECTADO> Teste de conexão \"POP\" realizado com sucesso!"},
+        {"pop3s", servidor->password, true, 1, servidor->portSsl,
+         "CONECTADO> Teste de conexão \"POP\" realizado com sucesso!"},
+        {"wrong password", "errada", false, 0, servidor->port, "Login denied"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFConfiguracoes d;
+        d.show();
+        digita(d, "EdSERVIDORPOP3", servidor->host);
+        digita(d, "EdPORTAPOP", QString::number(c.porta));
+        digita(d, "EdUSUARIOEMAIL", servidor->user);
+        digita(d, "EdSENHAEMAIL", c.senha);
+        controle<QCheckBox>(d, "CkPOPREQSSL")->setChecked(c.ssl);
+        controle<QComboBox>(d, "CbTLSPOP")->setCurrentIndex(c.tls);
+        FakeMessages msgs;
+        msgs.expectStartingWith(MessageKind::Information, QString::fromUtf8(c.resposta));
+        QTest::mouseClick(d.BtTestarConexao, Qt::LeftButton);
+        msgs.verifyAllShown();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
