@@ -1,6 +1,9 @@
 #include "report/Banda.h"
 
 #include "report/Mascara.h"
+#include "report/SubDetalhe.h"
+
+#include <stdexcept>
 
 namespace velmora {
 
@@ -40,6 +43,11 @@ QString Elemento::textoPara(const Contexto& ctx) const {
     case TipoElemento::Calculado:
         return calculo ? calculo(ctx) : QString();
     case TipoElemento::NumeroPagina:
+        if (comTotal) {
+            const QString pagina = QString::number(ctx.pagina);
+            if (!texto.contains(QLatin1String("%2"))) return texto.arg(pagina);
+            return texto.arg(pagina, ctx.totalPaginas > 0 ? QString::number(ctx.totalPaginas) : QString());
+        }
         return texto + QString::number(ctx.pagina);
     case TipoElemento::Imagem:
         return texto;
@@ -48,6 +56,19 @@ QString Elemento::textoPara(const Contexto& ctx) const {
         break;
     }
     return {};
+}
+
+Banda::Banda(TipoBanda tipo, double alturaMm) : tipo_(tipo), altura_(alturaMm) {}
+Banda::~Banda() = default;
+Banda::Banda(Banda&&) noexcept = default;
+Banda& Banda::operator=(Banda&&) noexcept = default;
+
+SubDetalhe& Banda::adicionaSubDetalhe(std::function<const FonteDados*(const Contexto& mestre)> abre,
+                                      double alturaDetalheMm) {
+    if (tipo_ != TipoBanda::Detalhe && tipo_ != TipoBanda::SubDetalhe)
+        throw std::invalid_argument("sub-details belong to a detail band");
+    subDetalhes_.push_back(std::make_unique<SubDetalhe>(std::move(abre), alturaDetalheMm, nivel_ + 1));
+    return *subDetalhes_.back();
 }
 
 Elemento& Banda::adiciona(TipoElemento tipo, const QRectF& area, Qt::Alignment alinhamento) {
@@ -84,6 +105,13 @@ Elemento& Banda::calculado(const QRectF& area, std::function<QString(const Conte
 Elemento& Banda::numeroPagina(const QRectF& area, Qt::Alignment alinhamento, const QString& prefixo) {
     Elemento& e = adiciona(TipoElemento::NumeroPagina, area, alinhamento);
     e.texto = prefixo;
+    return e;
+}
+
+Elemento& Banda::numeroPaginaComTotal(const QRectF& area, Qt::Alignment alinhamento, const QString& modelo) {
+    Elemento& e = adiciona(TipoElemento::NumeroPagina, area, alinhamento);
+    e.texto = modelo;
+    e.comTotal = true;
     return e;
 }
 

@@ -12,10 +12,12 @@
 namespace velmora {
 
 // One element as laid out: its text already resolved for its row and page, its
-// box in millimetres from the page's top-left corner.
+// box in millimetres from the page's top-left corner. A multi-line text lays out as
+// one item per line.
 struct ItemPagina {
     TipoBanda banda = TipoBanda::Detalhe;
     int nivelGrupo = -1;
+    int nivelSubDetalhe = 0; // the band's depth below the report's detail bands
     TipoElemento tipo = TipoElemento::Texto;
     QRectF area;
     QString texto;

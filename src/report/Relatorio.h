@@ -3,6 +3,7 @@
 #include "report/Banda.h"
 #include "report/FonteDados.h"
 #include "report/Pagina.h"
+#include "report/SubDetalhe.h"
 
 #include <QFont>
 #include <QMarginsF>
@@ -59,15 +60,17 @@ public:
     void setDados(const FonteDados* dados) { dados_ = dados; }
 
     // Bands of one kind print in the order they were added. Group bands come from
-    // adicionaGrupo.
+    // adicionaGrupo, sub-detail bands from Banda::adicionaSubDetalhe.
     Banda& adicionaBanda(TipoBanda tipo, double alturaMm);
     // Groups nest in the order they are added: the first is the outermost.
     Grupo& adicionaGrupo(const QString& coluna, double alturaCabecalho, double alturaRodape);
 
     std::vector<Pagina> gera() const;
 
-    // One text per page: a "PAGINA n" line, then one line per element,
-    // "<band> <x>,<y> <w>x<h> <element>: <text>" with millimetres rounded.
+    // One text per page: a "PAGINA n" line, then one line per element (per printed
+    // line of a multi-line text), "<band> <x>,<y> <w>x<h> <element>: <text>" with
+    // millimetres rounded; sub-detail bands are named with their depth
+    // ("cabecalho-subdetalhe1", "subdetalhe2", "rodape-subdetalhe1").
     QStringList dumpPaginas() const;
     static QStringList dumpPaginas(const std::vector<Pagina>& paginas);
 

@@ -7,10 +7,11 @@
 #include "report/FonteRowsModel.h"
 #include "support/TestKit.h"
 
+#include "LeituraRelatorio.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,18 +20,9 @@ using namespace velmora;
 
 namespace {
 
-// Runs a poppler tool on a file and returns its standard output.
-QString poppler(const QString& programa, const QStringList& argumentos) {
-    QProcess p;
-    p.start(programa, argumentos);
-    EXPECT_TRUE(p.waitForFinished(30000)) << programa.toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString textoDoPdf(const QString& arquivo) {
-    return poppler("pdftotext", {"-layout", arquivo, "-"});
-}
+using test::ItemDump;
+using test::poppler;
+using test::textoDoPdf;
 
 CabecalhoPadrao cabecalho() {
     CabecalhoPadrao c;
@@ -67,27 +59,6 @@ FonteMemoria clientes(int quantos) {
     for (int i = 1; i <= quantos; ++i)
         f.adiciona({i, QStringLiteral("CLIENTE %1").arg(i, 3, 10, QLatin1Char('0')), i * 10.5});
     return f;
-}
-
-// The lines of one page's dump, without the "PAGINA n" line.
-QStringList itens(const QString& pagina) {
-    QStringList l = pagina.split('\n');
-    l.removeFirst();
-    return l;
-}
-
-struct ItemDump {
-    QString banda;
-    int x, y, w, h;
-    QString texto;
-};
-
-ItemDump le(const QString& linha) {
-    static const QRegularExpression re(R"(^(\S+) (-?\d+),(-?\d+) (-?\d+)x(-?\d+) \w+(?:: (.*))?$)");
-    const auto m = re.match(linha);
-    EXPECT_TRUE(m.hasMatch()) << linha.toStdString();
-    return {m.captured(1),         m.captured(2).toInt(), m.captured(3).toInt(),
-            m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6)};
 }
 
 } // namespace
@@ -200,12 +171,12 @@ TEST(Relatorio, PaginacaoRepeteCabecalhosENaoPerdeLinhas) {
     for (int p = 0; p < paginas.size(); ++p) {
         SCOPED_TRACE(p + 1);
         EXPECT_TRUE(paginas[p].startsWith(QStringLiteral("PAGINA %1\n").arg(p + 1)));
-        const QStringList linhas = itens(paginas[p]);
+        const QStringList linhas = test::itensDaPagina(paginas[p]);
         QStringList textosCabecalho, textosColunas;
         int naPagina = 0, ultimoFundo = 0;
         QString textoRodape;
         for (const QString& linha : linhas) {
-            const ItemDump i = le(linha);
+            const ItemDump i = test::leItem(linha);
             if (i.banda == "cabecalho-pagina") textosCabecalho << i.texto;
             if (i.banda == "cabecalho-colunas") textosColunas << i.texto;
             if (i.banda == "detalhe") {
@@ -252,9 +223,10 @@ TEST(Relatorio, BandaQueNaoCabeVaiParaAProximaPagina) {
 
     const QStringList paginas = r.dumpPaginas();
     ASSERT_EQ(paginas.size(), 3);
-    EXPECT_EQ(itens(paginas[0]), QStringList{"detalhe 10,10 50x5 campo: CLIENTE 001"});
-    EXPECT_EQ(itens(paginas[1]), QStringList{"detalhe 10,10 50x5 campo: CLIENTE 002"});
-    EXPECT_EQ(itens(paginas[2]), QStringList{"sumario 10,10 50x5 texto: FIM"}) << "printed, not looping";
+    EXPECT_EQ(test::itensDaPagina(paginas[0]), QStringList{"detalhe 10,10 50x5 campo: CLIENTE 001"});
+    EXPECT_EQ(test::itensDaPagina(paginas[1]), QStringList{"detalhe 10,10 50x5 campo: CLIENTE 002"});
+    EXPECT_EQ(test::itensDaPagina(paginas[2]), QStringList{"sumario 10,10 50x5 texto: FIM"})
+        << "printed, not looping";
 }
 
 TEST(Relatorio, GruposAninhadosComCabecalhosRodapesEContagens) {
@@ -362,7 +334,7 @@ TEST(Relatorio, CabecalhoPadraoComESemPeriodo) {
     Relatorio r;
     r.setA4(Orientacao::Paisagem);
     c.adicionaA(r);
-    const QStringList linhas = itens(r.dumpPaginas().value(0));
+    const QStringList linhas = test::itensDaPagina(r.dumpPaginas().value(0));
     const QStringList esperado = {
         "cabecalho-pagina 10,10 232x5 texto: VELMORA REPRESENTAÇÕES LTDA",
         "cabecalho-pagina 242,10 45x5 pagina: PAG.: 1",
