@@ -4,7 +4,10 @@
 // opens. Prints median, p95 and maximum in ms for three setups:
 //   - ORDER BY NOME, one dialog session for all names (rows read stay read);
 //   - ORDER BY NOME, fresh rows for every name (each name pays its own reading);
-//   - no ORDER BY (names in random order), fresh rows for every name.
+//   - no ORDER BY (names in random order), fresh rows for every name;
+//   - the fresh-rows cases again at a typist's pace: a pause after the dialog opens
+//     and between keys (the dialog reads ahead while idle), which is what a user
+//     of the search meets.
 //
 //   build/bench/bench_search [rows] [names]
 #include "core/FirebirdEnv.h"
@@ -71,7 +74,17 @@ void tecla(QLineEdit* ed, QChar c) {
     QApplication::processEvents();
 }
 
-Medidas roda(Transaction& tr, const QString& sql, const std::vector<QString>& alvos, bool novasLinhas) {
+// Keeps the event loop running for a while, as it runs while the user thinks or types.
+void pausa(int ms) {
+    if (ms <= 0) return;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+Medidas roda(Transaction& tr, const QString& sql, const std::vector<QString>& alvos, bool novasLinhas,
+             int pausaMs = 0, int pausaAbrirMs = 0) {
     Medidas m;
     TFPesquisa dlg;
     dlg.show();
@@ -90,7 +103,9 @@ Medidas roda(Transaction& tr, const QString& sql, const std::vector<QString>& al
         }
         dlg.prepara(dados.get(), "NOME");
         QApplication::processEvents();
+        pausa(pausaAbrirMs);
         for (QChar c : alvo) {
+            pausa(pausaMs);
             QElapsedTimer t;
             t.start();
             tecla(ed, c);
@@ -166,6 +181,10 @@ int main(int argc, char** argv) {
     roda(tr, ordenado, alvos, false).imprime("ORDER BY NOME, one session");
     roda(tr, ordenado, alvos, true).imprime("ORDER BY NOME, fresh rows per name");
     roda(tr, semOrdem, alvos, true).imprime("no ORDER BY, fresh rows per name");
+    // 150 ms between keys is about seven keys a second; a second passes between
+    // opening the dialog and the first key.
+    roda(tr, ordenado, alvos, true, 150, 1000).imprime("ORDER BY NOME, fresh rows, typist's pace");
+    roda(tr, semOrdem, alvos, true, 150, 1000).imprime("no ORDER BY, fresh rows, typist's pace");
     tr.commit();
     db.detach();
     return 0;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -54,6 +55,12 @@ TFPesquisa::TFPesquisa(QWidget* parent) : QDialog(parent) {
 
     grid_ = new QTableView(this);
     grid_->setObjectName("GridPesquisa");
+    // With the dialog up and idle, the rest of the rows are read a batch at a time, so
+    // that a name far down a large table is found at the first letter instead of
+    // waiting for the rows before it. A keystroke waits at most for one batch.
+    leitura_ = new QTimer(this);
+    leitura_->setInterval(0);
+    connect(leitura_, &QTimer::timeout, this, &TFPesquisa::leAdiante);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -134,6 +141,20 @@ void TFPesquisa::prepara(RowsModel* dados, const QString& campo) {
     edPesquisa_->clear();
     edPesquisa_->setFocus();
     setResult(Cancelar);
+    ultimoTexto_.clear();
+    ultimaLinha_ = -1;
+    if (dados_ && dados_->canFetchMore({}))
+        leitura_->start();
+    else
+        leitura_->stop();
+}
+
+void TFPesquisa::leAdiante() {
+    if (!dados_ || !isVisible() || !dados_->canFetchMore({})) {
+        leitura_->stop();
+        return;
+    }
+    dados_->fetchMore({});
 }
 
 void TFPesquisa::showEvent(QShowEvent* evento) {
@@ -203,10 +224,10 @@ void TFPesquisa::ultimo() {
     setLinhaAtual(dados_->fetchAll() - 1);
 }
 
-int TFPesquisa::procura(const std::function<bool(const QVariant&)>& confere) {
+int TFPesquisa::procura(const std::function<bool(const QVariant&)>& confere, int inicio) {
     // The rows already read first; further batches only while nothing matched, so
     // a hit near the top never reads the rest of a large result.
-    int r = 0;
+    int r = inicio;
     for (;;) {
         for (const int n = dados_->rowCount(); r < n; ++r)
             if (confere(dados_->value(r, coluna_))) return r;
@@ -239,14 +260,23 @@ bool TFPesquisa::posiciona(const QString& texto) {
         });
         break;
     }
-    case TipoCampo::Texto:
+    case TipoCampo::Texto: {
         if (coluna_ < 0) return false;
-        linha = procura([&](const QVariant& v) {
-            if (v.typeId() == QMetaType::QString)
-                return static_cast<const QString*>(v.constData())->startsWith(texto, Qt::CaseInsensitive);
-            return false;
-        });
+        // Every row beginning with the longer text also begins with the shorter one,
+        // so no row before the last one found can match.
+        const bool estreita = ultimaLinha_ >= 0 && !ultimoTexto_.isEmpty() &&
+                              texto.startsWith(ultimoTexto_, Qt::CaseInsensitive);
+        linha = procura(
+            [&](const QVariant& v) {
+                if (v.typeId() == QMetaType::QString)
+                    return static_cast<const QString*>(v.constData())->startsWith(texto, Qt::CaseInsensitive);
+                return false;
+            },
+            estreita ? ultimaLinha_ : 0);
+        ultimoTexto_ = linha >= 0 ? texto : QString();
+        ultimaLinha_ = linha;
         break;
+    }
     }
     if (linha < 0) return false;
     setLinhaAtual(linha);

@@ -8,6 +8,7 @@
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 class QVariant;
 
 namespace velmora {
@@ -52,7 +53,8 @@ protected:
 
 private:
     TipoCampo tipoDaColuna();
-    int procura(const std::function<bool(const QVariant&)>& confere);
+    int procura(const std::function<bool(const QVariant&)>& confere, int inicio = 0);
+    void leAdiante();
     void anda(int passo);
     void ultimo();
 
@@ -60,6 +62,11 @@ private:
     int coluna_ = -1;
     QString CP;
     TipoCampo FT = TipoCampo::Texto;
+    // The last text found and its row: a text that only grows can start from there.
+    QString ultimoTexto_;
+    int ultimaLinha_ = -1;
+    // Reads the rest of the rows while the user is not typing.
+    QTimer* leitura_;
 
     QLineEdit* edPesquisa_;
     QTableView* grid_;

@@ -295,3 +295,29 @@ TEST_F(TFPesquisaTest, ANewCallStartsEmptyAndKeepsTheRowsCursor) {
     EXPECT_EQ(dlg_.tipoCampo(), TFPesquisa::TipoCampo::Data);
     EXPECT_EQ(dlg_.linhaAtual(), 0) << "new rows start at the first";
 }
+
+TEST_F(TFPesquisaTest, AnIdleDialogReadsTheRestWithoutMovingAndALongerTextSearchesOn) {
+    Query ins(tr_, "INSERT INTO TBPESQ (SEQ, COD, NOME) VALUES (:S, :S, :N)");
+    for (int i = 100; i < 500; ++i) {
+        ins.setParam("S", i);
+        ins.setParam("N", QString("Fulano %1").arg(i));
+        ins.exec();
+    }
+    FakeMessages caixas;
+    abre("NOME", 20);
+    ASSERT_TRUE(waitFor([&] { return !dados_->canFetchMore({}); })) << "the rest is read while idle";
+    EXPECT_EQ(dados_->rowCount(), 406);
+    EXPECT_EQ(dlg_.linhaAtual(), 0);
+
+    // Growing, shrinking and changing texts: each finds the first row of its own.
+    const struct {
+        const char* texto;
+        int linha;
+    } passos[] = {{"mar", 1},         {"mari", 2},       {"mar", 1}, {"mara", 3}, {"fulano 4", 306},
+                  {"fulano 42", 326}, {"fulano 4", 306}, {"x", 306}, {"a", 0}};
+    for (const auto& p : passos) {
+        ed()->clear();
+        typeText(ed(), p.texto);
+        EXPECT_EQ(dlg_.linhaAtual(), p.linha) << p.texto;
+    }
+}
