@@ -1,0 +1,620 @@
+#include "registries/RegistroBotoes.h"
+
+#include "db/AuxiliarDb.h"
+#include "db/Query.h"
+#include "db/RowsModel.h"
+#include "db/Transaction.h"
+#include "ui/AuxiliarUi.h"
+#include "ui/ComportamentoForm.h"
+#include "ui/ErrorHandler.h"
+#include "ui/Messages.h"
+#include "ui/PrincipalBase.h"
+#include "ui/TFPesquisa.h"
+#include "ui/ValidadorMaiusculas.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace velmora {
+
+namespace {
+
+// The screen a control belongs to: an MDI child counts as a window of its own, so
+// that switching to another child is not leaving the field.
+QWidget* janelaDe(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p)) return p;
+    return nullptr;
+}
+
+bool teclaLivre(int key) {
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool soAlgarismos(const QString& texto) {
+    for (QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setToolTip(dica);
+    b->setAutoDefault(false);
+    return b;
+}
+
+const QString kCodigoInvalido = QStringLiteral("Código inválido");
+
+} // namespace
+
+RegistroBotoes::Consulta::Consulta() : dados(std::make_unique<RowsModel>()) {}
+RegistroBotoes::Consulta::~Consulta() = default;
+
+RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent), def_(std::move(def)) {
+    const QString& t = def_.tabela;
+    const QString& c = def_.campoCodigo;
+    const QString& d = def_.campoDescricao;
+    if (!EhIdentificador(t) || !EhIdentificador(c) || !EhIdentificador(d))
+        throw std::invalid_argument("RegistroBotoes: table and column names must be plain identifiers");
+    if (def_.sqlBusca.isEmpty()) def_.sqlBusca = QStringLiteral("SELECT * FROM %1 WHERE %2=:%2").arg(t, c);
+    if (def_.sqlPesquisa.isEmpty())
+        def_.sqlPesquisa = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(t, d);
+    if (def_.sqlInsere.isEmpty())
+        def_.sqlInsere = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:%2, :%3)").arg(t, c, d);
+    if (def_.sqlAltera.isEmpty())
+        def_.sqlAltera = QStringLiteral("UPDATE %1 SET %3=:%3 WHERE %2=:%2").arg(t, c, d);
+    if (def_.sqlExclui.isEmpty()) def_.sqlExclui = QStringLiteral("DELETE FROM %1 WHERE %2=:%2").arg(t, c);
+
+    setObjectName(def_.classe);
+    setWindowTitle(def_.titulo);
+    // Fixed single border with the system menu only; the MDI frame takes these.
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // Fields and buttons live in a body of their own: the state switches enable and
+    // clear every edit of the body, and must not reach the search dialog.
+    corpo_ = new QWidget(this);
+    corpo_->setObjectName("Corpo");
+    campos_ = new QFormLayout;
+
+    EdCodigo = new QLineEdit(corpo_);
+    EdCodigo->setObjectName(def_.nomeEdCodigo);
+    BtPesq = new QToolButton(corpo_);
+    BtPesq->setObjectName("BtPesq");
+    BtPesq->setText(QStringLiteral("..."));
+    BtPesq->setToolTip(QStringLiteral("Pesquisar"));
+    // A speed button: pressing it does not take the focus (nor count as leaving
+    // the code).
+    BtPesq->setFocusPolicy(Qt::NoFocus);
+    auto* linhaCodigo = new QWidget(corpo_);
+    auto* hCodigo = new QHBoxLayout(linhaCodigo);
+    hCodigo->setContentsMargins(0, 0, 0, 0);
+    hCodigo->addWidget(EdCodigo);
+    hCodigo->addWidget(BtPesq);
+    hCodigo->addStretch(1);
+    auto* rotCodigo = new QLabel(QStringLiteral("Código:"), corpo_);
+    rotCodigo->setBuddy(EdCodigo);
+    campos_->addRow(rotCodigo, linhaCodigo);
+
+    EdDescricao = new QLineEdit(corpo_);
+    EdDescricao->setObjectName(def_.nomeEdDescricao);
+    EdDescricao->setMaxLength(50);
+    EdDescricao->setMinimumWidth(320);
+    ValidadorMaiusculas::instala(EdDescricao);
+    auto* rotDescricao = new QLabel(QStringLiteral("Descrição:"), corpo_);
+    rotDescricao->setBuddy(EdDescricao);
+    campos_->addRow(rotDescricao, EdDescricao);
+
+    BtIncluir = botao(corpo_, "BtIncluir", QStringLiteral("&Incluir"), QStringLiteral("Incluir"));
+    BtAlterar = botao(corpo_, "BtAlterar", QStringLiteral("&Alterar"), QStringLiteral("Alterar"));
+    BtExcluir = botao(corpo_, "BtExcluir", QStringLiteral("&Excluir"), QStringLiteral("Excluir"));
+    BtConfirmar = botao(corpo_, "BtConfirmar", QStringLiteral("Con&firmar"), QStringLiteral("Gravar"));
+    BtCancelar = botao(corpo_, "BtCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar"));
+    BitBtn5 = botao(corpo_, "BitBtn5", QStringLiteral("&Sair"), QStringLiteral("Sair"));
+
+    auto* coluna = new QVBoxLayout;
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BitBtn5})
+        coluna->addWidget(b);
+    coluna->addStretch(1);
+    auto* h = new QHBoxLayout(corpo_);
+    h->addLayout(campos_, 1);
+    h->addLayout(coluna);
+    auto* tudo = new QVBoxLayout(this);
+    tudo->addWidget(corpo_);
+    // The screen keeps the size of its contents.
+    tudo->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Every handler runs at the edge of the event loop: what escapes it is an
+    // unhandled error of the program.
+    const auto liga = [this](QPushButton* b, void (RegistroBotoes::*acao)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
+    };
+    liga(BtIncluir, &RegistroBotoes::BtIncluirClick);
+    liga(BtAlterar, &RegistroBotoes::BtAlterarClick);
+    liga(BtExcluir, &RegistroBotoes::BtExcluirClick);
+    liga(BtConfirmar, &RegistroBotoes::BtConfirmarClick);
+    liga(BtCancelar, &RegistroBotoes::BtCancelarClick);
+    liga(BitBtn5, &RegistroBotoes::BitBtn5Click);
+    connect(BtPesq, &QToolButton::clicked, this, [this] {
+        ErrorHandler::run(
+            [this] {
+                if (ocupado_) return;
+                BtPesqClick();
+            },
+            this);
+    });
+    vigiaSaida(
+        EdCodigo, [this] { EdCodigoExit(); }, [this] { BtPesqClick(); });
+
+    // Esc closes the screen whatever its state, dropping what was typed.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] { ErrorHandler::run([this] { fecha(); }, this); });
+}
+
+RegistroBotoes::~RegistroBotoes() {
+    fechando_ = true;
+    for (auto it = vigias_.cbegin(); it != vigias_.cend(); ++it)
+        it.key()->removeEventFilter(this);
+}
+
+void RegistroBotoes::inicia() {
+    // Tab (and Enter) follow the field column top to bottom, then the buttons.
+    QList<QWidget*> ordem;
+    for (int i = 0; i < campos_->rowCount(); ++i) {
+        QLayoutItem* item = campos_->itemAt(i, QFormLayout::FieldRole);
+        if (!item || !item->widget()) continue;
+        QWidget* w = item->widget();
+        if (w->focusPolicy() & Qt::TabFocus) ordem << w;
+        for (QWidget* filho : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (filho->focusPolicy() & Qt::TabFocus && !qobject_cast<QLabel*>(filho)) ordem << filho;
+    }
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BitBtn5})
+        ordem << b;
+    for (int i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+
+    ComportamentoForm::instala(this);
+    LigaDesliga(true);
+    BtPesq->setEnabled(false);
+}
+
+QWidget* RegistroBotoes::adicionaLinha(const QString& rotulo, std::initializer_list<QWidget*> controles,
+                                       int posicao) {
+    auto* linha = new QWidget(corpo_);
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* c : controles) {
+        c->setParent(linha);
+        h->addWidget(c);
+        if (!qobject_cast<QLabel*>(c)) registraCampo(c);
+    }
+    h->addStretch(1);
+    auto* rot = new QLabel(rotulo, corpo_);
+    if (controles.size() > 0) rot->setBuddy(*controles.begin());
+    if (posicao < 0)
+        campos_->addRow(rot, linha);
+    else
+        campos_->insertRow(posicao, rot, linha);
+    return linha;
+}
+
+void RegistroBotoes::registraCampo(QWidget* controle) {
+    dados_ << controle;
+}
+
+void RegistroBotoes::vigiaSaida(QLineEdit* edit, std::function<void()> aoSair, std::function<void()> aoF11) {
+    vigias_.insert(edit, Vigia{std::move(aoSair), std::move(aoF11)});
+    edit->installEventFilter(this);
+}
+
+Transaction& RegistroBotoes::transacao() const {
+    if (!FPrincipal) throw std::logic_error("RegistroBotoes: no main window");
+    return FPrincipal->FbTrans;
+}
+
+QString RegistroBotoes::descricao() const {
+    return EdDescricao->text().left(50).trimmed();
+}
+
+bool RegistroBotoes::registroCarregado() const {
+    return carregado_ && chaveAtual() == chaveCarregada_;
+}
+
+// --- States --------------------------------------------------------------------
+
+void RegistroBotoes::LigaDesliga(bool liga) {
+    Ocupado ocupa(*this);
+    HabilitaEdits(corpo_, liga);
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir})
+        b->setEnabled(liga);
+    BtConfirmar->setEnabled(!liga);
+    BtCancelar->setEnabled(!liga);
+    EdCodigo->setEnabled(!liga);
+    EdDescricao->setEnabled(!liga);
+    for (const QPointer<QWidget>& w : dados_)
+        if (w) w->setEnabled(!liga);
+    LimpaCampos(corpo_);
+    carregado_ = false;
+    chaveCarregada_.clear();
+    valoresPadrao();
+}
+
+bool RegistroBotoes::permitido(const QString& sufixo, const QString& recusa) {
+    if (FPrincipal && FPrincipal->OpcaoUsuario(def_.menu + sufixo)) return true;
+    Messages::warning(this, recusa, QStringLiteral("Atenção."));
+    return false;
+}
+
+void RegistroBotoes::BtIncluirClick() {
+    if (!permitido(QStringLiteral(".01"), def_.textos.recusaInclusao)) return;
+    Ocupado ocupa(*this);
+    LigaDesliga(false);
+    Modo = 1;
+    BtPesq->setEnabled(false);
+    // The code is assigned on writing.
+    EdCodigo->setEnabled(false);
+    EdDescricao->setFocus(Qt::OtherFocusReason);
+    ajustaModo();
+}
+
+void RegistroBotoes::BtAlterarClick() {
+    if (!permitido(QStringLiteral(".02"), def_.textos.recusaAlteracao)) return;
+    Ocupado ocupa(*this);
+    LigaDesliga(false);
+    Modo = 2;
+    BtPesq->setEnabled(true);
+    EdCodigo->setFocus(Qt::OtherFocusReason);
+    ajustaModo();
+}
+
+void RegistroBotoes::BtExcluirClick() {
+    if (!permitido(QStringLiteral(".03"), def_.textos.recusaExclusao)) return;
+    Ocupado ocupa(*this);
+    LigaDesliga(false);
+    Modo = 3;
+    // Only the code can be typed: the rest shows the record found.
+    LigaDesliga(true);
+    BtPesq->setEnabled(true);
+    EdCodigo->setEnabled(true);
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir})
+        b->setEnabled(false);
+    BtCancelar->setEnabled(true);
+    BtConfirmar->setEnabled(true);
+    EdCodigo->setFocus(Qt::OtherFocusReason);
+    ajustaModo();
+}
+
+void RegistroBotoes::emModoBrowse() {
+    Ocupado ocupa(*this);
+    LigaDesliga(true);
+    Modo = 0;
+    BtPesq->setEnabled(false);
+    BtIncluir->setFocus(Qt::OtherFocusReason);
+}
+
+void RegistroBotoes::BtCancelarClick() {
+    emModoBrowse();
+}
+
+void RegistroBotoes::BitBtn5Click() {
+    fecha();
+}
+
+void RegistroBotoes::fecha() {
+    fechando_ = true;
+    // Inside the MDI area the frame is what closes (and frees both).
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        moldura->close();
+    else
+        close();
+}
+
+void RegistroBotoes::closeEvent(QCloseEvent* evento) {
+    fechando_ = true;
+    QWidget::closeEvent(evento);
+}
+
+// --- Confirmation and writes ----------------------------------------------------
+
+bool RegistroBotoes::confere() {
+    if (Modo != 1) {
+        if (codigoVazio()) {
+            recusa(EdCodigo, QStringLiteral("Código deve ser informado."));
+            return false;
+        }
+        // Only the record the last look-up found is altered or deleted: a code
+        // changed without a look-up (or refused by it) is looked up now instead.
+        if (!registroCarregado()) {
+            buscaCodigo();
+            return false;
+        }
+    }
+    if (EdDescricao->text().trimmed().isEmpty()) {
+        recusa(EdDescricao, QStringLiteral("Descrição deve ser informada."));
+        return false;
+    }
+    return confereCampos();
+}
+
+void RegistroBotoes::BtConfirmarClick() {
+    if (Modo < 1 || Modo > 3) return;
+    if (!confere()) return;
+    static const QString perguntas[] = {QStringLiteral("Confirma inclusão?"),
+                                        QStringLiteral("Confirma alteração?"),
+                                        QStringLiteral("Confirma exclusão?")};
+    if (!Messages::question(this, perguntas[Modo - 1], QStringLiteral("Confirmação!"))) {
+        Ocupado ocupa(*this);
+        (EdCodigo->isEnabled() ? EdCodigo : EdDescricao)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    switch (Modo) {
+    case 1:
+        Inclui();
+        break;
+    case 2:
+        Altera();
+        break;
+    default:
+        Exclui();
+        break;
+    }
+    emModoBrowse();
+}
+
+void RegistroBotoes::Inclui() {
+    Transaction& tr = transacao();
+    GravaRegistro(
+        tr, this,
+        [&] {
+            Query q(tr, def_.sqlInsere);
+            const QString codigo = ligaChaveNova(tr, q);
+            q.setParam(def_.campoDescricao, descricao());
+            ligaCampos(q);
+            q.exec();
+            registraLog(1, codigo);
+        },
+        def_.textos.falhaInclusao);
+}
+
+void RegistroBotoes::Altera() {
+    Transaction& tr = transacao();
+    GravaRegistro(
+        tr, this,
+        [&] {
+            Query q(tr, def_.sqlAltera);
+            const QString codigo = ligaChave(q);
+            q.setParam(def_.campoDescricao, descricao());
+            ligaCampos(q);
+            q.exec();
+            exigeLinha(q);
+            registraLog(2, codigo);
+        },
+        def_.textos.falhaAlteracao);
+}
+
+void RegistroBotoes::Exclui() {
+    Transaction& tr = transacao();
+    GravaRegistro(
+        tr, this,
+        [&] {
+            Query q(tr, def_.sqlExclui);
+            const QString codigo = ligaChave(q);
+            q.exec();
+            exigeLinha(q);
+            registraLog(3, codigo);
+        },
+        def_.textos.falhaExclusao);
+}
+
+void RegistroBotoes::exigeLinha(const Query& q) const {
+    // Another workstation may have deleted the record since it was looked up: that
+    // is a failed write, not a success.
+    if (q.rowsAffected() == 0)
+        throw std::runtime_error("Registro não encontrado: excluído por outro usuário.");
+}
+
+void RegistroBotoes::registraLog(int tipo, const QString& codigo) {
+    const QString texto = textoLog(tipo, codigo);
+    if (!texto.isEmpty()) FPrincipal->GeraLogUsu(tipo, texto);
+}
+
+QString RegistroBotoes::textoLog(int tipo, const QString& codigo) const {
+    const QString& prefixo = tipo == 1 ? def_.logInclui : tipo == 2 ? def_.logAltera : def_.logExclui;
+    if (prefixo.isEmpty()) return {};
+    return def_.logComCodigo ? prefixo + codigo + QStringLiteral(" - ") + descricao() : prefixo + descricao();
+}
+
+QString RegistroBotoes::ligaChaveNova(Transaction& tr, Query& q) {
+    if (def_.codigoDoBanco) return {};
+    const int codigo = ProximoCodigo(tr, def_.tabela, def_.campoCodigo);
+    q.setParam(def_.campoCodigo, codigo);
+    return QString::number(codigo);
+}
+
+QString RegistroBotoes::ligaChave(Query& q) const {
+    bool ok = false;
+    const int codigo = EdCodigo->text().trimmed().toInt(&ok);
+    if (!ok) throw std::invalid_argument("Código inválido");
+    q.setParam(def_.campoCodigo, codigo);
+    return QString::number(codigo);
+}
+
+// --- Look-up and search ---------------------------------------------------------
+
+void RegistroBotoes::EdCodigoExit() {
+    buscaCodigo();
+}
+
+bool RegistroBotoes::buscaCodigo() {
+    Ocupado ocupa(*this);
+    carregado_ = false;
+    chaveCarregada_.clear();
+    if (codigoVazio()) {
+        limpaCodigoVazio();
+        return false;
+    }
+    enum { Achou, NaoAchou, Invalido } resultado = Invalido;
+    try {
+        Query q(transacao(), def_.sqlBusca);
+        ligaChaveBusca(q);
+        q.open();
+        if (q.eof()) {
+            resultado = NaoAchou;
+        } else {
+            preencheCampos(q);
+            resultado = Achou;
+        }
+    } catch (const std::exception&) {
+        // A code that cannot be one, or the database failing: the same answer.
+        resultado = Invalido;
+    }
+    switch (resultado) {
+    case NaoAchou:
+        avisa(EdCodigo, def_.textos.naoCadastrado);
+        return false;
+    case Invalido:
+        avisa(EdCodigo, kCodigoInvalido);
+        return false;
+    case Achou:
+        break;
+    }
+    carregado_ = true;
+    chaveCarregada_ = chaveAtual();
+    (Modo == 3 ? static_cast<QWidget*>(BtConfirmar) : EdDescricao)->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool RegistroBotoes::codigoVazio() const {
+    return EdCodigo->text().trimmed().isEmpty();
+}
+
+QString RegistroBotoes::chaveAtual() const {
+    return EdCodigo->text().trimmed();
+}
+
+void RegistroBotoes::ligaChaveBusca(Query& q) const {
+    ligaChave(q);
+}
+
+void RegistroBotoes::preencheCampos(const Query& registro) {
+    EdDescricao->setText(registro.field(def_.campoDescricao).asText());
+}
+
+void RegistroBotoes::limpaCodigoVazio() {
+    EdDescricao->clear();
+}
+
+int RegistroBotoes::pesquisa(Consulta& consulta, const QString& sql, const QString& campo) {
+    Ocupado ocupa(*this);
+    consulta.dados->clear(); // before the query it reads from goes
+    consulta.qry = std::make_unique<Query>(transacao(), sql);
+    consulta.qry->open();
+    consulta.dados->setQuery(consulta.qry.get());
+    if (!dialogo_) dialogo_ = new TFPesquisa(this);
+    if (dialogo_->Entra(consulta.dados.get(), campo) != TFPesquisa::Ok) return -1;
+    return dialogo_->linhaAtual();
+}
+
+void RegistroBotoes::BtPesqClick() {
+    const int linha = pesquisa(QryPesq, def_.sqlPesquisa, def_.campoDescricao);
+    if (linha < 0) return;
+    {
+        Ocupado ocupa(*this);
+        poeEscolhido(*QryPesq.dados, linha);
+        EdCodigo->setFocus(Qt::OtherFocusReason);
+    }
+    EdCodigoExit();
+}
+
+void RegistroBotoes::poeEscolhido(const RowsModel& dados, int linha) {
+    EdCodigo->setText(Field(dados.value(linha, def_.campoCodigo)).asText().trimmed());
+}
+
+void RegistroBotoes::recusa(QWidget* foco, const QString& texto) {
+    Ocupado ocupa(*this);
+    Messages::plain(this, texto);
+    foco->setFocus(Qt::OtherFocusReason);
+}
+
+void RegistroBotoes::avisa(QWidget* foco, const QString& texto) {
+    Ocupado ocupa(*this);
+    Messages::information(this, texto);
+    foco->setFocus(Qt::OtherFocusReason);
+}
+
+// --- Keys and leaving fields ----------------------------------------------------
+
+bool RegistroBotoes::saiuParaOutroControle(QWidget* campo) const {
+    // The new focus is already set when the old control hears of it.
+    QWidget* novo = QApplication::focusWidget();
+    return novo && novo != campo && janelaDe(novo) == janelaDe(campo);
+}
+
+bool RegistroBotoes::eventFilter(QObject* objeto, QEvent* evento) {
+    const auto vigia = vigias_.constFind(objeto);
+    if (vigia == vigias_.constEnd()) return QWidget::eventFilter(objeto, evento);
+    auto* campo = static_cast<QWidget*>(objeto);
+    if (evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_F11 && !(tecla->modifiers() & ~Qt::KeypadModifier)) {
+            const auto acao = vigia->aoF11;
+            if (acao && campo->isEnabled() && !ocupado_) ErrorHandler::run(acao, this);
+            return true;
+        }
+        if (campo == EdCodigo && soDigitos_ && !teclaLivre(tecla->key()) && !tecla->text().isEmpty() &&
+            !soAlgarismos(tecla->text()))
+            return true;
+    } else if (evento->type() == QEvent::FocusOut) {
+        // A box or dialog coming up (window activation) or a popup is not leaving
+        // the field; neither is a focus move of the screen's own work, nor a field
+        // being disabled.
+        const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (ocupado_ || fechando_ || !campo->isEnabled() || motivo == Qt::ActiveWindowFocusReason ||
+            motivo == Qt::PopupFocusReason)
+            return QWidget::eventFilter(objeto, evento);
+        QWidget* novo = QApplication::focusWidget();
+        if (novo && motivo == Qt::MouseFocusReason && novo->isAncestorOf(campo)) {
+            // A press on a speed button hands the focus to the MDI frame, the first
+            // ancestor that takes it: no control was entered, so the field gets it
+            // back (once this focus change is over).
+            QTimer::singleShot(0, campo, [campo, frame = QPointer<QWidget>(novo)] {
+                if (frame && QApplication::focusWidget() == frame) campo->setFocus(Qt::OtherFocusReason);
+            });
+            return QWidget::eventFilter(objeto, evento);
+        }
+        const auto acao = vigia->aoSair;
+        if (acao && saiuParaOutroControle(campo)) ErrorHandler::run(acao, this);
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+} // namespace velmora
