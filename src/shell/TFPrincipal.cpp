@@ -3,6 +3,15 @@
 #include "core/Auxiliar.h"
 #include "core/InstallRoot.h"
 #include "db/SchemaRunner.h"
+#include "registries/TFCadBancos.h"
+#include "registries/TFCadCategoria.h"
+#include "registries/TFCadCondPgto.h"
+#include "registries/TFCadFiliais.h"
+#include "registries/TFCadFormasPgto.h"
+#include "registries/TFCadGrupoConta.h"
+#include "registries/TFCadGrupos.h"
+#include "registries/TFCadPlanoConta.h"
+#include "registries/TFCadRegiao.h"
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
 #include "shell/TFCadUsuarios.h"
@@ -88,6 +97,15 @@ TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(ne
     registraTela("TFSelecionaImp", [this] { return new TFSelecionaImp(this); });
     registraTela("TFConfiguracoes", [this] { return new TFConfiguracoes(this); });
     registraTela("TFCadUsuarios", [this] { return new TFCadUsuarios(this); });
+    registraTela("TFCadCategoria", [] { return new TFCadCategoria; });
+    registraTela("TFCadRegiao", [] { return new TFCadRegiao; });
+    registraTela("TFCadCondPgto", [] { return new TFCadCondPgto; });
+    registraTela("TFCadFiliais", [] { return new TFCadFiliais; });
+    registraTela("TFCadBancos", [] { return new TFCadBancos; });
+    registraTela("TFCadGrupoConta", [] { return new TFCadGrupoConta; });
+    registraTela("TFCadPlanoConta", [] { return new TFCadPlanoConta; });
+    registraTela("TFCadGrupos", [] { return new TFCadGrupos; });
+    registraTela("TFCadFormasPgto", [] { return new TFCadFormasPgto; });
     areaFilhas()->setBackground(QColor("#5f6b78"));
 
     auto* relogio = new QTimer(this);
