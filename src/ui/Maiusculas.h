@@ -1,0 +1,12 @@
+#pragma once
+
+class QLineEdit;
+
+namespace velmora {
+
+// Makes an edit hold upper-case text only: typed, pasted and programmatically set
+// text is turned to capitals as it comes in, accented letters included. Replaces
+// any validator the edit had.
+void ForcaMaiusculas(QLineEdit* edit);
+
+} // namespace velmora
