@@ -7,10 +7,10 @@
 #include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 #include "ui/TFPesquisa.h"
-#include "ui/ValidadorMaiusculas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,7 +127,7 @@ RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent)
     EdDescricao->setObjectName(def_.nomeEdDescricao);
     EdDescricao->setMaxLength(50);
     EdDescricao->setMinimumWidth(320);
-    ValidadorMaiusculas::instala(EdDescricao);
+    ForcaMaiusculas(EdDescricao);
     auto* rotDescricao = new QLabel(QStringLiteral("Descrição:"), corpo_);
     rotDescricao->setBuddy(EdDescricao);
     campos_->addRow(rotDescricao, EdDescricao);
@@ -331,11 +331,7 @@ void RegistroBotoes::BitBtn5Click() {
 
 void RegistroBotoes::fecha() {
     fechando_ = true;
-    // Inside the MDI area the frame is what closes (and frees both).
-    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        moldura->close();
-    else
-        close();
+    FechaTela(this);
 }
 
 void RegistroBotoes::closeEvent(QCloseEvent* evento) {

@@ -8,6 +8,7 @@
 #include "registries/ListagemRegistros.h"
 #include "report/Mascara.h"
 #include "report/TFVisualizaRelatorio.h"
+#include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Maiusculas.h"
@@ -542,11 +543,7 @@ void RegistroGrade::cxButton5Click() {
 }
 
 void RegistroGrade::fecha() {
-    // Inside the MDI area the frame is what closes (and frees both).
-    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        moldura->close();
-    else
-        close();
+    FechaTela(this);
 }
 
 void RegistroGrade::cxButton6Click() {

@@ -1,7 +1,7 @@
 #include "registries/TFCadBancos.h"
 
 #include "db/Query.h"
-#include "ui/ValidadorMaiusculas.h"
+#include "ui/Maiusculas.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +17,7 @@ QLineEdit* texto(const char* nome, int largura, bool maiusculas) {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(nome));
     e->setMaxLength(largura);
-    if (maiusculas) ValidadorMaiusculas::instala(e);
+    if (maiusculas) ForcaMaiusculas(e);
     e->setMinimumWidth(largura <= 1 ? 24 : largura <= 10 ? 90 : largura <= 20 ? 160 : 320);
     if (largura <= 20) e->setMaximumWidth(e->minimumWidth());
     return e;

@@ -1,5 +1,6 @@
 #include "shell/JanelaAlertaTitulos.h"
 
+#include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 
 #include "ui/Messages.h"
@@ -139,11 +140,7 @@ void JanelaAlertaTitulos::SpeedButton2Click() {
 }
 
 void JanelaAlertaTitulos::fecha() {
-    // Inside the MDI area the frame is what closes (and frees both).
-    if (auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        moldura->close();
-    else
-        close();
+    FechaTela(this);
 }
 
 void JanelaAlertaTitulos::keyPressEvent(QKeyEvent* event) {

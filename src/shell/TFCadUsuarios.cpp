@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
+#include "ui/AuxiliarUi.h"
 #include "ui/CampoCodigo.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/GravaRegistro.h"
@@ -335,11 +336,7 @@ void TFCadUsuarios::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFCadUsuarios::fecha() {
-    // The MDI frame frees itself and the screen with it.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    FechaTela(this);
 }
 
 // ---------------------------------------------------------------- boxes

@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 #include "net/TesteConexaoPop3.h"
 #include "ui/ComportamentoForm.h"
+#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -90,20 +91,6 @@ const QString kFalhaLocal =
 const QString kSenhaGravada = QStringLiteral("(senha gravada: digite para trocar)");
 
 enum Caixa { Livre = 0, Maiuscula = 1, Minuscula = 2 };
-
-// Turns every letter typed or pasted into an edit to one case, as the columns
-// that readers compare or print in that case expect.
-class ValidadorCaixa : public QValidator {
-public:
-    ValidadorCaixa(bool maiuscula, QObject* parent) : QValidator(parent), maiuscula_(maiuscula) {}
-    State validate(QString& texto, int&) const override {
-        texto = maiuscula_ ? texto.toUpper() : texto.toLower();
-        return Acceptable;
-    }
-
-private:
-    bool maiuscula_;
-};
 
 // The order observation is printed as typed, in capitals.
 class MemoMaiusculo : public QPlainTextEdit {
@@ -275,7 +262,8 @@ QLineEdit* TFConfiguracoes::texto(Linha linha, const QString& coluna, int tamanh
     auto* ed = new QLineEdit;
     ed->setObjectName("Ed" + coluna);
     ed->setMaxLength(tamanho);
-    if (caixa != Livre) ed->setValidator(new ValidadorCaixa(caixa == Maiuscula, ed));
+    if (caixa == Maiuscula) ForcaMaiusculas(ed);
+    if (caixa == Minuscula) ForcaMinusculas(ed);
     liga({linha, coluna, true, ed, [ed](const QVariant& v) { ed->setText(v.toString()); },
           [ed]() { return ed->text().isEmpty() ? QVariant() : QVariant(ed->text()); }});
     return ed;

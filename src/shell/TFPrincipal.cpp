@@ -3,15 +3,25 @@
 #include "core/Auxiliar.h"
 #include "core/InstallRoot.h"
 #include "db/SchemaRunner.h"
+#include "registries/TFCadBairros.h"
 #include "registries/TFCadBancos.h"
 #include "registries/TFCadCategoria.h"
+#include "registries/TFCadCentroCusto.h"
 #include "registries/TFCadCondPgto.h"
+#include "registries/TFCadContas.h"
 #include "registries/TFCadFiliais.h"
 #include "registries/TFCadFormasPgto.h"
 #include "registries/TFCadGrupoConta.h"
 #include "registries/TFCadGrupos.h"
+#include "registries/TFCadHistPadrao.h"
+#include "registries/TFCadMarca.h"
+#include "registries/TFCadMunicipios.h"
 #include "registries/TFCadPlanoConta.h"
+#include "registries/TFCadProvedorCusto.h"
 #include "registries/TFCadRegiao.h"
+#include "registries/TFCadSitCheques.h"
+#include "registries/TFCadTpCobranca.h"
+#include "registries/TFCadUF.h"
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
 #include "shell/TFCadUsuarios.h"
@@ -106,6 +116,16 @@ TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(ne
     registraTela("TFCadPlanoConta", [] { return new TFCadPlanoConta; });
     registraTela("TFCadGrupos", [] { return new TFCadGrupos; });
     registraTela("TFCadFormasPgto", [] { return new TFCadFormasPgto; });
+    registraTela("TFCadUF", [] { return new TFCadUF; });
+    registraTela("TFCadMunicipios", [] { return new TFCadMunicipios; });
+    registraTela("TFCadBairros", [] { return new TFCadBairros; });
+    registraTela("TFCadSitCheques", [] { return new TFCadSitCheques; });
+    registraTela("TFCadTpCobranca", [] { return new TFCadTpCobranca; });
+    registraTela("TFCadContas", [] { return new TFCadContas; });
+    registraTela("TFCadHistPadrao", [] { return new TFCadHistPadrao; });
+    registraTela("TFCadCentroCusto", [] { return new TFCadCentroCusto; });
+    registraTela("TFCadProvedorCusto", [] { return new TFCadProvedorCusto; });
+    registraTela("TFCadMarca", [] { return new TFCadMarca; });
     areaFilhas()->setBackground(QColor("#5f6b78"));
 
     auto* relogio = new QTimer(this);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
@@ -36,6 +37,13 @@ void LimpaCampos(QWidget* form) {
         s->setValue(0);
     for (QSpinBox* s : form->findChildren<QSpinBox*>())
         s->setValue(0);
+}
+
+void FechaTela(QWidget* tela) {
+    if (auto* moldura = qobject_cast<QMdiSubWindow*>(tela->parentWidget()))
+        moldura->close();
+    else
+        tela->close();
 }
 
 } // namespace velmora

@@ -13,4 +13,8 @@ void HabilitaEdits(QWidget* form, bool liga);
 // not touched.
 void LimpaCampos(QWidget* form);
 
+// Closes a screen: inside the MDI area its frame, which frees both; a screen of its
+// own otherwise.
+void FechaTela(QWidget* tela);
+
 } // namespace velmora

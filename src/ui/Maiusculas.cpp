@@ -8,20 +8,28 @@ namespace velmora {
 namespace {
 
 // The validator may rewrite what it checks: every change of the text passes
-// through it, so the edit never holds a small letter.
-class ValidadorMaiusculas : public QValidator {
+// through it, so the edit never holds a letter of the other case. Changing the case
+// keeps the length of Portuguese text, so the cursor stays put.
+class ValidadorCaixa : public QValidator {
 public:
-    using QValidator::QValidator;
+    ValidadorCaixa(bool maiuscula, QObject* parent) : QValidator(parent), maiuscula_(maiuscula) {}
     State validate(QString& texto, int&) const override {
-        texto = texto.toUpper();
+        texto = maiuscula_ ? texto.toUpper() : texto.toLower();
         return Acceptable;
     }
+
+private:
+    bool maiuscula_;
 };
 
 } // namespace
 
 void ForcaMaiusculas(QLineEdit* edit) {
-    edit->setValidator(new ValidadorMaiusculas(edit));
+    edit->setValidator(new ValidadorCaixa(true, edit));
+}
+
+void ForcaMinusculas(QLineEdit* edit) {
+    edit->setValidator(new ValidadorCaixa(false, edit));
 }
 
 } // namespace velmora

@@ -8,5 +8,7 @@ namespace velmora {
 // text is turned to capitals as it comes in, accented letters included. Replaces
 // any validator the edit had.
 void ForcaMaiusculas(QLineEdit* edit);
+// The same in small letters (mail addresses and logins).
+void ForcaMinusculas(QLineEdit* edit);
 
 } // namespace velmora
