@@ -11,6 +11,7 @@
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 #include "ui/TFPesquisa.h"
+#include "ui/VigiaCampo.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,35 +32,6 @@
 namespace velmora {
 
 namespace {
-
-// The screen a control belongs to: an MDI child counts as a window of its own, so
-// that switching to another child is not leaving the field.
-QWidget* janelaDe(QWidget* w) {
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p)) return p;
-    return nullptr;
-}
-
-bool teclaLivre(int key) {
-    switch (key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool soAlgarismos(const QString& texto) {
-    for (QChar c : texto)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
 
 QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica) {
     auto* b = new QPushButton(texto, pai);
@@ -182,8 +154,9 @@ RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent)
 
 RegistroBotoes::~RegistroBotoes() {
     fechando_ = true;
-    for (auto it = vigias_.cbegin(); it != vigias_.cend(); ++it)
-        it.key()->removeEventFilter(this);
+    // The fields may still lose their focus while the widgets go.
+    for (const QPointer<VigiaCampo>& v : vigias_)
+        delete v.data();
 }
 
 void RegistroBotoes::inicia() {
@@ -232,8 +205,18 @@ void RegistroBotoes::registraCampo(QWidget* controle) {
 }
 
 void RegistroBotoes::vigiaSaida(QLineEdit* edit, std::function<void()> aoSair, std::function<void()> aoF11) {
-    vigias_.insert(edit, Vigia{std::move(aoSair), std::move(aoF11)});
-    edit->installEventFilter(this);
+    auto* vigia = new VigiaCampo(
+        edit, {std::move(aoSair), std::move(aoF11), [this] { return ocupado_ || fechando_; }}, this);
+    if (edit == EdCodigo) {
+        vigia->setSoDigitos(soDigitos_);
+        vigiaCodigo_ = vigia;
+    }
+    vigias_ << vigia;
+}
+
+void RegistroBotoes::setSoDigitos(bool so) {
+    soDigitos_ = so;
+    if (vigiaCodigo_) vigiaCodigo_->setSoDigitos(so);
 }
 
 Transaction& RegistroBotoes::transacao() const {
@@ -565,52 +548,6 @@ void RegistroBotoes::avisa(QWidget* foco, const QString& texto) {
     Ocupado ocupa(*this);
     Messages::information(this, texto);
     foco->setFocus(Qt::OtherFocusReason);
-}
-
-// --- Keys and leaving fields ----------------------------------------------------
-
-bool RegistroBotoes::saiuParaOutroControle(QWidget* campo) const {
-    // The new focus is already set when the old control hears of it.
-    QWidget* novo = QApplication::focusWidget();
-    return novo && novo != campo && janelaDe(novo) == janelaDe(campo);
-}
-
-bool RegistroBotoes::eventFilter(QObject* objeto, QEvent* evento) {
-    const auto vigia = vigias_.constFind(objeto);
-    if (vigia == vigias_.constEnd()) return QWidget::eventFilter(objeto, evento);
-    auto* campo = static_cast<QWidget*>(objeto);
-    if (evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() == Qt::Key_F11 && !(tecla->modifiers() & ~Qt::KeypadModifier)) {
-            const auto acao = vigia->aoF11;
-            if (acao && campo->isEnabled() && !ocupado_) ErrorHandler::run(acao, this);
-            return true;
-        }
-        if (campo == EdCodigo && soDigitos_ && !teclaLivre(tecla->key()) && !tecla->text().isEmpty() &&
-            !soAlgarismos(tecla->text()))
-            return true;
-    } else if (evento->type() == QEvent::FocusOut) {
-        // A box or dialog coming up (window activation) or a popup is not leaving
-        // the field; neither is a focus move of the screen's own work, nor a field
-        // being disabled.
-        const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (ocupado_ || fechando_ || !campo->isEnabled() || motivo == Qt::ActiveWindowFocusReason ||
-            motivo == Qt::PopupFocusReason)
-            return QWidget::eventFilter(objeto, evento);
-        QWidget* novo = QApplication::focusWidget();
-        if (novo && motivo == Qt::MouseFocusReason && novo->isAncestorOf(campo)) {
-            // A press on a speed button hands the focus to the MDI frame, the first
-            // ancestor that takes it: no control was entered, so the field gets it
-            // back (once this focus change is over).
-            QTimer::singleShot(0, campo, [campo, frame = QPointer<QWidget>(novo)] {
-                if (frame && QApplication::focusWidget() == frame) campo->setFocus(Qt::OtherFocusReason);
-            });
-            return QWidget::eventFilter(objeto, evento);
-        }
-        const auto acao = vigia->aoSair;
-        if (acao && saiuParaOutroControle(campo)) ErrorHandler::run(acao, this);
-    }
-    return QWidget::eventFilter(objeto, evento);
 }
 
 } // namespace velmora

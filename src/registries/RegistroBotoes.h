@@ -18,6 +18,8 @@ class QToolButton;
 
 namespace velmora {
 
+class VigiaCampo;
+
 class Query;
 class RowsModel;
 class TFPesquisa;
@@ -148,7 +150,7 @@ protected:
     // another one. Errors escaping them go to the program's handler.
     void vigiaSaida(QLineEdit* edit, std::function<void()> aoSair, std::function<void()> aoF11);
     // Whether EdCodigo lets only digits and Backspace through (the default).
-    void setSoDigitos(bool so) { soDigitos_ = so; }
+    void setSoDigitos(bool so);
 
     // Opens the search dialog over the rows of the SQL, searched by the column;
     // the model row chosen, or -1 when the dialog was closed without a choice.
@@ -200,29 +202,23 @@ protected:
     virtual QString textoLog(int tipo, const QString& codigo) const;
 
     void closeEvent(QCloseEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     int Modo = 0;
     Consulta QryPesq;
 
 private:
-    struct Vigia {
-        std::function<void()> aoSair;
-        std::function<void()> aoF11;
-    };
-
     bool permitido(const QString& sufixo, const QString& recusa);
     void fecha();
     void registraLog(int tipo, const QString& codigo);
     void exigeLinha(const Query& q) const;
-    bool saiuParaOutroControle(QWidget* campo) const;
     void emModoBrowse();
 
     Definicao def_;
     QWidget* corpo_;
     QFormLayout* campos_;
     QList<QPointer<QWidget>> dados_; // further data fields
-    QHash<QObject*, Vigia> vigias_;
+    QList<QPointer<VigiaCampo>> vigias_;
+    QPointer<VigiaCampo> vigiaCodigo_;
     QPointer<TFPesquisa> dialogo_;
     QString chaveCarregada_;
     bool carregado_ = false;

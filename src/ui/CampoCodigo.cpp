@@ -6,6 +6,7 @@
 #include "ui/ErrorHandler.h"
 #include "ui/Messages.h"
 #include "ui/TFPesquisa.h"
+#include "ui/VigiaCampo.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -20,35 +21,6 @@
 namespace velmora {
 
 namespace {
-
-// The screen a control belongs to: an MDI child counts as a window of its own, so
-// that switching to another child is not leaving the field.
-QWidget* janelaDe(QWidget* w) {
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p)) return p;
-    return nullptr;
-}
-
-bool teclaLivre(int key) {
-    switch (key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool soAlgarismos(const QString& texto) {
-    for (QChar c : texto)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
 
 // Clears the busy flag however the work ends.
 class Ocupa {
@@ -72,7 +44,9 @@ CampoCodigo::CampoCodigo(const QString& nomeCodigo, const QString& nomeNome, con
     layout->setSpacing(2);
 
     edCodigo_->setObjectName(nomeCodigo);
-    edCodigo_->installEventFilter(this);
+    vigia_ = new VigiaCampo(
+        edCodigo_, {[this] { verifica(); }, [this] { pesquisa(); }, [this] { return ocupado_; }}, this);
+    vigia_->setSoDigitos(true);
     layout->addWidget(edCodigo_);
 
     btPesq_->setObjectName(nomeBotao.isEmpty() ? nomeCodigo + QStringLiteral("Pesq") : nomeBotao);
@@ -102,7 +76,10 @@ CampoCodigo::CampoCodigo(const QString& nomeCodigo, const QString& nomeNome, con
     setFocusProxy(edCodigo_);
 }
 
-CampoCodigo::~CampoCodigo() = default;
+CampoCodigo::~CampoCodigo() {
+    // The edit may still lose its focus while the widgets go.
+    delete vigia_.data();
+}
 
 void CampoCodigo::setTabela(Transaction& tr, const QString& tabela, const QString& campoChave,
                             const QString& campoNome) {
@@ -126,8 +103,12 @@ void CampoCodigo::setDialogoPesquisa(TFPesquisa* dialogo) {
     dialogo_ = dialogo;
 }
 
+bool CampoCodigo::soDigitos() const {
+    return vigia_->soDigitos();
+}
+
 void CampoCodigo::setSoDigitos(bool so) {
-    soDigitos_ = so;
+    vigia_->setSoDigitos(so);
 }
 
 void CampoCodigo::setInvalidoSemPonto(bool sem) {
@@ -212,34 +193,6 @@ bool CampoCodigo::pesquisa() {
     edCodigo_->setFocus(Qt::OtherFocusReason);
     verifica();
     return true;
-}
-
-bool CampoCodigo::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto != edCodigo_) return QWidget::eventFilter(objeto, evento);
-    if (evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() == Qt::Key_F11 && !(tecla->modifiers() & ~Qt::KeypadModifier)) {
-            ErrorHandler::run([this] { pesquisa(); }, this);
-            return true;
-        }
-        if (soDigitos_ && !teclaLivre(tecla->key()) && !tecla->text().isEmpty() &&
-            !soAlgarismos(tecla->text()))
-            return true;
-    } else if (evento->type() == QEvent::FocusOut) {
-        // A box or dialog coming up (window activation) or a popup is not leaving the
-        // field; neither is anything while this field's own look-up or search runs.
-        const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-        if (!ocupado_ && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-            saiuParaOutroControle())
-            ErrorHandler::run([this] { verifica(); }, this);
-    }
-    return QWidget::eventFilter(objeto, evento);
-}
-
-bool CampoCodigo::saiuParaOutroControle() const {
-    // The new focus is already set when the old control hears of it.
-    QWidget* novo = QApplication::focusWidget();
-    return novo && novo != edCodigo_ && janelaDe(novo) == janelaDe(edCodigo_);
 }
 
 std::optional<QString> CampoCodigo::buscaNaTabela(int codigo) const {

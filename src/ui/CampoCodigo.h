@@ -15,6 +15,7 @@ namespace velmora {
 class Query;
 class RowsModel;
 class TFPesquisa;
+class VigiaCampo;
 class Transaction;
 
 // The code field with the record's name beside it that registry and document
@@ -59,7 +60,7 @@ public:
 
     // Only digits and Backspace can be typed (the default).
     void setSoDigitos(bool so);
-    bool soDigitos() const { return soDigitos_; }
+    bool soDigitos() const;
     // Some screens answer "Código inválido" without the full stop.
     void setInvalidoSemPonto(bool sem);
 
@@ -91,10 +92,7 @@ signals:
     void limpo();
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
-    bool saiuParaOutroControle() const;
     std::optional<QString> buscaNaTabela(int codigo) const;
     Pesquisa abreTabela();
     void recusa(const QString& texto);
@@ -115,7 +113,7 @@ private:
     QPointer<TFPesquisa> dialogo_;
     TFPesquisa* proprio_ = nullptr; // made on first use, child of this field
 
-    bool soDigitos_ = true;
+    QPointer<VigiaCampo> vigia_;
     bool semPonto_ = false;
     // Set while a look-up or a search runs: a box or the dialog taking the focus
     // must not start another one.
