@@ -41,11 +41,12 @@ TEST_F(TabelasRegistros, ReferencedRowsCannotBeDeleted) {
                "VALUES ('0300001', 3, 'ALUGUEL', 1)")
         .exec();
     Query(tr_, "INSERT INTO TBTIPOCOB (CODCOB, DESCCOB, TIPO) VALUES (1, 'BOLETO', 0)").exec();
+    Query(tr_, "INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (1, 'CASA ARAUJO')").exec();
     Query(tr_, "INSERT INTO TBTITULOR (CODCLI, CODTIT, STTIT, CODPAG) VALUES (1, 'T1', 'A', 1)").exec();
     Query(tr_, "INSERT INTO TBTITULOP (CODFOR, CODTIT, STTIT, CODPAG) VALUES (1, 'T1', 'A', 1)").exec();
 
-    for (const char* sql :
-         {"DELETE FROM TBGRUPOCONTA WHERE CODGRUCONTA=3", "DELETE FROM TBTIPOCOB WHERE CODCOB=1"}) {
+    for (const char* sql : {"DELETE FROM TBGRUPOCONTA WHERE CODGRUCONTA=3",
+                            "DELETE FROM TBTIPOCOB WHERE CODCOB=1", "DELETE FROM TBCLIENTE WHERE CODCLI=1"}) {
         try {
             Query(tr_, sql).exec();
             ADD_FAILURE() << sql << " was not refused";

@@ -136,6 +136,8 @@ QString celula(const JanelaAlertaTitulos* j, int linha, int coluna) {
 } // namespace
 
 TEST_F(AlertaTitulos, ReceivablesUpToTheDaysAheadInDueDateAndClientOrder) {
+    // A client without a name: its title is listed all the same, with an empty name.
+    Query(w_.FbTrans, "INSERT INTO TBCLIENTE (CODCLI) VALUES (99)").exec();
     receber({
         {2, "ONTEM-X", "A", -1, 100.50, 1},
         {1, "HOJE", "P", 0, 40.25, 2},
@@ -381,6 +383,7 @@ TEST(AlertaCampo, TheFieldEditionHasNoAlerts) {
     TempInstall install(TempInstall::Main);
     Janela w(1);
     w.FbData = Database::attach(install.mainPath());
+    Query(w.FbTrans, "INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (1, 'CASA')").exec();
     Query(w.FbTrans, "INSERT INTO TBTITULOR (CODCLI, CODTIT, STTIT, DTVENTIT, VLRESTA) VALUES (1, 'X', 'A', "
                      "'2000-01-01', 10)")
         .exec();

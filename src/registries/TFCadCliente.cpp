@@ -1,0 +1,822 @@
+#include "registries/TFCadCliente.h"
+
+#include "core/Auxiliar.h"
+#include "db/AuxiliarDb.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "registries/AuxiliarCadastro.h"
+#include "registries/CampoFone.h"
+#include "registries/GrupoOpcoes.h"
+#include "registries/ListaPessoasCliente.h"
+#include "registries/TFPesCliGen.h"
+#include "ui/AuxiliarUi.h"
+#include "ui/ComportamentoForm.h"
+#include "ui/ErrorHandler.h"
+#include "ui/GravaRegistro.h"
+#include "ui/Messages.h"
+#include "ui/PrincipalBase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+enum { Browse = 0, Incluir = 1, Alterar = 2, Excluir = 3 };
+enum { TpFisica = 0, TpJuridica = 1 };
+enum { Sim = 0, Nao = 1 };
+
+QString u(const char* texto) {
+    return QString::fromUtf8(texto);
+}
+
+QWidget* janelaDe(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p)) return p;
+    return nullptr;
+}
+
+QLineEdit* novoEdit(QWidget* pai, const QString& nome, int largura = 0) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    if (largura > 0) e->setMaxLength(largura);
+    return e;
+}
+
+} // namespace
+
+TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FCadCliente"));
+    setWindowTitle(QStringLiteral("Cadastramento de clientes..."));
+
+    auto* principal = new QHBoxLayout(this);
+
+    // Buttons down the left side.
+    auto* lBotoes = new QVBoxLayout;
+    auto botao = [&](const QString& nome, const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        b->setObjectName(nome);
+        lBotoes->addWidget(b);
+        return b;
+    };
+    BtIncluir = botao(QStringLiteral("BtIncluir"), QStringLiteral("Incluir"));
+    BtAlterar = botao(QStringLiteral("BtAlterar"), QStringLiteral("&Alterar"));
+    BtExcluir = botao(QStringLiteral("BtExcluir"), QStringLiteral("&Excluir"));
+    BtConfirmar = botao(QStringLiteral("BtConfirmar"), QStringLiteral("Con&firmar"));
+    BtCancelar = botao(QStringLiteral("BtCancelar"), QStringLiteral("&Cancelar "));
+    BtFichaCli = botao(QStringLiteral("BtFichaCli"), QStringLiteral("Ficha"));
+    BtSair = botao(QStringLiteral("cxButton7"), QStringLiteral("&Sair"));
+    lBotoes->addStretch();
+    principal->addLayout(lBotoes);
+    // The sheet is printed with the orders; until then the button says so.
+    BtFichaCli->setToolTip(u("A ficha do cliente ainda não está disponível nesta versão."));
+
+    auto* direita = new QVBoxLayout;
+    principal->addLayout(direita, 1);
+
+    // Header fields.
+    auto* cab = new QGridLayout;
+    direita->addLayout(cab);
+    auto poe = [&](int linha, int coluna, const QString& rotulo, QWidget* w, int span = 1) {
+        auto* l = new QLabel(rotulo, this);
+        l->setBuddy(w);
+        cab->addWidget(l, linha, coluna * 2);
+        cab->addWidget(w, linha, coluna * 2 + 1, 1, span * 2 - 1);
+    };
+    auto* codigo = new QWidget(this);
+    auto* lCodigo = new QHBoxLayout(codigo);
+    lCodigo->setContentsMargins(0, 0, 0, 0);
+    lCodigo->setSpacing(2);
+    EdCodigo = novoEdit(codigo, QStringLiteral("EdCodigo"));
+    BtPesqCodigo = new QToolButton(codigo);
+    BtPesqCodigo->setObjectName(QStringLiteral("EdCodigoPesq"));
+    BtPesqCodigo->setText(QStringLiteral("..."));
+    BtPesqCodigo->setFocusPolicy(Qt::NoFocus);
+    lCodigo->addWidget(EdCodigo);
+    lCodigo->addWidget(BtPesqCodigo);
+    EdCodigo->installEventFilter(this);
+    poe(0, 0, u("Código:"), codigo);
+    EdDtCadastro = novoEdit(this, QStringLiteral("EdDtCadastro"));
+    EdDtCadastro->setInputMask(QStringLiteral("99/99/9999;_"));
+    poe(0, 1, QStringLiteral("Dt. Cadastro:"), EdDtCadastro);
+    RgTpCli = new GrupoOpcoes(QStringLiteral("RgTpCli"), QStringLiteral("Tipo"), {u("Física"), u("Jurídica")},
+                              this);
+    cab->addWidget(RgTpCli, 0, 4, 1, 2);
+
+    auto texto = [&](const QString& coluna, const QString& nome, int largura) {
+        QLineEdit* e = novoEdit(this, nome, largura);
+        textos_.push_back({coluna, e, largura});
+        return e;
+    };
+    EdRazaoCli = texto("NOMECLI", "EdRazaoCli", 50);
+    poe(1, 0, u("Razão:"), EdRazaoCli, 3);
+    poe(2, 0, QStringLiteral("Fantasia:"), texto("FANTASIACLI", "EdFantasiaCli", 50), 3);
+    poe(3, 0, u("Endereço:"), texto("LOGRADOUROCLI", "EdEndCli", 100), 2);
+    poe(3, 2, QStringLiteral("Nr.:"), texto("NUMLOGRADOURO", "EdNumCli", 20));
+    EdCEP = novoEdit(this, QStringLiteral("EdCEP"));
+    EdCEP->setInputMask(QStringLiteral("99999-999;_"));
+    poe(4, 0, QStringLiteral("CEP:"), EdCEP);
+    poe(4, 1, u("Referência:"), texto("PONTOREFCLI", "EdRefeCli", 50), 2);
+
+    auto combo = [&](const QString& coluna, const QString& nome, const QString& tabela, const QString& chave,
+                     const QString& mostra, const QString& ordem, bool chaveTexto = false) {
+        auto* cb = new QComboBox(this);
+        cb->setObjectName(nome);
+        listas_.push_back({coluna, cb, tabela, chave, mostra, ordem, chaveTexto});
+        return cb;
+    };
+    poe(5, 0, QStringLiteral("Bairro:"),
+        combo("CODBAIRROCLI", "CbBairro", "TBBAIRRO", "CODBAI", "DESCBAI", "DESCBAI"));
+    poe(5, 1, QStringLiteral("Cidade:"),
+        combo("CODCIDADECLI", "CbCidade", "TBMUNICIPIO", "CODMUN", "DESCMUN", "DESCMUN"));
+    poe(5, 2, QStringLiteral("UF:"), combo("UFCLI", "CbUF", "TBUF", "CODUF", "CODUF", "DESCUF", true));
+    poe(6, 0, u("Região:"),
+        combo("CODREGIAO", "CbRegiao", "TBREGIAO", "CODREGIAO", "NOMEREGIAO", "NOMEREGIAO"));
+    poe(6, 1, QStringLiteral("Transp.:"),
+        combo("CODTRANSP", "CbTrasp", "TBTRANSP", "CODTRANSP", "FANTRANSP", "FANTRANSP"));
+    poe(7, 0, QStringLiteral("Categoria:"),
+        combo("CODCAT", "CbCategoria", "TBCATEGORIA", "CODCAT", "NOMECAT", "NOMECAT"));
+    poe(7, 1, QStringLiteral("Vend.....:"),
+        combo("CODVENDCLI", "CbVendedor", "TBVENDEDOR", "CODVEND", "NOMEVEND", "NOMEVEND"));
+
+    // Tabs.
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    direita->addWidget(PageControl, 1);
+
+    auto* abaPrincipal = new QWidget(PageControl);
+    auto* g = new QGridLayout(abaPrincipal);
+    int lin = 0;
+    auto poeAba = [&](QGridLayout* grade, int linha, int coluna, QLabel* rotulo, QWidget* w) {
+        rotulo->setBuddy(w);
+        grade->addWidget(rotulo, linha, coluna * 2);
+        grade->addWidget(w, linha, coluna * 2 + 1);
+    };
+    EdCNPJ = novoEdit(abaPrincipal, QStringLiteral("EdCNPJ"));
+    EdCNPJ->setInputMask(QStringLiteral("99.999.999/9999-99;_"));
+    LbCNPJ = new QLabel(QStringLiteral("CNPJ:"), abaPrincipal);
+    poeAba(g, lin, 0, LbCNPJ, EdCNPJ);
+    EdCpfCnpj = novoEdit(abaPrincipal, QStringLiteral("EdCpfCnpj"));
+    EdCpfCnpj->setInputMask(QStringLiteral("999.999.999-99;_"));
+    LbCpf = new QLabel(QStringLiteral("CPF:"), abaPrincipal);
+    poeAba(g, ++lin, 0, LbCpf, EdCpfCnpj);
+    LbRgInsc = new QLabel(QStringLiteral("Insc. Est:"), abaPrincipal);
+    poeAba(g, lin, 1, LbRgInsc, texto("INSCESTRGCLI", "EdRgInsc", 30));
+    EdDtFund = novoEdit(abaPrincipal, QStringLiteral("EdDtFund"));
+    MascaraData(EdDtFund);
+    LbDtFund = new QLabel(u("Dt. Fundação:"), abaPrincipal);
+    poeAba(g, ++lin, 0, LbDtFund, EdDtFund);
+    poeAba(g, lin, 1, new QLabel(QStringLiteral("Suframa:"), abaPrincipal),
+           texto("SUFRAMA", "EdSuframa", 30));
+    RgPredioPro = new GrupoOpcoes(QStringLiteral("RgPredioPro"), u("Prédio Próprio"), {u("Sim"), u("Não")},
+                                  abaPrincipal);
+    g->addWidget(RgPredioPro, ++lin, 0, 1, 4);
+    auto fone = [&](const QString& coluna, const QString& nome, QWidget* pai) {
+        auto* f = new CampoFone(nome, pai);
+        fones_.push_back({coluna, f});
+        return f;
+    };
+    poeAba(g, ++lin, 0, new QLabel(QStringLiteral("Fone:"), abaPrincipal),
+           fone("FONE1CLI", "EdFone1", abaPrincipal));
+    poeAba(g, lin, 1, new QLabel(QStringLiteral("Celular:"), abaPrincipal),
+           fone("FONE2CLI", "EdFone2", abaPrincipal));
+    poeAba(g, ++lin, 0, new QLabel(QStringLiteral("Fax:"), abaPrincipal),
+           fone("FAXCLI", "EdFax", abaPrincipal));
+    QLineEdit* email = texto("EMAILCLI", "EdEmail", 200);
+    CaixaBaixa(email);
+    poeAba(g, ++lin, 0, new QLabel(QStringLiteral("E-mail:"), abaPrincipal), email);
+    QLineEdit* site = texto("HOMEPAGECLI", "EdHomePage", 200);
+    CaixaBaixa(site);
+    poeAba(g, lin, 1, new QLabel(QStringLiteral("WebSite:"), abaPrincipal), site);
+    RgRestringeCli = new GrupoOpcoes(QStringLiteral("RgRestringeCli"), QStringLiteral("Restringir:"),
+                                     {u("Sim"), u("Não")}, abaPrincipal);
+    g->addWidget(RgRestringeCli, ++lin, 0, 1, 2);
+    EdMotivoRest = texto("MOTIVORESTRICAO", "EdMotivoRest", 100);
+    poeAba(g, lin, 1, new QLabel(QStringLiteral("Motivo:"), abaPrincipal), EdMotivoRest);
+    EdDtPriCompra = novoEdit(abaPrincipal, QStringLiteral("EdDtPriCompra"));
+    poeAba(g, ++lin, 0, new QLabel(u("Dt. 1ª Compra:"), abaPrincipal), EdDtPriCompra);
+    EdDtUltCompra = novoEdit(abaPrincipal, QStringLiteral("EdDtUltCompra"));
+    poeAba(g, lin, 1, new QLabel(QStringLiteral("Dt. Ult. Compra:"), abaPrincipal), EdDtUltCompra);
+    for (QLineEdit* e : {EdDtCadastro, EdDtPriCompra, EdDtUltCompra}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    g->setRowStretch(lin + 1, 1);
+    PageControl->addTab(abaPrincipal, QStringLiteral("&Principal   "));
+
+    auto* abaCompl = new QWidget(PageControl);
+    auto* gc = new QGridLayout(abaCompl);
+    poeAba(gc, 0, 0, new QLabel(u("End. Cobrança:"), abaCompl), texto("ENDCOB", "EdEndCobranca", 100));
+    EdLimiteCli = new QDoubleSpinBox(abaCompl);
+    EdLimiteCli->setObjectName(QStringLiteral("EdLimiteCli"));
+    EdLimiteCli->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EdLimiteCli->setDecimals(2);
+    EdLimiteCli->setRange(0, 999999999.99);
+    EdLimiteCli->setGroupSeparatorShown(true);
+    EdLimiteCli->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    poeAba(gc, 0, 1, new QLabel(u("Lm. crédito:"), abaCompl), EdLimiteCli);
+    for (int i = 1; i <= 2; ++i) {
+        const QString n = QString::number(i);
+        poeAba(gc, i, 0, new QLabel(QStringLiteral("Banco(%1):").arg(n), abaCompl),
+               texto("BANCO" + n, "EdBanco" + n, 30));
+        poeAba(gc, i, 1, new QLabel(u("Agência(%1):").arg(n), abaCompl),
+               texto("AG" + n, "EdAgencia" + n, 10));
+        poeAba(gc, i, 2, new QLabel(QStringLiteral("Conta(%1):").arg(n), abaCompl),
+               texto("CONTA" + n, "EdConta" + n, 20));
+    }
+    for (int i = 1; i <= 3; ++i) {
+        const QString n = QString::number(i);
+        poeAba(gc, 2 + i, 0, new QLabel(QStringLiteral("Fornec.(%1):").arg(n), abaCompl),
+               texto("FORN" + n, "EdForn" + n, 30));
+        poeAba(gc, 2 + i, 1, new QLabel(QStringLiteral("Cidade:"), abaCompl),
+               texto("CIDFORN" + n, "EdCidForn" + n, 30));
+        poeAba(gc, 2 + i, 2, new QLabel(QStringLiteral("Fone:"), abaCompl),
+               fone("TELFORN" + n, "EdTelForn" + n, abaCompl));
+    }
+    gc->setRowStretch(6, 1);
+    PageControl->addTab(abaCompl, u("&Informações Complementares  "));
+
+    Transaction& loc = FPrincipal->FbTransLoc;
+    listaProp_ = new ListaPessoasCliente(ListaPessoasCliente::proprietarios(), loc, PageControl);
+    listaProp_->setMostraAba([this] { PageControl->setCurrentIndex(2); });
+    PageControl->addTab(listaProp_, u("P&roprietário/Socio   "));
+    listaCont_ = new ListaPessoasCliente(ListaPessoasCliente::contatos(), loc, PageControl);
+    listaCont_->setMostraAba([this] { PageControl->setCurrentIndex(3); });
+    PageControl->addTab(listaCont_, QStringLiteral("Con&tato  "));
+
+    auto* abaObs = new QWidget(PageControl);
+    auto* lo = new QVBoxLayout(abaObs);
+    MemoObs = new QPlainTextEdit(abaObs);
+    MemoObs->setObjectName(QStringLiteral("MemoObs"));
+    MemoObs->installEventFilter(this);
+    lo->addWidget(MemoObs);
+    lo->addWidget(new QLabel(u("Use CTRL + Enter para quebrar para próxima linha"), abaObs));
+    PageControl->addTab(abaObs, u("&Observações   "));
+
+    // Buttons and changes.
+    auto liga = [this](QAbstractButton* b, void (TFCadCliente::*acao)()) {
+        connect(b, &QAbstractButton::clicked, this,
+                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
+    };
+    liga(BtIncluir, &TFCadCliente::BtIncluirClick);
+    liga(BtAlterar, &TFCadCliente::BtAlterarClick);
+    liga(BtExcluir, &TFCadCliente::BtExcluirClick);
+    liga(BtConfirmar, &TFCadCliente::BtConfirmarClick);
+    liga(BtCancelar, &TFCadCliente::BtCancelarClick);
+    liga(BtFichaCli, &TFCadCliente::BtFichaCliClick);
+    liga(BtSair, &TFCadCliente::fechaTela);
+    connect(BtPesqCodigo, &QToolButton::clicked, this,
+            [this] { ErrorHandler::run([this] { EdCodigoPropertiesButtonClick(); }, this); });
+    connect(RgTpCli, &GrupoOpcoes::alterado, this, [this] { RgTpCliPropertiesChange(); });
+    connect(RgRestringeCli, &GrupoOpcoes::alterado, this, [this] { RgRestringeCliPropertiesChange(); });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, this, [this] { aoTeclarEsc(); });
+
+    ComportamentoForm::instala(this);
+    RgPredioPro->setItemIndex(Nao);
+    LigaDesliga(true);
+    FormActivate();
+}
+
+TFCadCliente::~TFCadCliente() = default;
+
+// --- modes ---
+
+QString TFCadCliente::opcao(int botao) const {
+    const QString ramo = FPrincipal->EdicaoCampo == 1 ? QStringLiteral("01.02.0") : QStringLiteral("01.04.0");
+    return ramo + QString::number(botao);
+}
+
+bool TFCadCliente::permitido(int botao) {
+    if (FPrincipal->OpcaoUsuario(opcao(botao))) return true;
+    Messages::information(this, u("Usuário não habilitado para esta operação."));
+    return false;
+}
+
+void TFCadCliente::BtIncluirClick() {
+    if (!permitido(Incluir)) return;
+    LigaDesliga(false);
+    modo_ = Incluir;
+    EdCodigo->setReadOnly(true);
+    BtPesqCodigo->setEnabled(false);
+    EdDtFund->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    RgTpCliPropertiesChange();
+    PageControl->setCurrentIndex(0);
+    EdRazaoCli->setFocus();
+}
+
+void TFCadCliente::BtAlterarClick() {
+    if (!permitido(Alterar)) return;
+    LigaDesliga(false);
+    modo_ = Alterar;
+    BtPesqCodigo->setEnabled(true);
+    RgTpCliPropertiesChange();
+    EdCodigo->setFocus();
+}
+
+void TFCadCliente::BtExcluirClick() {
+    if (!permitido(Excluir)) return;
+    LigaDesliga(false);
+    modo_ = Excluir;
+    LigaDesliga(true);
+    EdCodigo->setReadOnly(false);
+    BtPesqCodigo->setEnabled(true);
+    BtIncluir->setEnabled(false);
+    BtAlterar->setEnabled(false);
+    BtExcluir->setEnabled(false);
+    BtConfirmar->setEnabled(true);
+    BtCancelar->setEnabled(true);
+    PageControl->setCurrentIndex(0);
+    EdCodigo->setFocus();
+}
+
+void TFCadCliente::BtCancelarClick() {
+    modo_ = Browse;
+    LigaDesliga(true);
+    BtPesqCodigo->setEnabled(false);
+    BtIncluir->setFocus();
+    PageControl->setCurrentIndex(0);
+}
+
+void TFCadCliente::habilitaEdicao(bool edita) {
+    EdCodigo->setReadOnly(!edita);
+    for (const Texto& t : textos_)
+        t.ed->setReadOnly(!edita);
+    for (const Fone& f : fones_)
+        f.ed->setReadOnly(!edita);
+    for (QLineEdit* e : {EdCEP, EdCNPJ, EdCpfCnpj, EdDtFund})
+        e->setReadOnly(!edita);
+    for (const Lista& l : listas_)
+        l.cb->setEnabled(edita);
+    for (QWidget* w : std::initializer_list<QWidget*>{RgTpCli, RgPredioPro, RgRestringeCli})
+        w->setEnabled(edita);
+    EdLimiteCli->setReadOnly(!edita);
+    MemoObs->setReadOnly(!edita);
+    listaProp_->setHabilitada(edita);
+    listaCont_->setHabilitada(edita);
+}
+
+void TFCadCliente::LigaDesliga(bool liga) {
+    BtIncluir->setEnabled(liga);
+    BtAlterar->setEnabled(liga);
+    BtExcluir->setEnabled(liga);
+    BtConfirmar->setEnabled(!liga);
+    BtCancelar->setEnabled(!liga);
+    // The sheet comes with the order printing.
+    BtFichaCli->setEnabled(false);
+    habilitaEdicao(!liga);
+    if (listaProp_->painelAberto()) listaProp_->cancelaPainel();
+    if (listaCont_->painelAberto()) listaCont_->cancelaPainel();
+
+    // The date fields keep what they show.
+    const QString dtCad = EdDtCadastro->text(), dtFund = EdDtFund->text(), dtPri = EdDtPriCompra->text(),
+                  dtUlt = EdDtUltCompra->text();
+    LimpaCampos(this);
+    EdDtCadastro->setText(dtCad);
+    EdDtFund->setText(dtFund);
+    EdDtPriCompra->setText(dtPri);
+    EdDtUltCompra->setText(dtUlt);
+    cnpjCarregado_.clear();
+    RgTpCli->setItemIndex(TpJuridica);
+    RgTpCliPropertiesChange();
+    RgRestringeCli->setItemIndex(Nao);
+    RgRestringeCliPropertiesChange();
+    LimpaGrid();
+}
+
+void TFCadCliente::LimpaGrid() {
+    Transaction& loc = FPrincipal->FbTransLoc;
+    loc.ensureStarted();
+    listaProp_->esvazia();
+    listaCont_->esvazia();
+    loc.commitRetaining();
+    listaProp_->reabre();
+    listaCont_->reabre();
+}
+
+bool TFCadCliente::juridica() const {
+    return RgTpCli->itemIndex() == TpJuridica;
+}
+
+QLineEdit* TFCadCliente::campoDocumento() const {
+    return juridica() ? EdCNPJ : EdCpfCnpj;
+}
+
+void TFCadCliente::RgTpCliPropertiesChange() {
+    const bool j = juridica();
+    LbRgInsc->setText(j ? QStringLiteral("Insc. Est:") : QStringLiteral("RG:"));
+    LbDtFund->setText(j ? u("Dt. Fundação:") : QStringLiteral("Dt. Nasc:"));
+    EdCNPJ->setVisible(j);
+    LbCNPJ->setVisible(j);
+    EdCNPJ->setEnabled(j);
+    EdCpfCnpj->setVisible(!j);
+    LbCpf->setVisible(!j);
+    EdCpfCnpj->setEnabled(!j);
+}
+
+void TFCadCliente::RgRestringeCliPropertiesChange() {
+    const bool edita = modo_ != Browse && modo_ != Excluir;
+    EdMotivoRest->setReadOnly(!(edita && RgRestringeCli->itemIndex() == Sim));
+}
+
+// --- look-up lists ---
+
+void TFCadCliente::FormActivate() {
+    Transaction& tr = FPrincipal->FbTrans;
+    tr.ensureStarted();
+    for (const Lista& l : listas_) {
+        const QVariant atual = chaveDe(l);
+        QSignalBlocker bloqueio(l.cb);
+        l.cb->clear();
+        Query q(
+            tr,
+            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4").arg(l.chave, l.mostra, l.tabela, l.ordem));
+        q.open();
+        for (; !q.eof(); q.next())
+            l.cb->addItem(q.field(1).asText(),
+                          l.texto ? QVariant(q.field(0).asText()) : QVariant(q.field(0).asInt()));
+        escolhe(l, atual);
+    }
+}
+
+QVariant TFCadCliente::chaveDe(const Lista& l) const {
+    if (l.cb->currentIndex() < 0) return {};
+    return l.cb->currentData();
+}
+
+void TFCadCliente::escolhe(const Lista& l, const QVariant& chave) {
+    int i = -1;
+    if (chave.isValid() && !chave.isNull()) {
+        for (int k = 0; k < l.cb->count() && i < 0; ++k) {
+            const QVariant d = l.cb->itemData(k);
+            if (l.texto ? d.toString() == chave.toString() : d.toInt() == chave.toInt()) i = k;
+        }
+    }
+    l.cb->setCurrentIndex(i);
+}
+
+const TFCadCliente::Lista& TFCadCliente::lista(const QString& coluna) const {
+    for (const Lista& l : listas_)
+        if (l.coluna == coluna) return l;
+    throw std::logic_error("TFCadCliente: no list for " + coluna.toStdString());
+}
+
+// --- confirmation ---
+
+bool TFCadCliente::recusa(const QString& texto, QWidget* foco, int aba) {
+    Messages::information(this, texto);
+    if (aba >= 0) PageControl->setCurrentIndex(aba);
+    if (foco) foco->setFocus();
+    return false;
+}
+
+bool TFCadCliente::valida() {
+    if ((modo_ == Alterar || modo_ == Excluir) && EdCodigo->text().trimmed().isEmpty())
+        return recusa(u("Código deve ser informado."), EdCodigo);
+    if (EdRazaoCli->text().trimmed().isEmpty()) return recusa(u("Descrição deve ser informada."), EdRazaoCli);
+    if (!chaveDe(lista("CODBAIRROCLI")).isValid())
+        return recusa(QStringLiteral("Bairro deve ser informado."), lista("CODBAIRROCLI").cb);
+    if (!chaveDe(lista("CODCIDADECLI")).isValid())
+        return recusa(QStringLiteral("Cidade deve ser informada."), lista("CODCIDADECLI").cb);
+    if (!chaveDe(lista("UFCLI")).isValid())
+        return recusa(QStringLiteral("UF deve ser informado."), lista("UFCLI").cb);
+    if (!DataValida(EdDtFund->text())) return recusa(u("Data inválida!"), EdDtFund, 0);
+
+    QLineEdit* doc = campoDocumento();
+    const QString digitos = SoDigitos(doc->text());
+    const bool j = juridica();
+    if (digitos.isEmpty())
+        return recusa(j ? QStringLiteral("CNPJ Deve ser informado!")
+                        : QStringLiteral("CPF Deve ser informado!"),
+                      doc, 0);
+    bool valido = false;
+    try {
+        valido = j ? digitos.size() == 14 && ValidaCNPJ(digitos) : digitos.size() == 11 && ValidaCPF(digitos);
+    } catch (const ErroConversao&) {
+        valido = false;
+    }
+    if (!valido) return recusa(j ? u("CNPJ inválido!") : u("CPF inválido!"), doc, 0);
+
+    if (listaCont_->quantosPadrao() <= 0)
+        return recusa(QStringLiteral("Selecione pelo menos um contato padrão!"), listaCont_->grid(), 3);
+
+    auto jaCadastrado = [&] {
+        Transaction& tr = FPrincipal->FbTrans;
+        tr.ensureStarted();
+        Query q(tr, QStringLiteral("SELECT CODCLI FROM TBCLIENTE WHERE CNPJCPFCLI=:CNPJCPFCLI"));
+        q.setParam(QStringLiteral("CNPJCPFCLI"), digitos);
+        q.open();
+        return !q.eof();
+    };
+    if (modo_ == Incluir && jaCadastrado()) return recusa(u("CNPJ/CPF já cadastrado no sistema!"), doc, 0);
+    if (modo_ == Alterar && digitos != cnpjCarregado_ && jaCadastrado())
+        return recusa(j ? u("CNPJ já cadastrado no sistema!") : u("CPF já cadastrado no sistema!"), doc, 0);
+    return true;
+}
+
+void TFCadCliente::BtConfirmarClick() {
+    if (modo_ == Browse) return;
+    if (!valida()) return;
+    const QString pergunta = modo_ == Incluir   ? u("Confirma inclusão?")
+                             : modo_ == Alterar ? u("Confirma alteração?")
+                                                : u("Confirma exclusão?");
+    if (!Messages::question(this, pergunta)) {
+        if (modo_ == Incluir) EdCodigo->setFocus();
+        return;
+    }
+    if (modo_ == Incluir)
+        Inclui();
+    else if (modo_ == Alterar)
+        Altera();
+    else
+        Exclui();
+    aposGravar();
+}
+
+void TFCadCliente::aposGravar() {
+    modo_ = Browse;
+    LigaDesliga(true);
+    BtPesqCodigo->setEnabled(false);
+    BtIncluir->setFocus();
+    PageControl->setCurrentIndex(0);
+    RgTpCli->setItemIndex(TpJuridica);
+}
+
+std::vector<std::pair<QString, QVariant>> TFCadCliente::valores() const {
+    std::vector<std::pair<QString, QVariant>> v;
+    v.emplace_back("TPCLI", RgTpCli->itemIndex());
+    for (const Texto& t : textos_)
+        v.emplace_back(t.coluna, CortaTexto(t.ed->text(), t.largura));
+    for (const Fone& f : fones_)
+        v.emplace_back(f.coluna, f.ed->digitos().left(14));
+    for (const Lista& l : listas_) {
+        const QVariant k = chaveDe(l);
+        // Optional look-ups store 0 for "none"; the required ones were checked.
+        v.emplace_back(l.coluna, k.isValid() ? k : QVariant(0));
+    }
+    v.emplace_back("CEPCLI", SoDigitos(EdCEP->text()).isEmpty() ? QString() : EdCEP->text().left(9));
+    v.emplace_back("CNPJCPFCLI", SoDigitos(campoDocumento()->text()));
+    v.emplace_back("DTFUNDNASCCLI", DataDoCampo(EdDtFund->text()));
+    v.emplace_back("PREDIOPRO", RgPredioPro->itemIndex() < 0 ? Nao : RgPredioPro->itemIndex());
+    v.emplace_back("OBS", MemoObs->toPlainText().toUpper());
+    v.emplace_back("LIMITECLI", EdLimiteCli->value());
+    v.emplace_back("RESTRINGECLI", RgRestringeCli->itemIndex());
+    return v;
+}
+
+void TFCadCliente::Inclui() {
+    Transaction& tr = FPrincipal->FbTrans;
+    GravaRegistro(tr, this, [&] {
+        novoCodigo_ = ProximoCodigo(tr, QStringLiteral("TBCLIENTE"), QStringLiteral("CODCLI"));
+        const QDateTime agora = QDateTime::currentDateTime();
+        auto v = valores();
+        v.emplace_back("CODCLI", novoCodigo_);
+        v.emplace_back("DTCADASTROCLI", agora);
+        v.emplace_back("INCLUIDO", QStringLiteral("S"));
+        v.emplace_back("DTINCLUIDO", agora);
+        v.emplace_back("STCLIENTE", QStringLiteral("P"));
+        QStringList cols, params;
+        for (const auto& [c, _] : v) {
+            cols << c;
+            params << QLatin1Char(':') + c;
+        }
+        Query q(
+            tr,
+            QStringLiteral("INSERT INTO TBCLIENTE (%1) VALUES (%2)").arg(cols.join(", "), params.join(", ")));
+        for (const auto& [c, valor] : v)
+            q.setParam(c, valor);
+        q.exec();
+        listaProp_->grava(tr, novoCodigo_);
+        listaCont_->grava(tr, novoCodigo_);
+        FPrincipal->GeraLogUsu(1, QStringLiteral("Incluiu o cliente: ") + QString::number(novoCodigo_) +
+                                      QStringLiteral(" - ") + EdRazaoCli->text());
+    });
+}
+
+void TFCadCliente::Altera() {
+    Transaction& tr = FPrincipal->FbTrans;
+    const int codigo = EdCodigo->text().trimmed().toInt();
+    GravaRegistro(tr, this, [&] {
+        auto v = valores();
+        v.emplace_back("ALTERADO", QStringLiteral("S"));
+        v.emplace_back("DTALTERADO", QDateTime::currentDateTime());
+        v.emplace_back("STCLIENTE", QStringLiteral("P"));
+        QStringList sets;
+        for (const auto& [c, _] : v)
+            sets << c + QStringLiteral("=:") + c;
+        Query q(tr, QStringLiteral("UPDATE TBCLIENTE SET %1 WHERE CODCLI=:CODCLI").arg(sets.join(", ")));
+        for (const auto& [c, valor] : v)
+            q.setParam(c, valor);
+        q.setParam(QStringLiteral("CODCLI"), codigo);
+        q.exec();
+        for (const char* tabela : {"TBPROPCLI", "TBCONTATO"}) {
+            Query d(tr, QStringLiteral("DELETE FROM %1 WHERE CODCLI=:CODCLI").arg(tabela));
+            d.setParam(QStringLiteral("CODCLI"), codigo);
+            d.exec();
+        }
+        listaProp_->grava(tr, codigo);
+        listaCont_->grava(tr, codigo);
+        FPrincipal->GeraLogUsu(2, QStringLiteral("Alterou o cliente: ") + EdCodigo->text() +
+                                      QStringLiteral(" - ") + EdRazaoCli->text());
+    });
+}
+
+void TFCadCliente::Exclui() {
+    Transaction& tr = FPrincipal->FbTrans;
+    const int codigo = EdCodigo->text().trimmed().toInt();
+    GravaRegistro(
+        tr, this,
+        [&] {
+            // Owners and contacts go with their client, in the same unit of work;
+            // titles or orders still naming the client refuse the whole deletion.
+            for (const char* tabela : {"TBPROPCLI", "TBCONTATO", "TBCLIENTE"}) {
+                Query d(tr, QStringLiteral("DELETE FROM %1 WHERE CODCLI=:CODCLI").arg(tabela));
+                d.setParam(QStringLiteral("CODCLI"), codigo);
+                d.exec();
+            }
+            FPrincipal->GeraLogUsu(3, QStringLiteral("Excluiu o cliente: ") + EdCodigo->text() +
+                                          QStringLiteral(" - ") + EdRazaoCli->text());
+        },
+        FalhaGravacao{MessageKind::Plain});
+}
+
+// --- loading a client ---
+
+void TFCadCliente::EdCodigoExit() {
+    const QString t = EdCodigo->text().trimmed();
+    if (t.isEmpty()) {
+        EdRazaoCli->clear();
+        return;
+    }
+    try {
+        bool ok = false;
+        const int codigo = t.toInt(&ok);
+        if (!ok) throw ErroConversao("code out of range");
+        Transaction& tr = FPrincipal->FbTrans;
+        tr.ensureStarted();
+        Query q(tr, QStringLiteral("SELECT CODCLI FROM TBCLIENTE WHERE CODCLI=:CODCLI"));
+        q.setParam(QStringLiteral("CODCLI"), codigo);
+        q.open();
+        if (q.eof()) {
+            Messages::information(this, u("Código não cadastrado no sistema."));
+            EdCodigo->setFocus();
+            return;
+        }
+        carrega(codigo);
+    } catch (const std::exception&) {
+        Messages::information(this, u("Código inválido"));
+        EdCodigo->setFocus();
+    }
+}
+
+void TFCadCliente::carrega(int codigo) {
+    Transaction& tr = FPrincipal->FbTrans;
+    Query q(tr, QStringLiteral("SELECT * FROM TBCLIENTE WHERE CODCLI=:CODCLI"));
+    q.setParam(QStringLiteral("CODCLI"), codigo);
+    q.open();
+    RgTpCli->setItemIndex(q.field("TPCLI").asInt() == TpFisica ? TpFisica : TpJuridica);
+    RgTpCliPropertiesChange();
+    for (const Texto& t : textos_)
+        t.ed->setText(q.field(t.coluna).asText());
+    for (const Fone& f : fones_)
+        f.ed->setDigitos(q.field(f.coluna).asText());
+    for (const Lista& l : listas_)
+        escolhe(l, q.field(l.coluna).isNull() ? QVariant() : q.field(l.coluna).value());
+    EdCEP->setText(q.field("CEPCLI").asText());
+    const QString doc = q.field("CNPJCPFCLI").asText().trimmed();
+    EdCNPJ->clear();
+    EdCpfCnpj->clear();
+    campoDocumento()->setText(doc);
+    cnpjCarregado_ = doc;
+    const QDateTime cadastro = q.field("DTCADASTROCLI").asDateTime();
+    EdDtCadastro->setText(cadastro.isValid() ? DataSemBarras(DataParaCampo(cadastro)) : QString());
+    EdDtFund->setText(DataParaCampo(q.field("DTFUNDNASCCLI").asDateTime()));
+    EdDtPriCompra->setText(DataParaCampo(q.field("DTPRICOMP").asDateTime()));
+    EdDtUltCompra->setText(DataParaCampo(q.field("DTULTCOMP").asDateTime()));
+    RgPredioPro->setItemIndex(q.field("PREDIOPRO").asInt() == Sim ? Sim : Nao);
+    MemoObs->setPlainText(q.field("OBS").asText());
+    EdLimiteCli->setValue(q.field("LIMITECLI").asDouble());
+    RgRestringeCli->setItemIndex(q.field("RESTRINGECLI").asInt() == Sim ? Sim : Nao);
+    RgRestringeCliPropertiesChange();
+
+    listaProp_->carrega(tr, codigo);
+    listaCont_->carrega(tr, codigo);
+
+    if (modo_ == Excluir)
+        BtConfirmar->setFocus();
+    else
+        EdRazaoCli->setFocus();
+}
+
+void TFCadCliente::EdCodigoPropertiesButtonClick() {
+    TFPesCliGen* pesquisa = FPesCliGen();
+    if (pesquisa->exec() != QDialog::Accepted) return;
+    EdCodigo->setText(QString::number(pesquisa->QryPesqCliCODCLI()));
+    saindoCodigo_ = true; // the load below is the look-up; leaving must not repeat it
+    EdCodigoExit();
+    saindoCodigo_ = false;
+    EdCodigo->setFocus();
+}
+
+void TFCadCliente::BtFichaCliClick() {
+    // The client sheet is printed with the orders; nothing to do before it exists.
+}
+
+// --- keys, activation, closing ---
+
+void TFCadCliente::fechaTela() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void TFCadCliente::aoTeclarEsc() {
+    if (listaProp_->painelAberto()) return listaProp_->cancelaPainel();
+    if (listaCont_->painelAberto()) return listaCont_->cancelaPainel();
+    fechaTela();
+}
+
+bool TFCadCliente::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == EdCodigo) {
+        if (evento->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_F11 && !(tecla->modifiers() & ~Qt::KeypadModifier)) {
+                if (BtPesqCodigo->isEnabled())
+                    ErrorHandler::run([this] { EdCodigoPropertiesButtonClick(); }, this);
+                return true;
+            }
+            // Digits and Backspace only (moving keys pass).
+            const QString t = tecla->text();
+            if (!t.isEmpty() && tecla->key() != Qt::Key_Backspace && tecla->key() != Qt::Key_Return &&
+                tecla->key() != Qt::Key_Enter && tecla->key() != Qt::Key_Tab &&
+                tecla->key() != Qt::Key_Escape && !(t.size() == 1 && t[0].isDigit() && t[0].unicode() < 0x80))
+                return true;
+        } else if (evento->type() == QEvent::FocusOut && !saindoCodigo_) {
+            // A box or dialog coming up is not leaving the field, nor is anything
+            // while its own look-up runs.
+            const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+            QWidget* novo = QApplication::focusWidget();
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && novo &&
+                novo != EdCodigo && janelaDe(novo) == janelaDe(EdCodigo) && !EdCodigo->isReadOnly()) {
+                saindoCodigo_ = true;
+                ErrorHandler::run([this] { EdCodigoExit(); }, this);
+                saindoCodigo_ = false;
+            }
+        }
+    } else if (objeto == MemoObs && evento->type() == QEvent::KeyPress) {
+        // Capitals as typed.
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        const QString t = tecla->text();
+        if (!MemoObs->isReadOnly() && !t.isEmpty() && t != t.toUpper() &&
+            !(tecla->modifiers() & Qt::ControlModifier)) {
+            MemoObs->insertPlainText(t.toUpper());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TFCadCliente::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->move(0, 0);
+        // Becoming the active child of the main window is this screen's activation.
+        if (QMdiArea* area = sub->mdiArea(); area && !ligadoArea_) {
+            ligadoArea_ = true;
+            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* ativa) {
+                if (ativa == sub) ErrorHandler::run([this] { FormActivate(); }, this);
+            });
+        }
+    }
+    LbDtFund->setText(juridica() ? u("Dt. Fundação:") : QStringLiteral("Dt. Nasc:"));
+    PageControl->setCurrentIndex(0);
+}
+
+void TFCadCliente::changeEvent(QEvent* evento) {
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        ErrorHandler::run([this] { FormActivate(); }, this);
+}
+
+} // namespace velmora

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace velmora {
+
+class CampoFone;
+class GrupoOpcoes;
+class ListaPessoasCliente;
+
+// The client registry ("Cadastramento de clientes..."): the client row of
+// TBCLIENTE with its owners and contacts, in three modes (1 include, 2 alter,
+// 3 delete) carried out on confirmation. Owners and contacts are edited in the
+// workstation's work tables and written with the client in one unit of work. The
+// same screen serves the field edition (EdicaoCampo 1), which has its own option
+// codes; both editions mark included and altered clients for the exchange.
+//
+// Other screens open it on one client: OpcaoClick, BtAlterarClick, the code into
+// EdCodigo, EdCodigoExit.
+class TFCadCliente : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFCadCliente(QWidget* parent = nullptr);
+    ~TFCadCliente() override;
+
+    // 0 browse, 1 include, 2 alter, 3 delete.
+    int modo() const { return modo_; }
+
+    void BtIncluirClick();
+    void BtAlterarClick();
+    void BtExcluirClick();
+    void BtConfirmarClick();
+    void BtCancelarClick();
+    void EdCodigoExit();
+    void EdCodigoPropertiesButtonClick();
+    void BtFichaCliClick();
+    void Inclui();
+    void Altera();
+    void Exclui();
+    void LigaDesliga(bool liga);
+    void LimpaGrid();
+    void RgTpCliPropertiesChange();
+    void RgRestringeCliPropertiesChange();
+    // Reopens the look-up lists (on activation), keeping what each one shows.
+    void FormActivate();
+
+    // The code field, for the screens that open the registry on one client.
+    QLineEdit* edCodigo() const { return EdCodigo; }
+    ListaPessoasCliente* proprietarios() const { return listaProp_; }
+    ListaPessoasCliente* contatos() const { return listaCont_; }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+
+private:
+    struct Texto {
+        QString coluna;
+        QLineEdit* ed;
+        int largura;
+    };
+    struct Fone {
+        QString coluna;
+        CampoFone* ed;
+    };
+    struct Lista {
+        QString coluna;
+        QComboBox* cb;
+        QString tabela, chave, mostra, ordem;
+        bool texto; // the key is a text (state codes)
+    };
+
+    QString opcao(int botao) const;
+    bool permitido(int botao);
+    bool valida();
+    bool recusa(const QString& texto, QWidget* foco, int aba = -1);
+    QLineEdit* campoDocumento() const;
+    bool juridica() const;
+    QVariant chaveDe(const Lista& l) const;
+    void escolhe(const Lista& l, const QVariant& chave);
+    const Lista& lista(const QString& coluna) const;
+    std::vector<std::pair<QString, QVariant>> valores() const;
+    void carrega(int codigo);
+    void fechaTela();
+    void aoTeclarEsc();
+    void aposGravar();
+    void habilitaEdicao(bool edita);
+
+    int modo_ = 0;
+    QString cnpjCarregado_;
+    int novoCodigo_ = 0;
+    bool saindoCodigo_ = false;
+    bool ligadoArea_ = false;
+
+    QPushButton* BtIncluir;
+    QPushButton* BtAlterar;
+    QPushButton* BtExcluir;
+    QPushButton* BtConfirmar;
+    QPushButton* BtCancelar;
+    QPushButton* BtFichaCli;
+    QPushButton* BtSair;
+    QLineEdit* EdCodigo;
+    QToolButton* BtPesqCodigo;
+    QLineEdit* EdDtCadastro;
+    GrupoOpcoes* RgTpCli;
+    QLineEdit* EdRazaoCli;
+    QLineEdit* EdCEP;
+    QLineEdit* EdCNPJ;
+    QLineEdit* EdCpfCnpj;
+    QLabel* LbCNPJ;
+    QLabel* LbCpf;
+    QLabel* LbRgInsc;
+    QLabel* LbDtFund;
+    QLineEdit* EdDtFund;
+    GrupoOpcoes* RgPredioPro;
+    GrupoOpcoes* RgRestringeCli;
+    QLineEdit* EdMotivoRest;
+    QLineEdit* EdDtPriCompra;
+    QLineEdit* EdDtUltCompra;
+    QDoubleSpinBox* EdLimiteCli;
+    QPlainTextEdit* MemoObs;
+    QTabWidget* PageControl;
+    ListaPessoasCliente* listaProp_;
+    ListaPessoasCliente* listaCont_;
+    std::vector<Texto> textos_;
+    std::vector<Fone> fones_;
+    std::vector<Lista> listas_;
+};
+
+} // namespace velmora
