@@ -7,6 +7,7 @@
 #include "registries/TFCadBancos.h"
 #include "registries/TFCadCategoria.h"
 #include "registries/TFCadCentroCusto.h"
+#include "registries/TFCadCliente.h"
 #include "registries/TFCadCondPgto.h"
 #include "registries/TFCadContas.h"
 #include "registries/TFCadFiliais.h"
@@ -116,6 +117,7 @@ TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(ne
     registraTela("TFCadPlanoConta", [] { return new TFCadPlanoConta; });
     registraTela("TFCadGrupos", [] { return new TFCadGrupos; });
     registraTela("TFCadFormasPgto", [] { return new TFCadFormasPgto; });
+    registraTela("TFCadCliente", [] { return new TFCadCliente; });
     registraTela("TFCadUF", [] { return new TFCadUF; });
     registraTela("TFCadMunicipios", [] { return new TFCadMunicipios; });
     registraTela("TFCadBairros", [] { return new TFCadBairros; });
@@ -184,7 +186,7 @@ void TFPrincipal::abreTela(const BotaoRibbon& b) {
         return;
     }
     for (QMdiSubWindow* sub : areaFilhas()->subWindowList()) {
-        if (sub->widget() && sub->widget()->objectName() == b.tela) {
+        if (sub->widget() && sub->widget()->property("telaRibbon").toString() == b.tela) {
             // A maximised screen stays maximised; a minimised one comes back.
             if (sub->isMinimized()) sub->showNormal();
             areaFilhas()->setActiveSubWindow(sub);
@@ -194,6 +196,8 @@ void TFPrincipal::abreTela(const BotaoRibbon& b) {
     QWidget* tela = fabrica != fabricas_.constEnd() ? (*fabrica)() : new TelaPendente(b.tela, b.legenda);
     if (!tela) return;
     if (tela->objectName().isEmpty()) tela->setObjectName(b.tela);
+    // Screens name themselves as they like; the ribbon knows its own by this mark.
+    tela->setProperty("telaRibbon", b.tela);
     abreFilha(tela);
 }
 

@@ -790,6 +790,7 @@ TEST_F(Grade, ARowOtherRowsNameIsNotDeleted) {
     const Membro& m = inteiros()[3];
     ASSERT_EQ(m.tabela, "TBTIPOCOB");
     semeia(m, {{1, "BOLETO"}, {2, "CARTEIRA"}});
+    executa("INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (1, 'CASA ARAUJO')");
     executa("INSERT INTO TBTITULOR (CODCLI, CODTIT, STTIT, CODPAG) VALUES (1, 'T1', 'A', 1)");
     w_.FbTrans.commitRetaining();
     RegistroGrade* t = abre(m);

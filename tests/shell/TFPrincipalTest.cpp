@@ -55,7 +55,8 @@ protected:
     }
     QWidget* filhaAberta(const QString& classe) const {
         for (QMdiSubWindow* sub : w_->areaFilhas()->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == classe) return sub->widget();
+            if (sub->widget() && sub->widget()->property("telaRibbon").toString() == classe)
+                return sub->widget();
         return nullptr;
     }
 
@@ -107,17 +108,18 @@ TEST_F(TFPrincipalTest, EveryButtonChecksItsOptionAtEachPress) {
 
 TEST_F(TFPrincipalTest, ASecondPressBringsTheOpenScreenForward) {
     w_->show();
-    concede("01.04");
-    concede("01.05");
-    QToolButton* clientes = w_->botao("Cadastros", "Principal", "Clientes");
-    clientes->click();
-    w_->botao("Cadastros", "Principal", "Vendedores")->click();
-    clientes->click();
+    // Two screens still to come: each opens the window that says so.
+    concede("07.02.01");
+    concede("07.02.02");
+    QToolButton* enviar = w_->botao("Faturamento", "Gerencial", "Enviar");
+    enviar->click();
+    w_->botao("Faturamento", "Gerencial", "Faturar")->click();
+    enviar->click();
     EXPECT_EQ(w_->areaFilhas()->subWindowList().size(), 2);
-    EXPECT_EQ(w_->areaFilhas()->activeSubWindow()->widget()->objectName(), "TFCadCliente");
-    auto* aviso = filhaAberta("TFCadCliente")->findChild<QLabel*>("LblAviso");
+    EXPECT_EQ(w_->areaFilhas()->activeSubWindow()->widget()->property("telaRibbon"), "TFEnviarPedidos");
+    auto* aviso = filhaAberta("TFEnviarPedidos")->findChild<QLabel*>("LblAviso");
     ASSERT_NE(aviso, nullptr);
-    EXPECT_TRUE(aviso->text().contains("Clientes"));
+    EXPECT_TRUE(aviso->text().contains("Enviar"));
 }
 
 TEST_F(TFPrincipalTest, HelpButtonsOpenTheirDialogsWithoutACheck) {
