@@ -43,6 +43,39 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const Q
 
 const QString kCodigoInvalido = QStringLiteral("Código inválido");
 
+void mostra(MessageKind tipo, QWidget* pai, const QString& texto, const QString& titulo = {}) {
+    switch (tipo) {
+    case MessageKind::Information:
+        Messages::information(pai, texto, titulo);
+        break;
+    case MessageKind::Warning:
+        Messages::warning(pai, texto, titulo);
+        break;
+    case MessageKind::Error:
+        Messages::error(pai, texto, titulo);
+        break;
+    case MessageKind::Question:
+        Messages::question(pai, texto, titulo);
+        break;
+    case MessageKind::Plain:
+        Messages::plain(pai, texto, titulo);
+        break;
+    }
+}
+
+// Adds the controls of a row of tab stops to the order, the row's own inner
+// controls (a code with its search button) included.
+void ordemDaLinha(QFormLayout* form, QList<QWidget*>& ordem) {
+    for (int i = 0; i < form->rowCount(); ++i) {
+        QLayoutItem* item = form->itemAt(i, QFormLayout::FieldRole);
+        if (!item || !item->widget()) continue;
+        QWidget* w = item->widget();
+        if (w->focusPolicy() & Qt::TabFocus) ordem << w;
+        for (QWidget* filho : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (filho->focusPolicy() & Qt::TabFocus && !qobject_cast<QLabel*>(filho)) ordem << filho;
+    }
+}
+
 } // namespace
 
 RegistroBotoes::Consulta::Consulta() : dados(std::make_unique<RowsModel>()) {}
@@ -100,7 +133,7 @@ RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent)
     EdDescricao->setMaxLength(50);
     EdDescricao->setMinimumWidth(320);
     ForcaMaiusculas(EdDescricao);
-    auto* rotDescricao = new QLabel(QStringLiteral("Descrição:"), corpo_);
+    auto* rotDescricao = new QLabel(def_.rotuloDescricao, corpo_);
     rotDescricao->setBuddy(EdDescricao);
     campos_->addRow(rotDescricao, EdDescricao);
 
@@ -115,9 +148,9 @@ RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent)
     for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BitBtn5})
         coluna->addWidget(b);
     coluna->addStretch(1);
-    auto* h = new QHBoxLayout(corpo_);
-    h->addLayout(campos_, 1);
-    h->addLayout(coluna);
+    linhaCorpo_ = new QHBoxLayout(corpo_);
+    linhaCorpo_->addLayout(campos_, 1);
+    linhaCorpo_->addLayout(coluna);
     auto* tudo = new QVBoxLayout(this);
     tudo->addWidget(corpo_);
     // The screen keeps the size of its contents.
@@ -162,14 +195,9 @@ RegistroBotoes::~RegistroBotoes() {
 void RegistroBotoes::inicia() {
     // Tab (and Enter) follow the field column top to bottom, then the buttons.
     QList<QWidget*> ordem;
-    for (int i = 0; i < campos_->rowCount(); ++i) {
-        QLayoutItem* item = campos_->itemAt(i, QFormLayout::FieldRole);
-        if (!item || !item->widget()) continue;
-        QWidget* w = item->widget();
-        if (w->focusPolicy() & Qt::TabFocus) ordem << w;
-        for (QWidget* filho : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (filho->focusPolicy() & Qt::TabFocus && !qobject_cast<QLabel*>(filho)) ordem << filho;
-    }
+    ordemDaLinha(campos_, ordem);
+    for (QFormLayout* form : outrosFormularios_)
+        ordemDaLinha(form, ordem);
     for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BitBtn5})
         ordem << b;
     for (int i = 1; i < ordem.size(); ++i)
@@ -198,6 +226,31 @@ QWidget* RegistroBotoes::adicionaLinha(const QString& rotulo, std::initializer_l
     else
         campos_->insertRow(posicao, rot, linha);
     return linha;
+}
+
+QWidget* RegistroBotoes::adicionaLinha(QFormLayout* destino, const QString& rotulo,
+                                       std::initializer_list<QWidget*> controles) {
+    auto* linha = new QWidget;
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* c : controles) {
+        h->addWidget(c);
+        if (!qobject_cast<QLabel*>(c)) registraCampo(c);
+    }
+    h->addStretch(1);
+    auto* rot = new QLabel(rotulo);
+    if (controles.size() > 0) rot->setBuddy(*controles.begin());
+    destino->addRow(rot, linha);
+    if (!outrosFormularios_.contains(destino)) outrosFormularios_ << destino;
+    return linha;
+}
+
+void RegistroBotoes::colocaEmPaginas(QWidget* paginas, QWidget* primeira) {
+    const int posicao = linhaCorpo_->indexOf(campos_);
+    linhaCorpo_->removeItem(campos_);
+    campos_->setParent(nullptr);
+    primeira->setLayout(campos_);
+    linhaCorpo_->insertWidget(posicao, paginas, 1);
 }
 
 void RegistroBotoes::registraCampo(QWidget* controle) {
@@ -253,7 +306,7 @@ void RegistroBotoes::LigaDesliga(bool liga) {
 
 bool RegistroBotoes::permitido(const QString& sufixo, const QString& recusa) {
     if (FPrincipal && FPrincipal->OpcaoUsuario(def_.menu + sufixo)) return true;
-    Messages::warning(this, recusa, QStringLiteral("Atenção."));
+    mostra(def_.textos.caixaRecusa, this, recusa, def_.textos.tituloRecusa);
     return false;
 }
 
@@ -338,7 +391,7 @@ bool RegistroBotoes::confere() {
         }
     }
     if (EdDescricao->text().trimmed().isEmpty()) {
-        recusa(EdDescricao, QStringLiteral("Descrição deve ser informada."));
+        recusa(EdDescricao, def_.textos.descricaoVazia);
         return false;
     }
     return confereCampos();
@@ -355,6 +408,7 @@ void RegistroBotoes::BtConfirmarClick() {
         (EdCodigo->isEnabled() ? EdCodigo : EdDescricao)->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (!antesDeGravar()) return;
     switch (Modo) {
     case 1:
         Inclui();
@@ -478,6 +532,7 @@ bool RegistroBotoes::buscaCodigo() {
     }
     switch (resultado) {
     case NaoAchou:
+        registroNaoEncontrado();
         avisa(EdCodigo, def_.textos.naoCadastrado);
         return false;
     case Invalido:
@@ -532,6 +587,10 @@ void RegistroBotoes::BtPesqClick() {
         EdCodigo->setFocus(Qt::OtherFocusReason);
     }
     EdCodigoExit();
+    if (def_.focoNoCodigoAposPesquisa && registroCarregado()) {
+        Ocupado ocupa(*this);
+        EdCodigo->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void RegistroBotoes::poeEscolhido(const RowsModel& dados, int linha) {
@@ -540,7 +599,7 @@ void RegistroBotoes::poeEscolhido(const RowsModel& dados, int linha) {
 
 void RegistroBotoes::recusa(QWidget* foco, const QString& texto) {
     Ocupado ocupa(*this);
-    Messages::plain(this, texto);
+    mostra(def_.textos.caixaConfere, this, texto);
     foco->setFocus(Qt::OtherFocusReason);
 }
 

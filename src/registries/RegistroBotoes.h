@@ -12,6 +12,7 @@
 #include <memory>
 
 class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -81,6 +82,12 @@ protected:
         QString recusaAlteracao = QStringLiteral("Usuário não habilitado para esta operação.");
         QString recusaExclusao = QStringLiteral("Usuário não habilitado para esta operação.");
         QString naoCadastrado = QStringLiteral("Código não cadastrado no sistema.");
+        QString descricaoVazia = QStringLiteral("Descrição deve ser informada.");
+        // The box of a refused operation button and its caption.
+        MessageKind caixaRecusa = MessageKind::Warning;
+        QString tituloRecusa = QStringLiteral("Atenção.");
+        // The box of a refused confirmation check.
+        MessageKind caixaConfere = MessageKind::Plain;
         FalhaGravacao falhaInclusao{MessageKind::Plain};
         FalhaGravacao falhaAlteracao{MessageKind::Plain};
         FalhaGravacao falhaExclusao{MessageKind::Plain};
@@ -105,6 +112,10 @@ protected:
         bool codigoDoBanco = false;
         QString nomeEdCodigo = QStringLiteral("EdCodigo");
         QString nomeEdDescricao = QStringLiteral("EdDescricao");
+        QString rotuloDescricao = QStringLiteral("Descrição:");
+        // After a row is chosen in the search and looked up, the focus goes back to
+        // the code (else it stays where the look-up put it).
+        bool focoNoCodigoAposPesquisa = false;
         Textos textos;
     };
 
@@ -142,6 +153,13 @@ protected:
     // posicao -1 adds at the end. Returns the row's container.
     QWidget* adicionaLinha(const QString& rotulo, std::initializer_list<QWidget*> controles,
                            int posicao = -1);
+    // The same on a form of the member's own (a page of its fields): the rows of
+    // every form used follow the screen's own ones in the tab order.
+    QWidget* adicionaLinha(QFormLayout* destino, const QString& rotulo,
+                           std::initializer_list<QWidget*> controles);
+    // Moves the field column (code, description and the rows added so far) into
+    // the first page of the member's pages, which take the column's place.
+    void colocaEmPaginas(QWidget* paginas, QWidget* primeira);
     // A control enabled and disabled with the data fields without a row of its own.
     void registraCampo(QWidget* controle);
 
@@ -156,10 +174,12 @@ protected:
     // the model row chosen, or -1 when the dialog was closed without a choice.
     int pesquisa(Consulta& consulta, const QString& sql, const QString& campo);
 
-    // The look-up of the code (blank code: limpaCodigoVazio). True when found.
+    // The look-up of the code (blank code: limpaCodigoVazio; no row:
+    // registroNaoEncontrado). True when found.
     bool buscaCodigo();
 
-    // A refused confirmation check: a plain box, then the focus on the field.
+    // A refused confirmation check: the screen's box (plain unless the member
+    // says otherwise), then the focus on the field.
     void recusa(QWidget* foco, const QString& texto);
     // A refused look-up: an information box, then the focus on the field.
     void avisa(QWidget* foco, const QString& texto);
@@ -178,6 +198,8 @@ protected:
     virtual void preencheCampos(const Query& registro);
     // A blank code was left: the default clears the description.
     virtual void limpaCodigoVazio();
+    // The code typed has no row: runs before the box; the default does nothing.
+    virtual void registroNaoEncontrado() {}
     virtual bool codigoVazio() const;
     // The key of the record the fields show, compared with the one last found.
     virtual QString chaveAtual() const;
@@ -194,6 +216,9 @@ protected:
     // found, the description, then confereCampos.
     virtual bool confere();
     virtual bool confereCampos() { return true; }
+    // Runs after the question of the mode was answered Yes, before the write;
+    // false stops there in the edit state (the member told the user why).
+    virtual bool antesDeGravar() { return true; }
     // Runs at the end of the include, alter and delete buttons (mode already set).
     virtual void ajustaModo() {}
     // Puts the row chosen in the search into the fields (the default: its code).
@@ -216,7 +241,9 @@ private:
     Definicao def_;
     QWidget* corpo_;
     QFormLayout* campos_;
-    QList<QPointer<QWidget>> dados_; // further data fields
+    QHBoxLayout* linhaCorpo_;
+    QList<QFormLayout*> outrosFormularios_; // the member's pages, in tab order
+    QList<QPointer<QWidget>> dados_;        // further data fields
     QList<QPointer<VigiaCampo>> vigias_;
     QPointer<VigiaCampo> vigiaCodigo_;
     QPointer<TFPesquisa> dialogo_;
