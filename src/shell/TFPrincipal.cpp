@@ -11,6 +11,7 @@
 #include "registries/TFCadCondPgto.h"
 #include "registries/TFCadContas.h"
 #include "registries/TFCadFiliais.h"
+#include "registries/TFCadFonecedores.h"
 #include "registries/TFCadFormasPgto.h"
 #include "registries/TFCadGrupoConta.h"
 #include "registries/TFCadGrupos.h"
@@ -22,7 +23,9 @@
 #include "registries/TFCadRegiao.h"
 #include "registries/TFCadSitCheques.h"
 #include "registries/TFCadTpCobranca.h"
+#include "registries/TFCadTransp.h"
 #include "registries/TFCadUF.h"
+#include "registries/TFConsultaTransp.h"
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
 #include "shell/TFCadUsuarios.h"
@@ -118,6 +121,9 @@ TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(ne
     registraTela("TFCadGrupos", [] { return new TFCadGrupos; });
     registraTela("TFCadFormasPgto", [] { return new TFCadFormasPgto; });
     registraTela("TFCadCliente", [] { return new TFCadCliente; });
+    registraTela("TFCadTransp", [] { return new TFCadTransp; });
+    registraTela("TFConsultaTransp", [] { return new TFConsultaTransp; });
+    registraTela("TFCadFonecedores", [] { return new TFCadFonecedores; });
     registraTela("TFCadUF", [] { return new TFCadUF; });
     registraTela("TFCadMunicipios", [] { return new TFCadMunicipios; });
     registraTela("TFCadBairros", [] { return new TFCadBairros; });

@@ -61,6 +61,12 @@ PrincipalBase::~PrincipalBase() {
 }
 
 void PrincipalBase::abreFilha(QWidget* tela) {
+    // The ribbon finds an open screen by this mark; screens opened from elsewhere
+    // (one registry from another's inquiry) carry it too, so that the ribbon brings
+    // them forward instead of opening a second copy.
+    if (tela->property("telaRibbon").toString().isEmpty())
+        tela->setProperty("telaRibbon",
+                          QString::fromLatin1(tela->metaObject()->className()).section("::", -1));
     tela->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdi_->addSubWindow(tela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
