@@ -1,0 +1,139 @@
+#include "registries/CamposCadastro.h"
+
+#include "db/Query.h"
+#include "registries/TabelaTrabalho.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTableView>
+
+namespace velmora {
+
+namespace {
+
+void trocaCaixa(QLineEdit* edit, bool maiusculo, bool soDigitado) {
+    auto troca = [edit, maiusculo](const QString& texto) {
+        const QString novo = maiusculo ? texto.toUpper() : texto.toLower();
+        if (novo == texto) return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(novo);
+        edit->setCursorPosition(cursor);
+    };
+    if (soDigitado)
+        QObject::connect(edit, &QLineEdit::textEdited, edit, troca);
+    else
+        QObject::connect(edit, &QLineEdit::textChanged, edit, troca);
+}
+
+} // namespace
+
+void CampoMaiusculo(QLineEdit* edit, bool soDigitado) {
+    trocaCaixa(edit, true, soDigitado);
+}
+
+void CampoMinusculo(QLineEdit* edit) {
+    trocaCaixa(edit, false, false);
+}
+
+QString Corta(const QString& texto, int n) {
+    return texto.left(n).trimmed();
+}
+
+QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent) {
+    auto* c = new QDoubleSpinBox(parent);
+    c->setObjectName(nome);
+    c->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    c->setDecimals(casas);
+    c->setRange(-999999999.99, 999999999.99);
+    c->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    c->setGroupSeparatorShown(true);
+    c->setAlignment(Qt::AlignRight);
+    // Any other value set from outside (clearing, a reset) forgets the stored one.
+    QObject::connect(c, &QDoubleSpinBox::valueChanged, c, [c](double v) {
+        if (c->property("valorMostrado").isValid() && c->property("valorMostrado").toDouble() != v) {
+            c->setProperty("valorGuardado", QVariant());
+            c->setProperty("valorMostrado", QVariant());
+        }
+    });
+    return c;
+}
+
+void MostraValor(QDoubleSpinBox* campo, double valor) {
+    campo->setValue(valor);
+    campo->setProperty("valorGuardado", valor);
+    campo->setProperty("valorMostrado", campo->value());
+}
+
+Money ValorCampo(const QDoubleSpinBox* campo) {
+    const QVariant guardado = campo->property("valorGuardado");
+    if (guardado.isValid() && campo->property("valorMostrado").toDouble() == campo->value())
+        return Money(guardado.toDouble());
+    return Money(campo->value());
+}
+
+void CarregaLista(QComboBox* lista, Transaction& tr, const QString& sql, const QString& chave,
+                  const QString& texto) {
+    const QVariant escolhida = ChaveLista(lista);
+    const QSignalBlocker bloqueio(lista);
+    lista->clear();
+    Query q(tr, sql);
+    q.open();
+    for (; !q.eof(); q.next())
+        lista->addItem(q.field(texto).asText().trimmed(), q.field(chave).value());
+    SelecionaChave(lista, escolhida);
+}
+
+QVariant ChaveLista(const QComboBox* lista) {
+    return lista->currentIndex() < 0 ? QVariant() : lista->currentData();
+}
+
+void SelecionaChave(QComboBox* lista, const QVariant& chave) {
+    int achado = -1;
+    if (!chave.isNull()) {
+        for (int i = 0; i < lista->count(); ++i) {
+            const QVariant v = lista->itemData(i);
+            // Keys read back from a row may come as another numeric type.
+            if (v == chave || v.toString().trimmed() == chave.toString().trimmed()) {
+                achado = i;
+                break;
+            }
+        }
+    }
+    lista->setCurrentIndex(achado);
+}
+
+QTableView* GradeTrabalho(const QString& nome, TabelaTrabalho* dados, QWidget* parent) {
+    auto* g = new QTableView(parent);
+    g->setObjectName(nome);
+    g->setModel(dados);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+int LinhaAtual(const QTableView* grade) {
+    const QModelIndex i = grade->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void PosicionaLinha(QTableView* grade, int linha) {
+    if (!grade->model() || linha < 0 || linha >= grade->model()->rowCount()) {
+        grade->setCurrentIndex({});
+        return;
+    }
+    grade->setCurrentIndex(grade->model()->index(linha, 0));
+    grade->selectRow(linha);
+}
+
+QString FormataValor(const QVariant& valor) {
+    if (valor.isNull()) return {};
+    return Money(valor.toDouble()).toString();
+}
+
+} // namespace velmora

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/Money.h"
+
+#include <QString>
+#include <QVariant>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QTableView;
+class QWidget;
+
+namespace velmora {
+
+class TabelaTrabalho;
+class Transaction;
+
+// Small pieces the manufacturer, product and seller screens share.
+
+// The edit puts its text in upper (or lower) case, as the documented fields do;
+// soDigitado leaves alone what the program sets (a key read back from a row).
+void CampoMaiusculo(QLineEdit* edit, bool soDigitado = false);
+void CampoMinusculo(QLineEdit* edit);
+
+// A text cut to its first n characters, then trimmed.
+QString Corta(const QString& texto, int n);
+
+// An amount or percentage field: pt-BR, the given decimals, no arrows.
+QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent);
+// Shows a stored value. The field shows fewer decimals than a row may hold (an
+// import writes four): while the shown value is left as it is, ValorCampo gives
+// back the stored one, so saving a row does not round what nobody changed.
+void MostraValor(QDoubleSpinBox* campo, double valor);
+// The field's value as money (four decimals).
+Money ValorCampo(const QDoubleSpinBox* campo);
+
+// A look-up list: rows of the SQL, key in the item data, text shown. Reloading
+// keeps the chosen key when it is still there. The SQL is the program's own.
+void CarregaLista(QComboBox* lista, Transaction& tr, const QString& sql, const QString& chave,
+                  const QString& texto);
+// The key of the chosen item; a null value when none is chosen.
+QVariant ChaveLista(const QComboBox* lista);
+// Chooses the item of that key; none when there is no such item.
+void SelecionaChave(QComboBox* lista, const QVariant& chave);
+
+// A grid over a work table: whole rows selected, read-only.
+QTableView* GradeTrabalho(const QString& nome, TabelaTrabalho* dados, QWidget* parent);
+// The row under the grid's cursor, or -1.
+int LinhaAtual(const QTableView* grade);
+void PosicionaLinha(QTableView* grade, int linha);
+
+// The pt-BR text of an amount with the mask ###,###,##0.00.
+QString FormataValor(const QVariant& valor);
+
+} // namespace velmora

@@ -1,0 +1,952 @@
+#include "registries/TFCadRepresentadas.h"
+
+#include "core/Auxiliar.h"
+#include "db/AuxiliarDb.h"
+#include "db/Query.h"
+#include "db/RowsModel.h"
+#include "registries/CamposCadastro.h"
+#include "registries/TabelaTrabalho.h"
+#include "ui/AuxiliarUi.h"
+#include "ui/CampoCodigo.h"
+#include "ui/ComportamentoForm.h"
+#include "ui/ErrorHandler.h"
+#include "ui/GravaRegistro.h"
+#include "ui/Messages.h"
+#include "ui/PrincipalBase.h"
+#include "ui/TFPesquisa.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+const char* const kDescontos[8] = {"PERCDESC1", "PERCDESC2", "PERCDESC3", "PERCDESC4",
+                                   "PERCDESC5", "PERCDESC6", "PERCDESC7", "PERCDESC8"};
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* edit(QWidget* pai, const char* nome, int maximo) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    if (maximo > 0) e->setMaxLength(maximo);
+    return e;
+}
+
+QComboBox* lista(QWidget* pai, const char* nome) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(nome);
+    return c;
+}
+
+// The digits of a masked field; empty when none was typed.
+QString digitos(const QLineEdit* e) {
+    return SoNumeros(e->text());
+}
+
+// A value of the work table as money; an empty one is 0.
+Money valorBuffer(const QVariant& v) {
+    return v.isNull() ? Money() : Money(v.toDouble());
+}
+
+QDate semData() {
+    return QDate(1900, 1, 1);
+}
+
+} // namespace
+
+TFCadRepresentadas::TFCadRepresentadas(QWidget* parent) : QWidget(parent) {
+    setObjectName("TFCadRepresentadas");
+    setWindowTitle("Cadastramento de representadas...");
+    planos_ = new TabelaTrabalho({{"CODCOND", "Código:"},
+                                  {"DESCCOND", "Descrição do plano:"},
+                                  {"VLMINPARC", "Vl. mín. parc.:", FormataValor},
+                                  {"COEFREP", "Coef.:", FormataValor}},
+                                 this);
+    grupos_ = new TabelaTrabalho({{"CODGRU", "Código:"},
+                                  {"DESCGRU", "Descrição do grupo:"},
+                                  {"FATCOM", "Fat. Comissão:", FormataValor}},
+                                 this);
+    montaTela();
+    ComportamentoForm::instala(this);
+    LimpaGrid();
+    TpCadPlano = 0;
+    LigaDesliga(true);
+}
+
+TFCadRepresentadas::~TFCadRepresentadas() = default;
+
+void TFCadRepresentadas::montaTela() {
+    auto* raiz = new QVBoxLayout(this);
+    auto* botoes = new QHBoxLayout;
+    BtIncluir = botao(this, "BtIncluir", "&Incluir");
+    BtAlterar = botao(this, "BtAlterar", "&Alterar");
+    BtExcluir = botao(this, "BtExcluir", "&Excluir");
+    BtConfirmar = botao(this, "BtConfirmar", "Con&firmar");
+    BtCancelar = botao(this, "BtCancelar", "&Cancelar");
+    BtSair = botao(this, "BtSair", "&Sair");
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BtSair})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    raiz->addLayout(botoes);
+
+    abas_ = new QTabWidget(this);
+    abas_->setObjectName("PcRepresentadas");
+    raiz->addWidget(abas_);
+
+    // Main tab.
+    auto* principal = new QWidget;
+    auto* g = new QGridLayout(principal);
+    edCodigo_ = new CampoCodigo("EdCodigo", {}, "BtPesqCodigo", principal);
+    edCodigo_->setInvalidoSemPonto(true);
+    EdDescricao = edit(principal, "EdDescricao", 0);
+    EdFantasia = edit(principal, "EdFantasia", 0);
+    EdNomeRef = edit(principal, "EdNomeRef", 0);
+    EdLogradouro = edit(principal, "EdLogradouro", 0);
+    EdNumero = edit(principal, "EdNumero", 20);
+    CbBairro = lista(principal, "CbBairro");
+    EdCep = edit(principal, "EdCep", 0);
+    EdCep->setInputMask("99999-999");
+    CbCid = lista(principal, "CbCid");
+    CbUfEmit = lista(principal, "CbUfEmit");
+    EdFone1 = edit(principal, "EdFone1", 0);
+    EdFone2 = edit(principal, "EdFone2", 0);
+    EdFax = edit(principal, "EdFax", 0);
+    for (QLineEdit* f : {EdFone1, EdFone2, EdFax})
+        f->setInputMask("(99)9999-9999");
+    EdEmail = edit(principal, "EdEmail", 0);
+    EdEmailRecPed = edit(principal, "EdEmailRecPed", 0);
+    EdWebSite = edit(principal, "EdWebSite", 0);
+    EdContato = edit(principal, "EdContato", 0);
+    EdFuncaoContato = edit(principal, "EdFuncaoContato", 0);
+    EdCnpj = edit(principal, "EdCnpj", 0);
+    EdCnpj->setInputMask("99.999.999/9999-99");
+    EdInscEst = edit(principal, "EdInscEst", 40);
+    for (QLineEdit* e : {EdDescricao, EdFantasia, EdNomeRef, EdLogradouro, EdContato, EdFuncaoContato})
+        CampoMaiusculo(e);
+    for (QLineEdit* e : {EdEmail, EdEmailRecPed, EdWebSite})
+        CampoMinusculo(e);
+    EdDtIniRepresentacao = new QDateEdit(principal);
+    EdDtIniRepresentacao->setObjectName("EdDtIniRepresentacao");
+    EdDtIniRepresentacao->setDisplayFormat("dd/MM/yyyy");
+    EdDtIniRepresentacao->setCalendarPopup(true);
+    // The lowest date stands for a manufacturer without a start date.
+    EdDtIniRepresentacao->setMinimumDate(semData());
+    EdDtIniRepresentacao->setSpecialValueText(" ");
+    EdDtIniRepresentacao->setDate(semData());
+    EdDiasEntrega = new QSpinBox(principal);
+    EdDiasEntrega->setObjectName("EdDiasEntrega");
+    EdDiasEntrega->setRange(0, 99999);
+    EdDiasEntrega->setButtonSymbols(QAbstractSpinBox::NoButtons);
+
+    int l = 0;
+    auto linha = [&](const QString& rotulo, QWidget* w, int col = 0, int span = 1) {
+        auto* r = new QLabel(rotulo, principal);
+        r->setBuddy(w);
+        g->addWidget(r, l, col);
+        g->addWidget(w, l, col + 1, 1, span);
+    };
+    linha("Código:", edCodigo_);
+    linha("Início da representação:", EdDtIniRepresentacao, 2);
+    ++l;
+    linha("Razão social:", EdDescricao, 0, 3);
+    ++l;
+    linha("Fantasia:", EdFantasia);
+    linha("Nome Ref...........:", EdNomeRef, 2);
+    ++l;
+    linha("Endereço:", EdLogradouro);
+    linha("Nr.:", EdNumero, 2);
+    ++l;
+    linha("Bairro:", CbBairro);
+    linha("Cep:", EdCep, 2);
+    ++l;
+    linha("Cidade:", CbCid);
+    linha("UF:", CbUfEmit, 2);
+    ++l;
+    linha("Fone (1):", EdFone1);
+    linha("Fone (2):", EdFone2, 2);
+    ++l;
+    linha("Fax:", EdFax);
+    linha("CNPJ:", EdCnpj, 2);
+    ++l;
+    linha("Insc. Est.:", EdInscEst);
+    linha("Dias p/ entrega:", EdDiasEntrega, 2);
+    ++l;
+    linha("E-mail.................:", EdEmail);
+    linha("E-mail rec. Ped.:", EdEmailRecPed, 2);
+    ++l;
+    linha("Web site:", EdWebSite);
+    ++l;
+    linha("Contato:", EdContato);
+    linha("Função:", EdFuncaoContato, 2);
+    ++l;
+
+    auto* descontos = new QGroupBox("Descontos progressivos", principal);
+    descontos->setObjectName("GbDescontos");
+    auto* hd = new QHBoxLayout(descontos);
+    for (int i = 0; i < 8; ++i) {
+        EdDesc[i] = CampoValor(QStringLiteral("EdDesc%1").arg(i + 1), 2, descontos);
+        if (i > 0) hd->addWidget(new QLabel("(%) +", descontos));
+        hd->addWidget(EdDesc[i]);
+    }
+    hd->addWidget(new QLabel("(%)", descontos));
+    g->addWidget(descontos, l++, 0, 1, 4);
+
+    EdIpi = CampoValor("EdIpi", 2, principal);
+    EdSubsTrib = CampoValor("EdSubsTrib", 2, principal);
+    EdPercComissao = CampoValor("EdPercComissao", 2, principal);
+    linha("IPI(%):", EdIpi);
+    linha("Subst. Tribut.:", EdSubsTrib, 2);
+    ++l;
+    RgTpComissao = new QGroupBox("Tipo de comissão", principal);
+    RgTpComissao->setObjectName("RgTpComissao");
+    tpComissao_ = new QButtonGroup(RgTpComissao);
+    auto* hr = new QHBoxLayout(RgTpComissao);
+    const char* tipos[2] = {"Fatura", "Liquidez"};
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new QRadioButton(tipos[i], RgTpComissao);
+        r->setObjectName(QStringLiteral("RgTpComissao%1").arg(i));
+        tpComissao_->addButton(r, i);
+        hr->addWidget(r);
+    }
+    g->addWidget(RgTpComissao, l, 0, 1, 2);
+    linha("Perc. Comissão(%):", EdPercComissao, 2);
+    ++l;
+
+    CbImg = new QCheckBox("Logo marca", principal);
+    CbImg->setObjectName("CbImg");
+    ImgRep = new QLabel(principal);
+    ImgRep->setObjectName("ImgRep");
+    ImgRep->setMinimumSize(160, 80);
+    ImgRep->setFrameShape(QFrame::Box);
+    ImgRep->setAlignment(Qt::AlignCenter);
+    ImgRep->installEventFilter(this);
+    g->addWidget(CbImg, l, 0);
+    g->addWidget(ImgRep, l, 1, 1, 3);
+    connect(CbImg, &QCheckBox::toggled, this, [this](bool marcado) { mostraLogo(!marcado); });
+    abas_->addTab(principal, "&Principal");
+
+    // Notes.
+    auto* obs = new QWidget;
+    auto* vo = new QVBoxLayout(obs);
+    vo->addWidget(new QLabel("Use Ctrl + Enter para ir para a próxima linha. ", obs));
+    MObs = new QPlainTextEdit(obs);
+    MObs->setObjectName("MObs");
+    MObs->installEventFilter(this);
+    vo->addWidget(MObs);
+    abas_->addTab(obs, "Obser&vações");
+
+    // Payment conditions.
+    auto* abaPlanos = new QWidget;
+    auto* vp = new QVBoxLayout(abaPlanos);
+    auto* bp = new QHBoxLayout;
+    BtIncPlano = botao(abaPlanos, "BtIncPlano", "Incluir");
+    BtAltPlano = botao(abaPlanos, "BtAltPlano", "A&lterar");
+    BtExcPlano = botao(abaPlanos, "BtExcPlano", "Excluir");
+    BtTodosPlano = botao(abaPlanos, "BtTodosPlano", "Todos");
+    for (QPushButton* b : {BtIncPlano, BtAltPlano, BtExcPlano, BtTodosPlano})
+        bp->addWidget(b);
+    bp->addStretch();
+    vp->addLayout(bp);
+    GridPlanos = GradeTrabalho("GridPlanos", planos_, abaPlanos);
+    GridPlanos->installEventFilter(this);
+    vp->addWidget(GridPlanos);
+    vp->addWidget(new QLabel("[INSERT] - Incluir plano.        [F2] - Alterar plano.        [DELETE] - "
+                             "Excluir plano.",
+                             abaPlanos));
+    PnlPlano = new QFrame(abaPlanos);
+    PnlPlano->setObjectName("PnlPlano");
+    PnlPlano->setFrameShape(QFrame::StyledPanel);
+    auto* fp = new QFormLayout(PnlPlano);
+    LblPlano = new QLabel(PnlPlano);
+    LblPlano->setObjectName("LblPlano");
+    EdVlMinParc = CampoValor("EdVlMinParc", 2, PnlPlano);
+    EdCoefRep = CampoValor("EdCoefRep", 4, PnlPlano);
+    fp->addRow(LblPlano);
+    fp->addRow("Vl. mínimo p/ parc.", EdVlMinParc);
+    fp->addRow("Coeficiente(%)", EdCoefRep);
+    auto* bpp = new QHBoxLayout;
+    auto* btConfPlano = botao(PnlPlano, "BtConfPlano", "Confirmar");
+    auto* btCancPlano = botao(PnlPlano, "BtCancPlano", "Cancelar");
+    bpp->addWidget(btConfPlano);
+    bpp->addWidget(btCancPlano);
+    fp->addRow(bpp);
+    PnlPlano->hide();
+    vp->addWidget(PnlPlano);
+    abas_->addTab(abaPlanos, "&Planos de pagamentos");
+
+    // Group factors.
+    auto* abaGrupos = new QWidget;
+    auto* vg = new QVBoxLayout(abaGrupos);
+    auto* bg = new QHBoxLayout;
+    BtIncGrupo = botao(abaGrupos, "BtIncGrupo", "Incluir");
+    BtAltGrupo = botao(abaGrupos, "BtAltGrupo", "A&lterar");
+    BtExcGrupo = botao(abaGrupos, "BtExcGrupo", "Excluir");
+    BtTodosGrupo = botao(abaGrupos, "BtTodosGrupo", "Todos");
+    for (QPushButton* b : {BtIncGrupo, BtAltGrupo, BtExcGrupo, BtTodosGrupo})
+        bg->addWidget(b);
+    bg->addStretch();
+    vg->addLayout(bg);
+    GridGrupos = GradeTrabalho("GridGrupos", grupos_, abaGrupos);
+    GridGrupos->installEventFilter(this);
+    vg->addWidget(GridGrupos);
+    vg->addWidget(new QLabel("[INSERT] - Incluir grupo.        [F2] - Alterar grupo.        [DELETE] - "
+                             "Excluir grupo.",
+                             abaGrupos));
+    PnlGrupo = new QFrame(abaGrupos);
+    PnlGrupo->setObjectName("PnlGrupo");
+    PnlGrupo->setFrameShape(QFrame::StyledPanel);
+    auto* fg = new QFormLayout(PnlGrupo);
+    LblGrupo = new QLabel(PnlGrupo);
+    LblGrupo->setObjectName("LblGrupo");
+    EdFatCom = CampoValor("EdFatCom", 4, PnlGrupo);
+    fg->addRow(LblGrupo);
+    fg->addRow("Fat. Comissão:", EdFatCom);
+    auto* bgp = new QHBoxLayout;
+    auto* btConfGrupo = botao(PnlGrupo, "BtConfGrupo", "Confirmar");
+    auto* btCancGrupo = botao(PnlGrupo, "BtCancGrupo", "Cancelar");
+    bgp->addWidget(btConfGrupo);
+    bgp->addWidget(btCancGrupo);
+    fg->addRow(bgp);
+    PnlGrupo->hide();
+    vg->addWidget(PnlGrupo);
+    abas_->addTab(abaGrupos, "Com&issão por grupo");
+
+    // Every press runs under the error handler: a failed write has shown its box
+    // and passes on to it.
+    auto liga = [this](QPushButton* b, void (TFCadRepresentadas::*acao)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
+    };
+    liga(BtIncluir, &TFCadRepresentadas::BtIncluirClick);
+    liga(BtAlterar, &TFCadRepresentadas::BtAlterarClick);
+    liga(BtExcluir, &TFCadRepresentadas::BtExcluirClick);
+    liga(BtConfirmar, &TFCadRepresentadas::BtConfirmarClick);
+    liga(BtCancelar, &TFCadRepresentadas::BtCancelarClick);
+    connect(BtSair, &QPushButton::clicked, this, &QWidget::close);
+    liga(BtIncPlano, &TFCadRepresentadas::incluiPlano);
+    liga(BtAltPlano, &TFCadRepresentadas::alteraPlano);
+    liga(BtExcPlano, &TFCadRepresentadas::excluiPlano);
+    liga(BtTodosPlano, &TFCadRepresentadas::todosPlanos);
+    liga(btConfPlano, &TFCadRepresentadas::confirmaPlano);
+    liga(btCancPlano, &TFCadRepresentadas::fechaPainelPlano);
+    liga(BtIncGrupo, &TFCadRepresentadas::incluiGrupo);
+    liga(BtAltGrupo, &TFCadRepresentadas::alteraGrupo);
+    liga(BtExcGrupo, &TFCadRepresentadas::excluiGrupo);
+    liga(BtTodosGrupo, &TFCadRepresentadas::todosGrupos);
+    liga(btConfGrupo, &TFCadRepresentadas::confirmaGrupo);
+    liga(btCancGrupo, &TFCadRepresentadas::fechaPainelGrupo);
+
+    edCodigo_->setBusca([this](int codigo) -> std::optional<QString> {
+        if (!carrega(codigo)) return std::nullopt;
+        return EdDescricao->text();
+    });
+    connect(edCodigo_, &CampoCodigo::encontrado, this, [this] {
+        if (modo_ == 3)
+            BtConfirmar->setFocus();
+        else
+            EdDescricao->setFocus();
+    });
+    edCodigo_->setAbrePesquisa([this]() -> CampoCodigo::Pesquisa {
+        dadosPesq_ = std::make_unique<RowsModel>();
+        qryPesq_ = std::make_unique<Query>(
+            FPrincipal->FbTrans, "SELECT CODREP, RAZSOC, FANTASIA FROM TBREPRESENTADAS ORDER BY RAZSOC");
+        qryPesq_->open();
+        dadosPesq_->setQuery(qryPesq_.get());
+        dadosPesq_->setHeader(0, "Código:");
+        dadosPesq_->setHeader(1, "Razão social:");
+        dadosPesq_->setHeader(2, "Fantasia:");
+        return {dadosPesq_.get(), "FANTASIA", "CODREP"};
+    });
+}
+
+void TFCadRepresentadas::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (auto* sub = parentWidget(); sub && sub->parentWidget()) sub->move(0, 0);
+    abas_->setCurrentIndex(0);
+    ErrorHandler::run([this] { reabreListas(); }, this);
+}
+
+void TFCadRepresentadas::changeEvent(QEvent* evento) {
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        ErrorHandler::run([this] { reabreListas(); }, this);
+}
+
+void TFCadRepresentadas::reabreListas() {
+    Transaction& tr = FPrincipal->FbTrans;
+    CarregaLista(CbBairro, tr, "SELECT CODBAI, DESCBAI FROM TBBAIRRO ORDER BY DESCBAI", "CODBAI", "DESCBAI");
+    CarregaLista(CbCid, tr, "SELECT CODMUN, DESCMUN FROM TBMUNICIPIO ORDER BY DESCMUN", "CODMUN", "DESCMUN");
+    CarregaLista(CbUfEmit, tr, "SELECT CODUF, DESCUF FROM TBUF ORDER BY DESCUF", "CODUF", "CODUF");
+}
+
+void TFCadRepresentadas::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape) {
+        if (PnlPlano->isVisible())
+            fechaPainelPlano();
+        else if (PnlGrupo->isVisible())
+            fechaPainelGrupo();
+        else
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+bool TFCadRepresentadas::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == ImgRep && evento->type() == QEvent::MouseButtonDblClick) {
+        if (modo_ == 1 || modo_ == 2) escolheLogo();
+        return true;
+    }
+    if (evento->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (objeto == MObs && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+        // Enter leaves the notes like any field; Ctrl+Enter breaks the line.
+        if (tecla->modifiers() & Qt::ControlModifier)
+            MObs->insertPlainText("\n");
+        else
+            focusNextChild();
+        return true;
+    }
+    const bool planosGrid = objeto == GridPlanos, gruposGrid = objeto == GridGrupos;
+    if ((planosGrid || gruposGrid) && tecla->modifiers() == Qt::NoModifier) {
+        QPushButton* alvo = nullptr;
+        if (tecla->key() == Qt::Key_Insert) alvo = planosGrid ? BtIncPlano : BtIncGrupo;
+        if (tecla->key() == Qt::Key_F2) alvo = planosGrid ? BtAltPlano : BtAltGrupo;
+        if (tecla->key() == Qt::Key_Delete) alvo = planosGrid ? BtExcPlano : BtExcGrupo;
+        if (alvo) {
+            if (alvo->isEnabled()) alvo->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TFCadRepresentadas::LimpaGrid() {
+    planos_->limpa();
+    grupos_->limpa();
+}
+
+void TFCadRepresentadas::LigaDesliga(bool OnOff) {
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir})
+        b->setEnabled(OnOff);
+    BtConfirmar->setEnabled(!OnOff);
+    BtCancelar->setEnabled(!OnOff);
+    for (QWidget* w : std::initializer_list<QWidget*>{edCodigo_,     EdDescricao,    EdFantasia,
+                                                      EdNomeRef,     EdLogradouro,   EdNumero,
+                                                      CbBairro,      EdCep,          CbCid,
+                                                      CbUfEmit,      EdFone1,        EdFone2,
+                                                      EdFax,         EdEmail,        EdEmailRecPed,
+                                                      EdWebSite,     EdContato,      EdFuncaoContato,
+                                                      EdCnpj,        EdInscEst,      EdDtIniRepresentacao,
+                                                      EdDiasEntrega, MObs,           EdIpi,
+                                                      EdSubsTrib,    EdPercComissao, RgTpComissao,
+                                                      CbImg,         ImgRep,         BtIncPlano,
+                                                      BtAltPlano,    BtExcPlano,     BtTodosPlano,
+                                                      BtIncGrupo,    BtAltGrupo,     BtExcGrupo,
+                                                      BtTodosGrupo,  GridPlanos,     GridGrupos})
+        w->setEnabled(!OnOff);
+    for (QDoubleSpinBox* d : EdDesc)
+        d->setEnabled(!OnOff);
+    edCodigo_->limpa();
+    LimpaCampos(this);
+    EdDtIniRepresentacao->setDate(semData());
+    tpComissao_->button(0)->setChecked(true);
+    EdDiasEntrega->setValue(0);
+    StrImgRep.clear();
+    ImgRep->clear();
+    CbImg->setChecked(true);
+    mostraLogo(false);
+    PnlPlano->hide();
+    PnlGrupo->hide();
+    abas_->setCurrentIndex(0);
+    LimpaGrid();
+    codCarregado_ = 0;
+    if (OnOff) modo_ = 0;
+}
+
+void TFCadRepresentadas::mostraLogo(bool mostra) {
+    ImgRep->setVisible(mostra);
+}
+
+void TFCadRepresentadas::escolheLogo() {
+    const QString arquivo =
+        QFileDialog::getOpenFileName(this, "Logo marca", {}, "Imagens (*.bmp *.jpg *.jpeg *.png *.gif)");
+    if (arquivo.isEmpty()) return;
+    StrImgRep = arquivo;
+    ImgRep->setPixmap(QPixmap(arquivo).scaled(ImgRep->size(), Qt::KeepAspectRatio));
+}
+
+void TFCadRepresentadas::BtIncluirClick() {
+    if (!FPrincipal->OpcaoUsuario("01.02.01")) {
+        Messages::information(this, "Usuário não habilitado para esta operação.");
+        return;
+    }
+    LigaDesliga(false);
+    modo_ = 1;
+    edCodigo_->setEnabled(false);
+    EdDtIniRepresentacao->setDate(QDate::currentDate());
+    EdDiasEntrega->setValue(1);
+    EdDescricao->setFocus();
+}
+
+void TFCadRepresentadas::BtAlterarClick() {
+    if (!FPrincipal->OpcaoUsuario("01.02.02")) {
+        Messages::information(this, "Usuário não habilitado para esta operação.");
+        return;
+    }
+    LigaDesliga(false);
+    modo_ = 2;
+    edCodigo_->setEnabled(true);
+    edCodigo_->edCodigo()->setFocus();
+}
+
+void TFCadRepresentadas::BtExcluirClick() {
+    if (!FPrincipal->OpcaoUsuario("01.02.03")) {
+        Messages::information(this, "Usuário não habilitado para esta operação.");
+        return;
+    }
+    LigaDesliga(true);
+    modo_ = 3;
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir})
+        b->setEnabled(false);
+    BtConfirmar->setEnabled(true);
+    BtCancelar->setEnabled(true);
+    edCodigo_->setEnabled(true);
+    edCodigo_->edCodigo()->setFocus();
+}
+
+void TFCadRepresentadas::BtCancelarClick() {
+    LigaDesliga(true);
+    BtIncluir->setFocus();
+}
+
+bool TFCadRepresentadas::carrega(int codigo) {
+    LimpaGrid();
+    codCarregado_ = 0;
+    Transaction& tr = FPrincipal->FbTrans;
+    Query q(tr, "SELECT * FROM TBREPRESENTADAS WHERE CODREP=:CODREP");
+    q.setParam("CODREP", codigo);
+    q.open();
+    if (q.eof()) return false;
+    EdDescricao->setText(q["RAZSOC"].asText());
+    EdFantasia->setText(q["FANTASIA"].asText());
+    EdNomeRef->setText(q["NOMEREF"].asText());
+    EdLogradouro->setText(q["LOGRADOURO"].asText());
+    EdNumero->setText(q["NUMEROLOGRADOURO"].asText());
+    SelecionaChave(CbBairro, q["CODBAIRRO"].value());
+    EdCep->setText(q["CEP"].asText());
+    SelecionaChave(CbCid, q["CODMUNICIPIO"].value());
+    SelecionaChave(CbUfEmit, q["UF"].value());
+    EdFone1->setText(q["FONE1"].asText());
+    EdFone2->setText(q["FONE2"].asText());
+    EdFax->setText(q["FAX"].asText());
+    EdEmail->setText(q["EMAIL"].asText());
+    EdEmailRecPed->setText(q["EMAILRECPED"].asText());
+    EdWebSite->setText(q["WEBSITE"].asText());
+    EdContato->setText(q["CONTATO"].asText());
+    EdFuncaoContato->setText(q["FUNCAOCONTATO"].asText());
+    EdCnpj->setText(q["CNPJ"].asText());
+    EdInscEst->setText(q["INSCEST"].asText());
+    EdDtIniRepresentacao->setDate(q["DTINIREP"].isNull() ? semData() : q["DTINIREP"].asDate());
+    EdDiasEntrega->setValue(q["QTDDIASENTREGA"].asInt());
+    MObs->setPlainText(q["OBS"].asText());
+    for (int i = 0; i < 8; ++i)
+        MostraValor(EdDesc[i], q[kDescontos[i]].asDouble());
+    MostraValor(EdIpi, q["FATIPI"].asDouble());
+    MostraValor(EdSubsTrib, q["SUBSTRIB"].asDouble());
+    const int tipo = q["TPCOMISSAO"].asInt();
+    tpComissao_->button(tipo == 1 ? 1 : 0)->setChecked(true);
+    MostraValor(EdPercComissao, q["FATCOMISSAO"].asDouble());
+    const QString imagem = q["IMGREP"].asText().trimmed();
+    if (!imagem.isEmpty()) {
+        StrImgRep = imagem;
+        ImgRep->clear();
+        if (QFile::exists(imagem))
+            ImgRep->setPixmap(QPixmap(imagem).scaled(ImgRep->size(), Qt::KeepAspectRatio));
+        CbImg->setChecked(false);
+        mostraLogo(true);
+    } else {
+        StrImgRep.clear();
+        ImgRep->clear();
+        CbImg->setChecked(true);
+        mostraLogo(false);
+    }
+
+    Query conds(tr,
+                "SELECT R.CODCOND, R.VLMINPARC, R.COEFREP, C.DESCCOND FROM TBCONDREP R "
+                "LEFT JOIN TBCONDPAGTO C ON C.CODCOND = R.CODCOND WHERE R.CODREP=:CODREP ORDER BY R.CODCOND");
+    conds.setParam("CODREP", codigo);
+    conds.open();
+    for (; !conds.eof(); conds.next())
+        planos_->acrescenta({{"CODCOND", conds["CODCOND"].asInt()},
+                             {"DESCCOND", conds["DESCCOND"].asText()},
+                             {"VLMINPARC", conds["VLMINPARC"].value()},
+                             {"COEFREP", conds["COEFREP"].value()}});
+    // The group's current name, not the copy stored with the factor.
+    Query grupos(tr, "SELECT R.CODGRU, R.FATCOM, G.DESCGRU FROM TBGRUPOREP R "
+                     "LEFT JOIN TBGRUPO G ON G.CODGRU = R.CODGRU WHERE R.CODREP=:CODREP");
+    grupos.setParam("CODREP", codigo);
+    grupos.open();
+    for (; !grupos.eof(); grupos.next())
+        grupos_->acrescenta({{"CODGRU", grupos["CODGRU"].asInt()},
+                             {"DESCGRU", grupos["DESCGRU"].asText()},
+                             {"FATCOM", grupos["FATCOM"].value()}});
+    PosicionaLinha(GridPlanos, 0);
+    PosicionaLinha(GridGrupos, 0);
+    codCarregado_ = codigo;
+    return true;
+}
+
+bool TFCadRepresentadas::validaCampos() {
+    struct Regra {
+        bool falha;
+        const char* texto;
+        QWidget* foco;
+    };
+    const Regra regras[] = {
+        {(modo_ == 2 || modo_ == 3) && edCodigo_->texto().trimmed().isEmpty(), "Código deve ser informado.",
+         edCodigo_->edCodigo()},
+        {EdDescricao->text().trimmed().isEmpty(), "Razão social deve ser informada.", EdDescricao},
+        {EdFantasia->text().trimmed().isEmpty(), "Fantasia deve ser informada.", EdFantasia},
+        {EdLogradouro->text().trimmed().isEmpty(), "Logradouro deve ser informada.", EdLogradouro},
+        {CbCid->currentIndex() < 0, "Município deve ser informado.", CbCid},
+        {CbBairro->currentIndex() < 0, "Bairro deve ser informado.", CbBairro},
+        {CbUfEmit->currentIndex() < 0, "Estado deve ser informado.", CbUfEmit},
+        {digitos(EdCnpj).isEmpty(), "CNPJ deve ser informado.", EdCnpj},
+        {EdEmailRecPed->text().trimmed().isEmpty(), "E-mail para recepção de pedidos deve ser informado.",
+         EdEmailRecPed},
+    };
+    for (const Regra& r : regras) {
+        if (!r.falha) continue;
+        abas_->setCurrentIndex(0);
+        Messages::information(this, QString::fromUtf8(r.texto));
+        r.foco->setFocus();
+        return false;
+    }
+    // Only a manufacturer that was loaded can be altered or deleted: a code whose
+    // look-up failed leaves the fields of the one before.
+    if ((modo_ == 2 || modo_ == 3) && edCodigo_->codigo().value_or(0) != codCarregado_) {
+        abas_->setCurrentIndex(0);
+        Messages::information(this, "Código não cadastrado no sistema.");
+        edCodigo_->edCodigo()->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TFCadRepresentadas::BtConfirmarClick() {
+    if (!validaCampos()) return;
+    const char* perguntas[] = {"", "Confirma inclusão?", "Confirma alteração?", "Confirma exclusão?"};
+    if (modo_ < 1 || modo_ > 3) return;
+    if (!Messages::question(this, QString::fromUtf8(perguntas[modo_]))) {
+        edCodigo_->edCodigo()->setFocus();
+        return;
+    }
+    if (modo_ == 1)
+        Inclui();
+    else if (modo_ == 2)
+        Altera();
+    else
+        Exclui();
+    LigaDesliga(true);
+    BtIncluir->setFocus();
+}
+
+void TFCadRepresentadas::grava(bool novo, int codigo) {
+    const QString colunas[] = {
+        "RAZSOC",         "FANTASIA",      "NOMEREF",      "LOGRADOURO",  "NUMEROLOGRADOURO",
+        "CODBAIRRO",      "CEP",           "CODMUNICIPIO", "UF",          "FONE1",
+        "FONE2",          "FAX",           "EMAIL",        "EMAILRECPED", "WEBSITE",
+        "CONTATO",        "FUNCAOCONTATO", "CNPJ",         "INSCEST",     "DTINIREP",
+        "QTDDIASENTREGA", "OBS",           "PERCDESC1",    "PERCDESC2",   "PERCDESC3",
+        "PERCDESC4",      "PERCDESC5",     "PERCDESC6",    "PERCDESC7",   "PERCDESC8",
+        "FATIPI",         "SUBSTRIB",      "TPCOMISSAO",   "FATCOMISSAO", "IMGREP"};
+    QStringList nomes, params, pares;
+    for (const QString& c : colunas) {
+        nomes << c;
+        params << ":" + c;
+        pares << c + "=:" + c;
+    }
+    const QString sql =
+        novo ? QStringLiteral("INSERT INTO TBREPRESENTADAS (CODREP, %1) VALUES (:CODREP, %2)")
+                   .arg(nomes.join(", "), params.join(", "))
+             : QStringLiteral("UPDATE TBREPRESENTADAS SET %1 WHERE CODREP=:CODREP").arg(pares.join(", "));
+    Query q(FPrincipal->FbTrans, sql);
+    q.setParam("CODREP", codigo);
+    q.setParam("RAZSOC", Corta(EdDescricao->text(), 50).toUpper());
+    q.setParam("FANTASIA", Corta(EdFantasia->text(), 50).toUpper());
+    q.setParam("NOMEREF", Corta(EdNomeRef->text(), 50).toUpper());
+    q.setParam("LOGRADOURO", Corta(EdLogradouro->text(), 100).toUpper());
+    q.setParam("NUMEROLOGRADOURO", Corta(EdNumero->text(), 20));
+    q.setParam("CODBAIRRO", ChaveLista(CbBairro));
+    // Stored with its hyphen; nothing when no digit was typed.
+    q.setParam("CEP", digitos(EdCep).isEmpty() ? QString() : EdCep->text().trimmed());
+    q.setParam("CODMUNICIPIO", ChaveLista(CbCid));
+    q.setParam("UF", ChaveLista(CbUfEmit).toString().trimmed());
+    q.setParam("FONE1", digitos(EdFone1));
+    q.setParam("FONE2", digitos(EdFone2));
+    q.setParam("FAX", digitos(EdFax));
+    q.setParam("EMAIL", Corta(EdEmail->text(), 200).toLower());
+    q.setParam("EMAILRECPED", Corta(EdEmailRecPed->text(), 200).toLower());
+    q.setParam("WEBSITE", Corta(EdWebSite->text(), 200).toLower());
+    q.setParam("CONTATO", Corta(EdContato->text(), 50).toUpper());
+    q.setParam("FUNCAOCONTATO", Corta(EdFuncaoContato->text(), 50).toUpper());
+    q.setParam("CNPJ", digitos(EdCnpj));
+    q.setParam("INSCEST", Corta(EdInscEst->text(), 40));
+    if (EdDtIniRepresentacao->date() == semData())
+        q.setNull("DTINIREP");
+    else
+        q.setParam("DTINIREP", EdDtIniRepresentacao->date());
+    q.setParam("QTDDIASENTREGA", EdDiasEntrega->value());
+    q.setParam("OBS", MObs->toPlainText());
+    for (int i = 0; i < 8; ++i)
+        q.setParam(kDescontos[i], ValorCampo(EdDesc[i]));
+    q.setParam("FATIPI", ValorCampo(EdIpi));
+    q.setParam("SUBSTRIB", ValorCampo(EdSubsTrib));
+    q.setParam("TPCOMISSAO", tpComissao_->checkedId() == 1 ? 1 : 0);
+    q.setParam("FATCOMISSAO", ValorCampo(EdPercComissao));
+    q.setParam("IMGREP", CbImg->isChecked() ? QString("") : StrImgRep);
+    q.exec();
+}
+
+void TFCadRepresentadas::gravaFilhos(int codigo) {
+    Transaction& tr = FPrincipal->FbTrans;
+    Query c(tr, "INSERT INTO TBCONDREP (CODREP, CODCOND, VLMINPARC, COEFREP) "
+                "VALUES (:CODREP, :CODCOND, :VLMINPARC, :COEFREP)");
+    for (int i = 0; i < planos_->linhas(); ++i) {
+        c.setParam("CODREP", codigo);
+        c.setParam("CODCOND", planos_->valor(i, "CODCOND"));
+        c.setParam("VLMINPARC", valorBuffer(planos_->valor(i, "VLMINPARC")));
+        c.setParam("COEFREP", valorBuffer(planos_->valor(i, "COEFREP")));
+        c.exec();
+    }
+    Query g(tr, "INSERT INTO TBGRUPOREP (CODREP, CODGRU, FATCOM, DESCGRU) "
+                "VALUES (:CODREP, :CODGRU, :FATCOM, :DESCGRU)");
+    for (int i = 0; i < grupos_->linhas(); ++i) {
+        g.setParam("CODREP", codigo);
+        g.setParam("CODGRU", grupos_->valor(i, "CODGRU"));
+        g.setParam("FATCOM", valorBuffer(grupos_->valor(i, "FATCOM")));
+        g.setParam("DESCGRU", grupos_->valor(i, "DESCGRU").toString().left(50));
+        g.exec();
+    }
+}
+
+void TFCadRepresentadas::Inclui() {
+    Transaction& tr = FPrincipal->FbTrans;
+    GravaRegistro(tr, this, [&] {
+        const int codigo = ProximoCodigo(tr, "TBREPRESENTADAS", "CODREP");
+        grava(true, codigo);
+        gravaFilhos(codigo);
+        FPrincipal->GeraLogUsu(1, "Incluiu representada: " + QString::number(codigo) + " - " +
+                                      EdDescricao->text());
+    });
+}
+
+void TFCadRepresentadas::Altera() {
+    Transaction& tr = FPrincipal->FbTrans;
+    const int codigo = codCarregado_;
+    GravaRegistro(tr, this, [&] {
+        grava(false, codigo);
+        for (const char* sql :
+             {"DELETE FROM TBCONDREP WHERE CODREP=:CODREP", "DELETE FROM TBGRUPOREP WHERE CODREP=:CODREP"}) {
+            Query d(tr, sql);
+            d.setParam("CODREP", codigo);
+            d.exec();
+        }
+        gravaFilhos(codigo);
+        FPrincipal->GeraLogUsu(2, "Alterou o representada: " + QString::number(codigo) + " - " +
+                                      EdDescricao->text());
+    });
+}
+
+void TFCadRepresentadas::Exclui() {
+    Transaction& tr = FPrincipal->FbTrans;
+    const int codigo = codCarregado_;
+    GravaRegistro(tr, this, [&] {
+        // The conditions and group factors go with it (the keys cascade); a
+        // manufacturer that still has products, goals or seller factors is refused.
+        Query d(tr, "DELETE FROM TBREPRESENTADAS WHERE CODREP=:CODREP");
+        d.setParam("CODREP", codigo);
+        d.exec();
+        FPrincipal->GeraLogUsu(3, "Excluiu o representada: " + QString::number(codigo) + " - " +
+                                      EdDescricao->text());
+    });
+}
+
+bool TFCadRepresentadas::escolhe(const QString& sql, const QString& campo, const QString& colCodigo,
+                                 const QString& colTexto, QVariant* codigo, QString* texto) {
+    if (!pesquisa_) pesquisa_ = new TFPesquisa(this);
+    pesquisa_->prepara(nullptr, campo);
+    dadosPesq_ = std::make_unique<RowsModel>();
+    qryPesq_ = std::make_unique<Query>(FPrincipal->FbTrans, sql);
+    qryPesq_->open();
+    dadosPesq_->setQuery(qryPesq_.get());
+    if (pesquisa_->Entra(dadosPesq_.get(), campo) != TFPesquisa::Ok) return false;
+    const int linha = pesquisa_->linhaAtual();
+    if (linha < 0) return false;
+    *codigo = Field(dadosPesq_->value(linha, colCodigo)).asInt();
+    *texto = Field(dadosPesq_->value(linha, colTexto)).asText().trimmed();
+    return true;
+}
+
+void TFCadRepresentadas::incluiPlano() {
+    TpCadPlano = 1;
+    LblPlano->clear();
+    EdVlMinParc->setValue(0);
+    EdCoefRep->setValue(0);
+    QVariant codigo;
+    QString texto;
+    if (!escolhe("SELECT CODCOND, DESCCOND FROM TBCONDPAGTO ORDER BY DESCCOND", "DESCCOND", "CODCOND",
+                 "DESCCOND", &codigo, &texto))
+        return;
+    condPainel_ = codigo;
+    LblPlano->setText(texto);
+    PnlPlano->show();
+    EdVlMinParc->setFocus();
+}
+
+void TFCadRepresentadas::alteraPlano() {
+    TpCadPlano = 2;
+    const int linha = LinhaAtual(GridPlanos);
+    if (linha < 0) return;
+    condPainel_ = planos_->valor(linha, "CODCOND");
+    LblPlano->setText(planos_->valor(linha, "DESCCOND").toString());
+    EdVlMinParc->setValue(planos_->valor(linha, "VLMINPARC").toDouble());
+    EdCoefRep->setValue(planos_->valor(linha, "COEFREP").toDouble());
+    PnlPlano->show();
+    EdVlMinParc->setFocus();
+}
+
+void TFCadRepresentadas::confirmaPlano() {
+    if (TpCadPlano == 1) {
+        if (planos_->procura("CODCOND", condPainel_) >= 0) {
+            Messages::information(this, "Plano de pagamento já cadastrado para a representada.");
+        } else {
+            planos_->acrescenta({{"CODCOND", condPainel_},
+                                 {"DESCCOND", LblPlano->text()},
+                                 {"VLMINPARC", EdVlMinParc->value()},
+                                 {"COEFREP", EdCoefRep->value()}});
+        }
+    } else if (TpCadPlano == 2) {
+        const int linha = planos_->procura("CODCOND", condPainel_);
+        planos_->setValor(linha, "VLMINPARC", EdVlMinParc->value());
+        planos_->setValor(linha, "COEFREP", EdCoefRep->value());
+    }
+    planos_->ordena([this](int a, int b) {
+        return planos_->valor(a, "CODCOND").toInt() < planos_->valor(b, "CODCOND").toInt();
+    });
+    fechaPainelPlano();
+    PosicionaLinha(GridPlanos, planos_->procura("CODCOND", condPainel_));
+}
+
+void TFCadRepresentadas::fechaPainelPlano() {
+    PnlPlano->hide();
+    abas_->setCurrentIndex(2);
+    GridPlanos->setFocus();
+}
+
+void TFCadRepresentadas::excluiPlano() {
+    const int linha = LinhaAtual(GridPlanos);
+    if (linha < 0) return;
+    planos_->remove(linha);
+    PosicionaLinha(GridPlanos, linha < planos_->linhas() ? linha : 0);
+}
+
+void TFCadRepresentadas::todosPlanos() {
+    planos_->limpa();
+    Query q(FPrincipal->FbTrans, "SELECT CODCOND, DESCCOND FROM TBCONDPAGTO ORDER BY CODCOND");
+    q.open();
+    for (; !q.eof(); q.next())
+        planos_->acrescenta({{"CODCOND", q["CODCOND"].asInt()}, {"DESCCOND", q["DESCCOND"].asText()}});
+    PosicionaLinha(GridPlanos, 0);
+}
+
+void TFCadRepresentadas::incluiGrupo() {
+    TpCadGrupo = 1;
+    LblGrupo->clear();
+    QVariant codigo;
+    QString texto;
+    if (!escolhe("SELECT CODGRU, DESCGRU FROM TBGRUPO", "DESCGRU", "CODGRU", "DESCGRU", &codigo, &texto))
+        return;
+    grupoPainel_ = codigo;
+    LblGrupo->setText(texto);
+    PnlGrupo->show();
+    EdFatCom->setFocus();
+}
+
+void TFCadRepresentadas::alteraGrupo() {
+    TpCadGrupo = 2;
+    const int linha = LinhaAtual(GridGrupos);
+    if (linha < 0) return;
+    grupoPainel_ = grupos_->valor(linha, "CODGRU");
+    LblGrupo->setText(grupos_->valor(linha, "DESCGRU").toString());
+    EdFatCom->setValue(grupos_->valor(linha, "FATCOM").toDouble());
+    PnlGrupo->show();
+    EdFatCom->setFocus();
+}
+
+void TFCadRepresentadas::confirmaGrupo() {
+    if (TpCadGrupo == 1) {
+        if (grupos_->procura("CODGRU", grupoPainel_) >= 0)
+            Messages::information(this, "Grupo já cadastrado para a representada.");
+        else
+            grupos_->acrescenta(
+                {{"CODGRU", grupoPainel_}, {"DESCGRU", LblGrupo->text()}, {"FATCOM", EdFatCom->value()}});
+    } else if (TpCadGrupo == 2) {
+        grupos_->setValor(grupos_->procura("CODGRU", grupoPainel_), "FATCOM", EdFatCom->value());
+    }
+    fechaPainelGrupo();
+    PosicionaLinha(GridGrupos, grupos_->procura("CODGRU", grupoPainel_));
+}
+
+void TFCadRepresentadas::fechaPainelGrupo() {
+    PnlGrupo->hide();
+    abas_->setCurrentIndex(3);
+    GridGrupos->setFocus();
+}
+
+void TFCadRepresentadas::excluiGrupo() {
+    const int linha = LinhaAtual(GridGrupos);
+    if (linha < 0) return;
+    grupos_->remove(linha);
+    PosicionaLinha(GridGrupos, 0);
+}
+
+void TFCadRepresentadas::todosGrupos() {
+    grupos_->limpa();
+    Query q(FPrincipal->FbTrans, "SELECT CODGRU, DESCGRU FROM TBGRUPO");
+    q.open();
+    for (; !q.eof(); q.next())
+        grupos_->acrescenta({{"CODGRU", q["CODGRU"].asInt()}, {"DESCGRU", q["DESCGRU"].asText()}});
+    PosicionaLinha(GridGrupos, 0);
+}
+
+} // namespace velmora

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableView;
+
+namespace velmora {
+
+class CampoCodigo;
+class Query;
+class RowsModel;
+class TabelaTrabalho;
+class TFPesquisa;
+
+// The represented manufacturers: identification and address, the commercial data
+// the orders apply (discount limits, IPI and tax substitution, commission), the
+// payment conditions accepted with their least value and coefficient, commission
+// factors per product group, and the path of a logo picture. Office only.
+class TFCadRepresentadas : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFCadRepresentadas(QWidget* parent = nullptr);
+    ~TFCadRepresentadas() override;
+
+    void Inclui();
+    void Altera();
+    void Exclui();
+    // Browse state when set, edit state when clear; both clear the fields and empty
+    // the child rows.
+    void LigaDesliga(bool OnOff);
+    void LimpaGrid();
+
+    // The path of the logo chosen or loaded.
+    QString StrImgRep;
+    // 1 adding, 2 altering a payment condition (TpCadPlano) or a group factor (TpCadGrupo).
+    int TpCadPlano = 0;
+    int TpCadGrupo = 0;
+    int modo() const { return modo_; }
+
+    TabelaTrabalho* planos() const { return planos_; }
+    TabelaTrabalho* grupos() const { return grupos_; }
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void montaTela();
+    void reabreListas();
+    void BtIncluirClick();
+    void BtAlterarClick();
+    void BtExcluirClick();
+    void BtConfirmarClick();
+    void BtCancelarClick();
+    bool carrega(int codigo);
+    bool validaCampos();
+    void grava(bool novo, int codigo);
+    void gravaFilhos(int codigo);
+    void mostraLogo(bool mostra);
+    void escolheLogo();
+
+    void incluiPlano();
+    void alteraPlano();
+    void excluiPlano();
+    void todosPlanos();
+    void confirmaPlano();
+    void fechaPainelPlano();
+    void incluiGrupo();
+    void alteraGrupo();
+    void excluiGrupo();
+    void todosGrupos();
+    void confirmaGrupo();
+    void fechaPainelGrupo();
+    // Runs the search dialog over the SQL by the column; the chosen row's values
+    // of the two columns, or false.
+    bool escolhe(const QString& sql, const QString& campo, const QString& colCodigo, const QString& colTexto,
+                 QVariant* codigo, QString* texto);
+
+    int modo_ = 0;
+    // The manufacturer last loaded in alter and delete modes (0: none); the write
+    // goes to that row and no other.
+    int codCarregado_ = 0;
+    QTabWidget* abas_;
+    CampoCodigo* edCodigo_;
+    QLineEdit *EdDescricao, *EdFantasia, *EdNomeRef, *EdLogradouro, *EdNumero, *EdCep, *EdFone1, *EdFone2,
+        *EdFax, *EdEmail, *EdEmailRecPed, *EdWebSite, *EdContato, *EdFuncaoContato, *EdCnpj, *EdInscEst;
+    QComboBox *CbBairro, *CbCid, *CbUfEmit;
+    QDateEdit* EdDtIniRepresentacao;
+    QSpinBox* EdDiasEntrega;
+    QPlainTextEdit* MObs;
+    QDoubleSpinBox* EdDesc[8];
+    QDoubleSpinBox *EdIpi, *EdSubsTrib, *EdPercComissao;
+    QGroupBox* RgTpComissao;
+    QButtonGroup* tpComissao_;
+    QLabel* ImgRep;
+    QCheckBox* CbImg;
+    QPushButton *BtIncluir, *BtAlterar, *BtExcluir, *BtConfirmar, *BtCancelar, *BtSair;
+
+    TabelaTrabalho* planos_;
+    TabelaTrabalho* grupos_;
+    QTableView *GridPlanos, *GridGrupos;
+    QPushButton *BtIncPlano, *BtAltPlano, *BtExcPlano, *BtTodosPlano;
+    QPushButton *BtIncGrupo, *BtAltGrupo, *BtExcGrupo, *BtTodosGrupo;
+    QFrame *PnlPlano, *PnlGrupo;
+    QLabel *LblPlano, *LblGrupo;
+    QDoubleSpinBox *EdVlMinParc, *EdCoefRep, *EdFatCom;
+    QVariant condPainel_, grupoPainel_;
+
+    QPointer<TFPesquisa> pesquisa_;
+    std::unique_ptr<Query> qryPesq_;
+    std::unique_ptr<RowsModel> dadosPesq_;
+};
+
+} // namespace velmora

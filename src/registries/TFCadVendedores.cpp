@@ -1,0 +1,892 @@
+#include "registries/TFCadVendedores.h"
+
+#include "core/Auxiliar.h"
+#include "db/AuxiliarDb.h"
+#include "db/Query.h"
+#include "db/RowsModel.h"
+#include "registries/CamposCadastro.h"
+#include "registries/TabelaTrabalho.h"
+#include "ui/AuxiliarUi.h"
+#include "ui/CampoCodigo.h"
+#include "ui/ComportamentoForm.h"
+#include "ui/ErrorHandler.h"
+#include "ui/GravaRegistro.h"
+#include "ui/Messages.h"
+#include "ui/PrincipalBase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* edit(QWidget* pai, const char* nome, int maximo) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    if (maximo > 0) e->setMaxLength(maximo);
+    return e;
+}
+
+QComboBox* combo(QWidget* pai, const char* nome, const QStringList& itens = {}) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->addItems(itens);
+    return c;
+}
+
+QString formataFator(const QVariant& v) {
+    return v.isNull() ? QString() : Money(v.toDouble()).toString();
+}
+
+} // namespace
+
+QString TFCadVendedores::DescMes(int mes) {
+    static const char* const nomes[12] = {"JANEIRO",  "FEVEREIRO", "MARÇO",    "ABRIL",
+                                          "MAIO",     "JUNHO",     "JULHO",    "AGOSTO",
+                                          "SETEMBRO", "OUTUBRO",   "NOVEMBRO", "DEZEMBRO"};
+    return mes >= 1 && mes <= 12 ? QString::fromUtf8(nomes[mes - 1]) : QString();
+}
+
+TFCadVendedores::TFCadVendedores(QWidget* parent) : QWidget(parent) {
+    setObjectName("TFCadVendedores");
+    setWindowTitle("Cadastramento de vendedores...");
+    fatores_ = new TabelaTrabalho(
+        {{"CODREP", "Código:"}, {"NOMEREP", "Representada:"}, {"FATCOM", "Fat. Comissão:", formataFator}},
+        this);
+    grupos_ = new TabelaTrabalho(
+        {{"CODGRU", "Código:"}, {"DESCGRU", "Grupo:"}, {"FATCOM", "Fat. Comissão:", formataFator}}, this);
+    metas_ = new TabelaTrabalho({{"MES", {}},
+                                 {"DESCMES", "Mês:"},
+                                 {"ANO", "Ano:"},
+                                 {"VLMETA", "Vl. Meta:", FormataValor},
+                                 {"CODREP", {}},
+                                 {"DESCREP", "Representada:"}},
+                                this);
+    montaTela();
+    ComportamentoForm::instala(this);
+    LimpaGrid();
+    modoFator_ = 0;
+    modoGrupo_ = 0;
+    LigaDesliga(true);
+}
+
+TFCadVendedores::~TFCadVendedores() = default;
+
+void TFCadVendedores::montaTela() {
+    auto* raiz = new QVBoxLayout(this);
+    auto* botoes = new QHBoxLayout;
+    BtIncluir = botao(this, "BtIncluir", "&Incluir");
+    BtAlterar = botao(this, "BtAlterar", "&Alterar");
+    BtExcluir = botao(this, "BtExcluir", "&Excluir");
+    BtConfirmar = botao(this, "BtConfirmar", "Con&firmar");
+    BtCancelar = botao(this, "BtCancelar", "&Cancelar");
+    BtSair = botao(this, "BtSair", "&Sair");
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BtSair})
+        botoes->addWidget(b);
+    botoes->addStretch();
+    raiz->addLayout(botoes);
+    abas_ = new QTabWidget(this);
+    abas_->setObjectName("PcVendedores");
+    abas_->setTabPosition(QTabWidget::South);
+    raiz->addWidget(abas_);
+
+    // Main tab.
+    auto* principal = new QWidget;
+    auto* g = new QGridLayout(principal);
+    edCodigo_ = new CampoCodigo("EdCodigo", {}, "BtPesqCodigo", principal);
+    edCodigo_->setInvalidoSemPonto(true);
+    EdDescricao = edit(principal, "EdDescricao", 50);
+    CampoMaiusculo(EdDescricao);
+    EdEndVend = edit(principal, "EdEndVend", 50);
+    CbBairro = combo(principal, "CbBairro");
+    CbCidade = combo(principal, "CbCidade");
+    CbUF = combo(principal, "CbUF");
+    EdRefVend = edit(principal, "EdRefVend", 50);
+    EdFone1 = edit(principal, "EdFone1", 0);
+    EdFone2 = edit(principal, "EdFone2", 0);
+    EdFax = edit(principal, "EdFax", 0);
+    for (QLineEdit* f : {EdFone1, EdFone2, EdFax})
+        f->setInputMask("(99)9999-9999");
+    EdCpf = edit(principal, "EdCpf", 0);
+    EdCpf->setInputMask("999.999.999-99");
+    EdRg = edit(principal, "EdRg", 20);
+    CampoMaiusculo(EdRg);
+    EdDtCadastro = edit(principal, "EdDtCadastro", 0);
+    EdDtCadastro->setInputMask("99/99/9999");
+    EdDtCadastro->setText(QDate::currentDate().toString("dd/MM/yyyy"));
+    EdEmail = edit(principal, "EdEmail", 100);
+    CampoMinusculo(EdEmail);
+    CbAtivo = combo(principal, "CbAtivo", {"Sim", "Não"});
+    int l = 0;
+    auto linha = [&](QWidget* pai, QGridLayout* grade, const QString& rotulo, QWidget* w, int col) {
+        auto* r = new QLabel(rotulo, pai);
+        r->setBuddy(w);
+        grade->addWidget(r, l, col);
+        grade->addWidget(w, l, col + 1);
+    };
+    linha(principal, g, "Código:", edCodigo_, 0);
+    linha(principal, g, "Dt. Admissão:", EdDtCadastro, 2);
+    ++l;
+    linha(principal, g, "Nome:", EdDescricao, 0);
+    linha(principal, g, "Ativo:", CbAtivo, 2);
+    ++l;
+    linha(principal, g, "Endereço:", EdEndVend, 0);
+    linha(principal, g, "Bairro:", CbBairro, 2);
+    ++l;
+    linha(principal, g, "Cidade:", CbCidade, 0);
+    linha(principal, g, "UF:", CbUF, 2);
+    ++l;
+    linha(principal, g, "Ref.:", EdRefVend, 0);
+    linha(principal, g, "Fone (1):", EdFone1, 2);
+    ++l;
+    linha(principal, g, "Fone (2):", EdFone2, 0);
+    linha(principal, g, "Fax:", EdFax, 2);
+    ++l;
+    linha(principal, g, "CPF:", EdCpf, 0);
+    linha(principal, g, "RG:", EdRg, 2);
+    ++l;
+    linha(principal, g, "E-mail:", EdEmail, 0);
+    g->setRowStretch(++l, 1);
+    abas_->addTab(principal, "&Principal   ");
+
+    // Goals.
+    auto* abaMeta = new QWidget;
+    auto* gm = new QGridLayout(abaMeta);
+    l = 0;
+    CbMes = combo(abaMeta, "CbMes",
+                  {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto", "Setembro",
+                   "Outubro", "Novembro", "Dezembro"});
+    QStringList anos;
+    for (int a = 2011; a <= 2040; ++a)
+        anos << QString::number(a);
+    CbAno = combo(abaMeta, "CbAno", anos);
+    EdVlMeta = CampoValor("EdVlMeta", 2, abaMeta);
+    CbAtivaAlerta = combo(abaMeta, "CbAtivaAlerta", {"Sim", "Não"});
+    CbRepMeta = combo(abaMeta, "CbRepMeta");
+    linha(abaMeta, gm, "Mês:", CbMes, 0);
+    linha(abaMeta, gm, "Ano:", CbAno, 2);
+    ++l;
+    linha(abaMeta, gm, "Vl. Meta:", EdVlMeta, 0);
+    linha(abaMeta, gm, "Alerta meta:", CbAtivaAlerta, 2);
+    ++l;
+    linha(abaMeta, gm, "Representada:", CbRepMeta, 0);
+    cxButton1 = botao(abaMeta, "cxButton1", "I&ncluir");
+    cxButton2 = botao(abaMeta, "cxButton2", "E&xcluir");
+    gm->addWidget(cxButton1, l, 2);
+    gm->addWidget(cxButton2, l, 3);
+    ++l;
+    GridMetas = GradeTrabalho("GridMetas", metas_, abaMeta);
+    GridMetas->installEventFilter(this);
+    gm->addWidget(GridMetas, l, 0, 1, 4);
+    abas_->addTab(abaMeta, "Meta de vendas  ");
+
+    // Factors per manufacturer, then per group.
+    auto painel = [&](const char* tituloAba, const char* nomeGrade, TabelaTrabalho* dados, QTableView** grade,
+                      const char* inc, const char* alt, const char* exc, QPushButton** bInc,
+                      QPushButton** bAlt, QPushButton** bExc, const QString& rotulo, QComboBox* lista,
+                      QDoubleSpinBox* fator) {
+        auto* aba = new QWidget;
+        auto* v = new QVBoxLayout(aba);
+        auto* hb = new QHBoxLayout;
+        *bInc = botao(aba, inc, "I&ncluir");
+        *bAlt = botao(aba, alt, "A&lterar");
+        *bExc = botao(aba, exc, "E&xcluir");
+        for (QPushButton* b : {*bInc, *bAlt, *bExc})
+            hb->addWidget(b);
+        hb->addStretch();
+        v->addLayout(hb);
+        *grade = GradeTrabalho(nomeGrade, dados, aba);
+        (*grade)->installEventFilter(this);
+        v->addWidget(*grade);
+        v->addWidget(
+            new QLabel("[INSET] - Incluir           [F2] - Alterar          [DELETE] - Excluir", aba));
+        auto* hf = new QHBoxLayout;
+        lista->setParent(aba);
+        fator->setParent(aba);
+        hf->addWidget(new QLabel(rotulo, aba));
+        hf->addWidget(lista, 1);
+        hf->addWidget(new QLabel("Fat. Comissão:", aba));
+        hf->addWidget(fator);
+        v->addLayout(hf);
+        abas_->addTab(aba, tituloAba);
+    };
+    CbRep = combo(this, "CbRep");
+    EdVlFat = CampoValor("EdVlFat", 4, this);
+    EdVlFat->installEventFilter(this);
+    painel("&Representadas/Comissões  ", "GridComissao", fatores_, &GridComissao, "BtIncCom", "BtAltICom",
+           "BtExcCom", &BtIncCom, &BtAltICom, &BtExcCom, "Representada:", CbRep, EdVlFat);
+    CbGrupo = combo(this, "CbGrupo");
+    EdVlFatGru = CampoValor("EdVlFatGru", 4, this);
+    EdVlFatGru->installEventFilter(this);
+    painel("Comissões por &grupo  ", "GridGrupo", grupos_, &GridGrupo, "BtIncComGru", "BtAltIComGru",
+           "BtExcComGru", &BtIncComGru, &BtAltIComGru, &BtExcComGru, "Grupo:", CbGrupo, EdVlFatGru);
+
+    auto* abaObs = new QWidget;
+    auto* vo = new QVBoxLayout(abaObs);
+    EdObsVend = new QPlainTextEdit(abaObs);
+    EdObsVend->setObjectName("EdObsVend");
+    EdObsVend->installEventFilter(this);
+    vo->addWidget(EdObsVend);
+    vo->addWidget(new QLabel("Use CTRL + Enter para quebrar para próxima linha", abaObs));
+    abas_->addTab(abaObs, "Observações  ");
+
+    auto liga = [this](QPushButton* b, void (TFCadVendedores::*acao)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
+    };
+    liga(BtIncluir, &TFCadVendedores::BtIncluirClick);
+    liga(BtAlterar, &TFCadVendedores::BtAlterarClick);
+    liga(BtExcluir, &TFCadVendedores::BtExcluirClick);
+    liga(BtConfirmar, &TFCadVendedores::BtConfirmarClick);
+    liga(BtCancelar, &TFCadVendedores::BtCancelarClick);
+    connect(BtSair, &QPushButton::clicked, this, &QWidget::close);
+    liga(BtIncCom, &TFCadVendedores::BtIncComClick);
+    liga(BtAltICom, &TFCadVendedores::BtAltIComClick);
+    liga(BtExcCom, &TFCadVendedores::BtExcComClick);
+    liga(BtIncComGru, &TFCadVendedores::BtIncComGruClick);
+    liga(BtAltIComGru, &TFCadVendedores::BtAltIComGruClick);
+    liga(BtExcComGru, &TFCadVendedores::BtExcComGruClick);
+    liga(cxButton1, &TFCadVendedores::cxButton1Click);
+    liga(cxButton2, &TFCadVendedores::cxButton2Click);
+
+    edCodigo_->setBusca([this](int codigo) -> std::optional<QString> {
+        if (!carrega(codigo)) return std::nullopt;
+        return EdDescricao->text();
+    });
+    connect(edCodigo_, &CampoCodigo::limpo, this, [this] { EdDescricao->clear(); });
+    connect(edCodigo_, &CampoCodigo::encontrado, this, [this] {
+        if (modo_ == 3)
+            BtConfirmar->setFocus();
+        else
+            EdDescricao->setFocus();
+    });
+    edCodigo_->setAbrePesquisa([this]() -> CampoCodigo::Pesquisa {
+        dadosPesq_ = std::make_unique<RowsModel>();
+        qryPesq_ = std::make_unique<Query>(FPrincipal->FbTrans,
+                                           "SELECT CODVEND, NOMEVEND, EMAILVEND, DTADMVEND, ATIVAALERTAMETA "
+                                           "FROM TBVENDEDOR ORDER BY NOMEVEND");
+        qryPesq_->open();
+        dadosPesq_->setQuery(qryPesq_.get());
+        dadosPesq_->setHeader(0, "Código:");
+        dadosPesq_->setHeader(1, "Descrição:");
+        return {dadosPesq_.get(), "NOMEVEND", "CODVEND"};
+    });
+}
+
+void TFCadVendedores::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+    abas_->setCurrentIndex(0);
+    ErrorHandler::run([this] { reabreListas(); }, this);
+}
+
+void TFCadVendedores::changeEvent(QEvent* evento) {
+    QWidget::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        ErrorHandler::run([this] { reabreListas(); }, this);
+}
+
+void TFCadVendedores::reabreListas() {
+    Transaction& tr = FPrincipal->FbTrans;
+    CarregaLista(CbBairro, tr, "SELECT CODBAI, DESCBAI FROM TBBAIRRO ORDER BY DESCBAI", "CODBAI", "DESCBAI");
+    CarregaLista(CbCidade, tr, "SELECT CODMUN, DESCMUN FROM TBMUNICIPIO ORDER BY DESCMUN", "CODMUN",
+                 "DESCMUN");
+    CarregaLista(CbUF, tr, "SELECT CODUF, DESCUF FROM TBUF ORDER BY DESCUF", "CODUF", "CODUF");
+    for (QComboBox* c : {CbRep, CbRepMeta})
+        CarregaLista(c, tr, "SELECT CODREP, FANTASIA FROM TBREPRESENTADAS ORDER BY FANTASIA", "CODREP",
+                     "FANTASIA");
+    CarregaLista(CbGrupo, tr, "SELECT CODGRU, DESCGRU FROM TBGRUPO", "CODGRU", "DESCGRU");
+}
+
+void TFCadVendedores::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+bool TFCadVendedores::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::FocusOut && (objeto == EdVlFat || objeto == EdVlFatGru) && !saindo_) {
+        const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            saindo_ = true;
+            ErrorHandler::run([&] { objeto == EdVlFat ? EdVlFatExit() : EdVlFatGruExit(); }, this);
+            saindo_ = false;
+        }
+    }
+    if (evento->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (objeto == EdObsVend && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+        // Enter leaves the notes like any field; Ctrl+Enter breaks the line.
+        if (tecla->modifiers() & Qt::ControlModifier)
+            EdObsVend->insertPlainText("\n");
+        else
+            focusNextChild();
+        return true;
+    }
+    if (tecla->modifiers() != Qt::NoModifier) return QWidget::eventFilter(objeto, evento);
+    QPushButton* alvo = nullptr;
+    if (objeto == GridComissao || objeto == GridGrupo) {
+        const bool fator = objeto == GridComissao;
+        if (tecla->key() == Qt::Key_Insert) alvo = fator ? BtIncCom : BtIncComGru;
+        if (tecla->key() == Qt::Key_F2) alvo = fator ? BtAltICom : BtAltIComGru;
+        if (tecla->key() == Qt::Key_Delete) alvo = fator ? BtExcCom : BtExcComGru;
+    } else if (objeto == GridMetas && tecla->key() == Qt::Key_Delete) {
+        alvo = cxButton2;
+    }
+    if (alvo) {
+        if (alvo->isEnabled()) alvo->click();
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TFCadVendedores::LimpaGrid() {
+    fatores_->limpa();
+    metas_->limpa();
+    grupos_->limpa();
+}
+
+void TFCadVendedores::LigaDesliga(bool OnOff) {
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir})
+        b->setEnabled(OnOff);
+    BtConfirmar->setEnabled(!OnOff);
+    BtCancelar->setEnabled(!OnOff);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             edCodigo_, EdDescricao,  EdEndVend,    EdRefVend,  EdFone1,   EdFone2,  EdFax,     EdCpf,
+             EdRg,      EdDtCadastro, EdEmail,      CbBairro,   CbCidade,  CbUF,     CbAtivo,   CbAtivaAlerta,
+             CbMes,     CbAno,        CbRepMeta,    EdVlMeta,   CbRep,     CbGrupo,  EdVlFat,   EdVlFatGru,
+             EdObsVend, cxButton1,    cxButton2,    BtIncCom,   BtAltICom, BtExcCom, GridMetas, GridComissao,
+             GridGrupo, BtIncComGru,  BtAltIComGru, BtExcComGru})
+        w->setEnabled(!OnOff);
+    // The factor fields open only for an add or a change.
+    for (QWidget* w : std::initializer_list<QWidget*>{CbRep, EdVlFat, CbGrupo, EdVlFatGru})
+        w->setEnabled(false);
+    modoFator_ = 0;
+    modoGrupo_ = 0;
+    const QString data = EdDtCadastro->text();
+    saindo_ = true;
+    edCodigo_->limpa();
+    LimpaCampos(this);
+    saindo_ = false;
+    EdDtCadastro->setText(data);
+    CbAtivo->setCurrentIndex(0);
+    CbAtivaAlerta->setCurrentIndex(0);
+    abas_->setCurrentIndex(0);
+    LimpaGrid();
+    codCarregado_ = 0;
+    if (OnOff) modo_ = 0;
+}
+
+void TFCadVendedores::BtIncluirClick() {
+    if (!FPrincipal->OpcaoUsuario("01.05.01")) {
+        Messages::information(this, "Usuário não habilitado para esta operação.");
+        return;
+    }
+    LigaDesliga(false);
+    modo_ = 1;
+    abas_->setCurrentIndex(0);
+    edCodigo_->setEnabled(false);
+    EdDescricao->setFocus();
+}
+
+void TFCadVendedores::BtAlterarClick() {
+    if (!FPrincipal->OpcaoUsuario("01.05.02")) {
+        Messages::information(this, "Usuário não habilitado para esta operação.");
+        return;
+    }
+    LigaDesliga(false);
+    modo_ = 2;
+    abas_->setCurrentIndex(0);
+    edCodigo_->setEnabled(true);
+    edCodigo_->edCodigo()->setFocus();
+}
+
+void TFCadVendedores::BtExcluirClick() {
+    if (!FPrincipal->OpcaoUsuario("01.05.03")) {
+        Messages::information(this, "Usuário não habilitado para esta operação.");
+        return;
+    }
+    LigaDesliga(false);
+    modo_ = 3;
+    LigaDesliga(true);
+    modo_ = 3;
+    edCodigo_->setEnabled(true);
+    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir})
+        b->setEnabled(false);
+    BtConfirmar->setEnabled(true);
+    BtCancelar->setEnabled(true);
+    edCodigo_->edCodigo()->setFocus();
+}
+
+void TFCadVendedores::BtCancelarClick() {
+    LigaDesliga(true);
+    BtIncluir->setFocus();
+}
+
+QString TFCadVendedores::nomeRep(const QVariant& codigo) const {
+    return FPrincipal->AchaReg("TBREPRESENTADAS", "CODREP", codigo.toString(), "FANTASIA", "I");
+}
+
+void TFCadVendedores::ordenaMetas() {
+    metas_->ordena([this](int a, int b) {
+        const int anoA = metas_->valor(a, "ANO").toInt(), anoB = metas_->valor(b, "ANO").toInt();
+        if (anoA != anoB) return anoA < anoB;
+        return metas_->valor(a, "MES").toInt() < metas_->valor(b, "MES").toInt();
+    });
+}
+
+bool TFCadVendedores::carrega(int codigo) {
+    fatores_->limpa();
+    codCarregado_ = 0;
+    Transaction& tr = FPrincipal->FbTrans;
+    Query q(tr, "SELECT * FROM TBVENDEDOR WHERE CODVEND=:CODVEND");
+    q.setParam("CODVEND", codigo);
+    q.open();
+    if (q.eof()) return false;
+    EdDescricao->setText(q["NOMEVEND"].asText());
+    EdEndVend->setText(q["ENDERECOVEND"].asText());
+    SelecionaChave(CbBairro, q["CODBAIVEND"].value());
+    SelecionaChave(CbCidade, q["CODCIDVEND"].value());
+    SelecionaChave(CbUF, q["UFVEND"].value());
+    EdRefVend->setText(q["REFERENCIAVEND"].asText());
+    EdFone1->setText(q["FONE1VEND"].asText());
+    EdFone2->setText(q["FONE2VEND"].asText());
+    EdFax->setText(q["FAXVEND"].asText());
+    EdCpf->setText(q["CPFVEND"].asText());
+    EdRg->setText(q["RGVEND"].asText());
+    EdDtCadastro->setText(q["DTADMVEND"].isNull() ? QString()
+                                                  : q["DTADMVEND"].asDate().toString("dd/MM/yyyy"));
+    EdEmail->setText(q["EMAILVEND"].asText());
+    CbAtivo->setCurrentIndex(q["ATIVO"].asInt() == 1 ? 1 : 0);
+    // Any value but 0 means the alert is off.
+    CbAtivaAlerta->setCurrentIndex(q["ATIVAALERTAMETA"].asInt() != 0 ? 1 : 0);
+    EdObsVend->setPlainText(q["OBS"].asText());
+
+    LimpaGrid();
+    // Only the factor rows: the commission entries of the settlements have no manufacturer.
+    Query f(tr, "SELECT CODREP, FATCOM FROM TBCOMISSAOVEND WHERE CODVEND=:CODVEND AND CODREP IS NOT NULL "
+                "ORDER BY CODREP");
+    f.setParam("CODVEND", codigo);
+    f.open();
+    for (; !f.eof(); f.next())
+        fatores_->acrescenta({{"CODREP", f["CODREP"].asInt()},
+                              {"FATCOM", f["FATCOM"].value()},
+                              {"NOMEREP", nomeRep(f["CODREP"].asInt())}});
+    Query g(tr, "SELECT * FROM TBGRUPOVEND WHERE CODVEND=:CODVEND");
+    g.setParam("CODVEND", codigo);
+    g.open();
+    for (; !g.eof(); g.next())
+        grupos_->acrescenta({{"CODGRU", g["CODGRU"].asInt()},
+                             {"FATCOM", g["FATCOM"].value()},
+                             {"DESCGRU", g["DESCGRU"].asText()}});
+    Query m(tr, "SELECT * FROM TBMETAVENDEDOR WHERE CODVEND=:CODVEND");
+    m.setParam("CODVEND", codigo);
+    m.open();
+    for (; !m.eof(); m.next())
+        metas_->acrescenta({{"ANO", m["ANO"].asInt()},
+                            {"MES", m["MES"].asInt()},
+                            {"DESCMES", DescMes(m["MES"].asInt())},
+                            {"VLMETA", m["VLMETA"].value()},
+                            {"CODREP", m["CODREP"].asInt()},
+                            {"DESCREP", nomeRep(m["CODREP"].asInt())}});
+    ordenaMetas();
+    for (QTableView* t : {GridComissao, GridGrupo, GridMetas})
+        PosicionaLinha(t, 0);
+    codCarregado_ = codigo;
+    return true;
+}
+
+void TFCadVendedores::BtConfirmarClick() {
+    struct Regra {
+        bool falha;
+        const char* texto;
+        QWidget* foco;
+    };
+    const Regra regras[] = {
+        {(modo_ == 2 || modo_ == 3) && edCodigo_->texto().trimmed().isEmpty(), "Código deve ser informado.",
+         edCodigo_->edCodigo()},
+        {EdDescricao->text().trimmed().isEmpty(), "Descrição deve ser informada.", EdDescricao},
+        {CbBairro->currentIndex() < 0, "Bairro deve ser informado.", CbBairro},
+        {CbCidade->currentIndex() < 0, "Cidade deve ser informada.", CbCidade},
+        {CbUF->currentIndex() < 0, "UF deve ser informado.", CbUF},
+        {!DataValida(EdDtCadastro->text()), "Data de admissão inválida!", EdDtCadastro},
+        // Only a seller that was loaded can be altered or deleted.
+        {(modo_ == 2 || modo_ == 3) && edCodigo_->codigo().value_or(0) != codCarregado_,
+         "Código não cadastrado no sistema.", edCodigo_->edCodigo()},
+    };
+    for (const Regra& r : regras) {
+        if (!r.falha) continue;
+        abas_->setCurrentIndex(0);
+        Messages::information(this, QString::fromUtf8(r.texto));
+        r.foco->setFocus();
+        return;
+    }
+    const char* perguntas[] = {"", "Confirma inclusão?", "Confirma alteração?", "Confirma exclusão?"};
+    if (modo_ < 1 || modo_ > 3) return;
+    if (!Messages::question(this, QString::fromUtf8(perguntas[modo_]))) {
+        edCodigo_->edCodigo()->setFocus();
+        return;
+    }
+    if (modo_ == 1)
+        Inclui();
+    else if (modo_ == 2)
+        Altera();
+    else
+        Exclui();
+    LigaDesliga(true);
+    abas_->setCurrentIndex(0);
+    BtIncluir->setFocus();
+}
+
+void TFCadVendedores::gravaCampos(bool novo, int codigo) {
+    const QString sql =
+        novo
+            ? QStringLiteral(
+                  "INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ENDERECOVEND, CODBAIVEND, CODCIDVEND, UFVEND, "
+                  "REFERENCIAVEND, FONE1VEND, FONE2VEND, FAXVEND, CPFVEND, RGVEND, DTADMVEND, EMAILVEND, "
+                  "ATIVO, "
+                  "ATIVAALERTAMETA, OBS) VALUES (:CODVEND, :NOMEVEND, :ENDERECOVEND, :CODBAIVEND, "
+                  ":CODCIDVEND, "
+                  ":UFVEND, :REFERENCIAVEND, :FONE1VEND, :FONE2VEND, :FAXVEND, :CPFVEND, :RGVEND, "
+                  ":DTADMVEND, "
+                  ":EMAILVEND, :ATIVO, :ATIVAALERTAMETA, :OBS)")
+            : QStringLiteral("UPDATE TBVENDEDOR SET NOMEVEND=:NOMEVEND, ENDERECOVEND=:ENDERECOVEND, "
+                             "CODBAIVEND=:CODBAIVEND, "
+                             "CODCIDVEND=:CODCIDVEND, UFVEND=:UFVEND, REFERENCIAVEND=:REFERENCIAVEND, "
+                             "FONE1VEND=:FONE1VEND, "
+                             "FONE2VEND=:FONE2VEND, FAXVEND=:FAXVEND, CPFVEND=:CPFVEND, RGVEND=:RGVEND, "
+                             "DTADMVEND=:DTADMVEND, "
+                             "EMAILVEND=:EMAILVEND, ATIVO=:ATIVO, ATIVAALERTAMETA=:ATIVAALERTAMETA, OBS=:OBS "
+                             "WHERE CODVEND=:CODVEND");
+    Query q(FPrincipal->FbTrans, sql);
+    q.setParam("CODVEND", codigo);
+    q.setParam("NOMEVEND", Corta(EdDescricao->text(), 50).toUpper());
+    q.setParam("ENDERECOVEND", Corta(EdEndVend->text(), 50));
+    q.setParam("CODBAIVEND", ChaveLista(CbBairro));
+    q.setParam("CODCIDVEND", ChaveLista(CbCidade));
+    q.setParam("UFVEND", ChaveLista(CbUF).toString().trimmed());
+    q.setParam("REFERENCIAVEND", Corta(EdRefVend->text(), 50));
+    // The masks keep no punctuation: the digits as typed.
+    q.setParam("FONE1VEND", SoNumeros(EdFone1->text()));
+    q.setParam("FONE2VEND", SoNumeros(EdFone2->text()));
+    q.setParam("FAXVEND", SoNumeros(EdFax->text()));
+    q.setParam("CPFVEND", Corta(SoNumeros(EdCpf->text()), 20));
+    q.setParam("RGVEND", Corta(EdRg->text(), 20).toUpper());
+    q.setParam("DTADMVEND", QDate::fromString(EdDtCadastro->text(), "dd/MM/yyyy"));
+    q.setParam("EMAILVEND", Corta(EdEmail->text(), 100).toLower());
+    q.setParam("ATIVO", CbAtivo->currentIndex() == 1 ? 1 : 0);
+    q.setParam("ATIVAALERTAMETA", CbAtivaAlerta->currentIndex() == 1 ? 1 : 0);
+    q.setParam("OBS", EdObsVend->toPlainText().toUpper());
+    q.exec();
+}
+
+void TFCadVendedores::gravaFilhos(int codigo) {
+    Transaction& tr = FPrincipal->FbTrans;
+    Query f(tr, "INSERT INTO TBCOMISSAOVEND (CODREP, CODVEND, FATCOM) VALUES (:CODREP, :CODVEND, :FATCOM)");
+    for (int i = 0; i < fatores_->linhas(); ++i) {
+        f.setParam("CODREP", fatores_->valor(i, "CODREP"));
+        f.setParam("CODVEND", codigo);
+        f.setParam("FATCOM", fatores_->valor(i, "FATCOM").toDouble());
+        f.exec();
+    }
+    Query g(tr,
+            "INSERT INTO TBGRUPOVEND (CODGRU, CODVEND, FATCOM, DESCGRU) VALUES (:CODGRU, :CODVEND, :FATCOM, "
+            ":DESCGRU)");
+    for (int i = 0; i < grupos_->linhas(); ++i) {
+        g.setParam("CODGRU", grupos_->valor(i, "CODGRU"));
+        g.setParam("CODVEND", codigo);
+        g.setParam("FATCOM", grupos_->valor(i, "FATCOM").toDouble());
+        g.setParam("DESCGRU", grupos_->valor(i, "DESCGRU").toString().left(50));
+        g.exec();
+    }
+    Query m(tr,
+            "INSERT INTO TBMETAVENDEDOR (CODVEND, ANO, MES, VLMETA, CODREP) VALUES (:CODVEND, :ANO, :MES, "
+            ":VLMETA, :CODREP)");
+    for (int i = 0; i < metas_->linhas(); ++i) {
+        m.setParam("CODVEND", codigo);
+        m.setParam("ANO", metas_->valor(i, "ANO"));
+        m.setParam("MES", metas_->valor(i, "MES"));
+        m.setParam("VLMETA", metas_->valor(i, "VLMETA").toDouble());
+        m.setParam("CODREP", metas_->valor(i, "CODREP"));
+        m.exec();
+    }
+}
+
+void TFCadVendedores::apagaFatores(int codigo) {
+    // The factor rows only; the settlements' commission entries have no manufacturer.
+    Query d(FPrincipal->FbTrans, "DELETE FROM TBCOMISSAOVEND WHERE CODVEND=:CODVEND AND CODREP IS NOT NULL");
+    d.setParam("CODVEND", codigo);
+    d.exec();
+}
+
+void TFCadVendedores::Inclui() {
+    Transaction& tr = FPrincipal->FbTrans;
+    GravaRegistro(tr, this, [&] {
+        const int codigo = ProximoCodigo(tr, "TBVENDEDOR", "CODVEND");
+        gravaCampos(true, codigo);
+        gravaFilhos(codigo);
+        FPrincipal->GeraLogUsu(1, "Incluiu o vendedor: " + QString::number(codigo) + " - " +
+                                      EdDescricao->text());
+    });
+}
+
+void TFCadVendedores::Altera() {
+    Transaction& tr = FPrincipal->FbTrans;
+    const int codigo = codCarregado_;
+    GravaRegistro(tr, this, [&] {
+        gravaCampos(false, codigo);
+        apagaFatores(codigo);
+        for (const char* sql : {"DELETE FROM TBGRUPOVEND WHERE CODVEND=:CODVEND",
+                                "DELETE FROM TBMETAVENDEDOR WHERE CODVEND=:CODVEND"}) {
+            Query d(tr, sql);
+            d.setParam("CODVEND", codigo);
+            d.exec();
+        }
+        gravaFilhos(codigo);
+        FPrincipal->GeraLogUsu(2, "Alterou o vendedor: " + QString::number(codigo) + " - " +
+                                      EdDescricao->text());
+    });
+}
+
+void TFCadVendedores::Exclui() {
+    Transaction& tr = FPrincipal->FbTrans;
+    const int codigo = codCarregado_;
+    GravaRegistro(tr, this, [&] {
+        // Its factors go in the same unit of work; group factors and goals follow
+        // the seller through their keys.
+        apagaFatores(codigo);
+        Query d(tr, "DELETE FROM TBVENDEDOR WHERE CODVEND=:CODVEND");
+        d.setParam("CODVEND", codigo);
+        d.exec();
+        FPrincipal->GeraLogUsu(3, "Excluiu o vendedor: " + QString::number(codigo) + " - " +
+                                      EdDescricao->text());
+    });
+}
+
+// Factors per manufacturer.
+
+void TFCadVendedores::BtIncComClick() {
+    modoFator_ = 1;
+    CbRep->setEnabled(true);
+    EdVlFat->setEnabled(true);
+    CbRep->setFocus();
+}
+
+void TFCadVendedores::BtAltIComClick() {
+    const int linha = LinhaAtual(GridComissao);
+    if (linha < 0) return;
+    modoFator_ = 2;
+    SelecionaChave(CbRep, fatores_->valor(linha, "CODREP"));
+    EdVlFat->setValue(fatores_->valor(linha, "FATCOM").toDouble());
+    CbRep->setEnabled(false);
+    EdVlFat->setEnabled(true);
+    EdVlFat->setFocus();
+}
+
+void TFCadVendedores::fechaPainelFator() {
+    EdVlFat->setValue(0);
+    CbRep->setCurrentIndex(-1);
+    CbRep->setEnabled(false);
+    EdVlFat->setEnabled(false);
+    modoFator_ = 0;
+}
+
+void TFCadVendedores::EdVlFatExit() {
+    auto volta = [this](const char* texto, QWidget* foco) {
+        abas_->setCurrentIndex(2);
+        Messages::information(this, QString::fromUtf8(texto));
+        foco->setFocus();
+    };
+    const double fator = EdVlFat->value();
+    if (modoFator_ == 1) {
+        const QVariant rep = ChaveLista(CbRep);
+        if (rep.isNull()) return volta("Representada deve ser informada.", CbRep);
+        if (fator == 0) return volta("Fator deve ser informado.", EdVlFat);
+        if (fatores_->procura("CODREP", rep) >= 0)
+            return volta("Representada já cadastrada para o vendedor.", CbRep);
+        if (!Messages::question(this, "Confirma inclusão")) {
+            CbRep->setFocus();
+            return;
+        }
+        const int linha =
+            fatores_->acrescenta({{"CODREP", rep}, {"NOMEREP", nomeRep(rep)}, {"FATCOM", fator}});
+        PosicionaLinha(GridComissao, linha);
+        fechaPainelFator();
+        BtIncCom->setFocus();
+    } else if (modoFator_ == 2) {
+        if (fator == 0) return volta("Fator deve ser informado.", EdVlFat);
+        if (!Messages::question(this, "Confirma alteração")) {
+            EdVlFat->setFocus();
+            return;
+        }
+        const int linha = fatores_->procura("CODREP", ChaveLista(CbRep));
+        fatores_->setValor(linha, "FATCOM", fator);
+        PosicionaLinha(GridComissao, linha);
+        fechaPainelFator();
+        GridComissao->setFocus();
+    }
+}
+
+void TFCadVendedores::BtExcComClick() {
+    if (!Messages::question(this, "Confirma exclusão")) {
+        abas_->setCurrentIndex(2);
+        GridComissao->setFocus();
+        return;
+    }
+    const int linha = LinhaAtual(GridComissao);
+    if (linha >= 0) fatores_->remove(linha);
+    PosicionaLinha(GridComissao, 0);
+    GridComissao->setFocus();
+}
+
+// Factors per group.
+
+void TFCadVendedores::BtIncComGruClick() {
+    modoGrupo_ = 1;
+    CbGrupo->setEnabled(true);
+    EdVlFatGru->setEnabled(true);
+    CbGrupo->setFocus();
+}
+
+void TFCadVendedores::BtAltIComGruClick() {
+    const int linha = LinhaAtual(GridGrupo);
+    if (linha < 0) return;
+    modoGrupo_ = 2;
+    SelecionaChave(CbGrupo, grupos_->valor(linha, "CODGRU"));
+    EdVlFatGru->setValue(grupos_->valor(linha, "FATCOM").toDouble());
+    CbGrupo->setEnabled(false);
+    EdVlFatGru->setEnabled(true);
+    EdVlFatGru->setFocus();
+}
+
+void TFCadVendedores::fechaPainelGrupo() {
+    EdVlFatGru->setValue(0);
+    CbGrupo->setCurrentIndex(-1);
+    CbGrupo->setEnabled(false);
+    EdVlFatGru->setEnabled(false);
+    modoGrupo_ = 0;
+}
+
+void TFCadVendedores::EdVlFatGruExit() {
+    auto volta = [this](const char* texto, QWidget* foco) {
+        abas_->setCurrentIndex(3);
+        Messages::information(this, QString::fromUtf8(texto));
+        foco->setFocus();
+    };
+    const double fator = EdVlFatGru->value();
+    if (modoGrupo_ == 1) {
+        const QVariant grupo = ChaveLista(CbGrupo);
+        if (grupo.isNull()) return volta("Grupo deve ser informado.", CbGrupo);
+        if (fator == 0) return volta("Fator deve ser informado.", EdVlFatGru);
+        if (grupos_->procura("CODGRU", grupo) >= 0)
+            return volta("Grupo já cadastrado para o vendedor.", CbGrupo);
+        if (!Messages::question(this, "Confirma inclusão")) {
+            CbGrupo->setFocus();
+            return;
+        }
+        const int linha =
+            grupos_->acrescenta({{"CODGRU", grupo}, {"FATCOM", fator}, {"DESCGRU", CbGrupo->currentText()}});
+        PosicionaLinha(GridGrupo, linha);
+        fechaPainelGrupo();
+        BtIncComGru->setFocus();
+    } else if (modoGrupo_ == 2) {
+        if (fator == 0) return volta("Fator deve ser informado.", EdVlFatGru);
+        if (!Messages::question(this, "Confirma alteração")) {
+            EdVlFatGru->setFocus();
+            return;
+        }
+        const int linha = grupos_->procura("CODGRU", ChaveLista(CbGrupo));
+        grupos_->setValor(linha, "FATCOM", fator);
+        PosicionaLinha(GridGrupo, linha);
+        fechaPainelGrupo();
+        GridGrupo->setFocus();
+    }
+}
+
+void TFCadVendedores::BtExcComGruClick() {
+    if (!Messages::question(this, "Confirma exclusão")) {
+        abas_->setCurrentIndex(3);
+        GridGrupo->setFocus();
+        return;
+    }
+    const int linha = LinhaAtual(GridGrupo);
+    if (linha >= 0) grupos_->remove(linha);
+    PosicionaLinha(GridGrupo, 0);
+    GridGrupo->setFocus();
+}
+
+// Goals.
+
+void TFCadVendedores::cxButton1Click() {
+    if (EdVlMeta->value() <= 0) {
+        Messages::information(this, "Informe um valor para a meta do mês.");
+        EdVlMeta->setFocus();
+        return;
+    }
+    const QVariant rep = ChaveLista(CbRepMeta);
+    if (rep.isNull()) {
+        Messages::information(this, "Representada deve ser informada!");
+        CbRepMeta->setFocus();
+        return;
+    }
+    if (CbMes->currentIndex() < 0 || CbAno->currentIndex() < 0) {
+        Messages::information(this, "Informe o mês e o ano da meta.");
+        (CbMes->currentIndex() < 0 ? CbMes : CbAno)->setFocus();
+        return;
+    }
+    const int mes = CbMes->currentIndex() + 1;
+    const int ano = CbAno->currentText().toInt();
+    // One goal per month of a year and manufacturer.
+    const int existente = metas_->procura([&](int i) {
+        return metas_->valor(i, "MES").toInt() == mes && metas_->valor(i, "ANO").toInt() == ano &&
+               metas_->valor(i, "CODREP") == rep;
+    });
+    if (existente >= 0) {
+        Messages::information(this, "Meta já cadastrada para a representada informada.");
+        CbRepMeta->setFocus();
+        return;
+    }
+    metas_->acrescenta({{"ANO", ano},
+                        {"MES", mes},
+                        {"DESCMES", DescMes(mes)},
+                        {"VLMETA", EdVlMeta->value()},
+                        {"CODREP", rep},
+                        {"DESCREP", nomeRep(rep)}});
+    ordenaMetas();
+    CbMes->setFocus();
+    EdVlMeta->setValue(0);
+}
+
+void TFCadVendedores::cxButton2Click() {
+    // The goal under the cursor alone, not the other manufacturers' goals of its month.
+    const int linha = LinhaAtual(GridMetas);
+    if (linha < 0) return;
+    metas_->remove(linha);
+    PosicionaLinha(GridMetas, 0);
+}
+
+} // namespace velmora

@@ -1,0 +1,290 @@
+#include "registries/TFCadProdutos.h"
+#include "CadastrosKit.h"
+#include "registries/TFConsultaProRep.h"
+#include "registries/TabelaTrabalho.h"
+
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const char* const kProdutos =
+    "SELECT REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, QTDEMB, ATIVO, CODGRUPO, CODMARCA, "
+    "REFPRO FROM TBPRODUTO ORDER BY REPPRO, CODPRO";
+const char* const kGrades = "SELECT 'C' AS K, REPPRO, CODPRO, DESCCOR AS D FROM TBGRADECORPRO UNION ALL "
+                            "SELECT 'T', REPPRO, CODPRO, DESCGRADE FROM TBGRADETAMPRO ORDER BY 1, 2, 3, 4";
+
+class TFCadProdutosBase : public testing::Test {
+protected:
+    explicit TFCadProdutosBase(int edicao) : kit_(edicao) {}
+    void SetUp() override {
+        kit_.sql(
+            "INSERT INTO TBREPRESENTADAS (CODREP, RAZSOC, FANTASIA) VALUES (1, 'BEIRA RIO SA', 'BEIRA RIO')");
+        kit_.sql("INSERT INTO TBREPRESENTADAS (CODREP, RAZSOC, FANTASIA) VALUES (2, 'PICCADILLY SA', "
+                 "'PICCADILLY')");
+        kit_.sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (3, 'CALCADOS')");
+        kit_.sql("INSERT INTO TBMARCA (CODMARCA, DESCMARCA) VALUES (8, 'MOLECA')");
+        tela_ = std::make_unique<TFCadProdutos>();
+        mostra(tela_.get());
+    }
+    void TearDown() override { tela_.reset(); }
+
+    QWidget* w() { return tela_.get(); }
+    template <class T> T* campo(const char* nome) { return achaEm<T>(w(), nome); }
+    QLineEdit* ed(const char* nome) { return campo<QLineEdit>(nome); }
+
+    void adicionaGrade(const char* edit, const char* botao, const QString& texto) {
+        ed(edit)->setText(texto);
+        clica(w(), botao);
+    }
+    void confirma(const char* pergunta) {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, pergunta, true);
+        clica(w(), "BtConfirmar");
+        msgs.verifyAllShown();
+    }
+    void inclui(const QString& rep, const QString& codigo, const QString& desc, QStringList cores = {},
+                QStringList tams = {}) {
+        clica(w(), "BtIncluir");
+        escolheTexto(campo<QComboBox>("CbRep"), rep);
+        ed("EdCodigo")->setText(codigo);
+        ed("EdDescricao")->setText(desc);
+        ed("EdUnd")->setText("PR");
+        for (const QString& c : cores)
+            adicionaGrade("EdCor", "BtIncCor", c);
+        for (const QString& t : tams)
+            adicionaGrade("EdTam", "BtIncTam", t);
+        confirma("Confirma inclusão?");
+    }
+    // F11 on the code: the inquiry comes up; the product of that manufacturer and
+    // code is picked.
+    void escolhePelaConsulta(const QString& rep, const QString& codigo) {
+        aoAbrirModal<TFConsultaProRep>([rep, codigo](TFConsultaProRep& dlg) {
+            escolheTexto(dlg.findChild<QComboBox*>("CbRep"), rep);
+            dlg.findChild<QLineEdit*>("EdCodigo")->setText(codigo);
+            QTest::mouseClick(dlg.findChild<QPushButton*>("BtPesquisar"), Qt::LeftButton);
+            QTest::mouseClick(dlg.findChild<QPushButton*>("BtOk"), Qt::LeftButton);
+        });
+        ed("EdCodigo")->setFocus();
+        QTest::keyClick(ed("EdCodigo"), Qt::Key_F11);
+    }
+
+    CadastrosKit kit_;
+    FakeMessages guarda_;
+    std::unique_ptr<TFCadProdutos> tela_;
+};
+
+class TFCadProdutosTest : public TFCadProdutosBase {
+protected:
+    TFCadProdutosTest() : TFCadProdutosBase(0) {}
+    void SetUp() override {
+        kit_.concede({"01.03.01", "01.03.02", "01.03.03"});
+        TFCadProdutosBase::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(TFCadProdutosTest, IncludeStoresTheProductWithItsGridUnderEachManufacturer) {
+    clica(w(), "BtIncluir");
+    EXPECT_FALSE(campo<QToolButton>("BtPesqCodigo")->isEnabled());
+    EXPECT_TRUE(campo<QComboBox>("CbRep")->hasFocus());
+    escolheTexto(campo<QComboBox>("CbRep"), "BEIRA RIO");
+    ed("EdCodigo")->setText("  x-100 ");
+    ed("EdDescricao")->setText("sandália de couro");
+    ed("EdUnd")->setText("pr");
+    campo<QDoubleSpinBox>("EdPrVenda")->setValue(89.9);
+    campo<QDoubleSpinBox>("EdQtdEmb")->setValue(12);
+    escolheTexto(campo<QComboBox>("CbSit"), "Inativo");
+    escolheTexto(campo<QComboBox>("CbGrupo"), "CALCADOS");
+    escolheTexto(campo<QComboBox>("CbMarca"), "MOLECA");
+    ed("EdRefPro")->setText("ref 7");
+    for (const char* c : {"PRETO", "branco"})
+        adicionaGrade("EdCor", "BtIncCor", c);
+    for (const char* t : {"35", "36", "37"})
+        adicionaGrade("EdTam", "BtIncTam", t);
+    confirma("Confirma inclusão?");
+    // The same code under another manufacturer is another product, without grid.
+    inclui("PICCADILLY", "X-100", "SAPATO");
+
+    EXPECT_LINHAS(
+        kit_.linhas(kProdutos),
+        (QStringList{"REPPRO=1|CODPRO=X-100|DESCPRO=SANDÁLIA DE COURO|UNPRO=PR|PRVENDA=89,9|QTDEMB=12|"
+                     "ATIVO=1|CODGRUPO=3|CODMARCA=8|REFPRO=REF 7",
+                     "REPPRO=2|CODPRO=X-100|DESCPRO=SAPATO|UNPRO=PR|PRVENDA=0|QTDEMB=0|ATIVO=0|"
+                     "CODGRUPO=0|CODMARCA=0|REFPRO="}));
+    EXPECT_LINHAS(kit_.linhas(kGrades),
+                  (QStringList{"K=C|REPPRO=1|CODPRO=X-100|D=BRANCO", "K=C|REPPRO=1|CODPRO=X-100|D=PRETO",
+                               "K=T|REPPRO=1|CODPRO=X-100|D=35", "K=T|REPPRO=1|CODPRO=X-100|D=36",
+                               "K=T|REPPRO=1|CODPRO=X-100|D=37"}));
+    EXPECT_LINHAS(kit_.logs(),
+                  (QStringList{"TPACAO=1|OBSACAO=Incluiu o produto: X-100 - SANDÁLIA DE COURO, da "
+                               "rep.: BEIRA RIO",
+                               "TPACAO=1|OBSACAO=Incluiu o produto: X-100 - SAPATO, da rep.: "
+                               "PICCADILLY"}));
+
+    // A second product of that code under the same manufacturer is refused
+    // before the question.
+    clica(w(), "BtIncluir");
+    escolheTexto(campo<QComboBox>("CbRep"), "BEIRA RIO");
+    ed("EdCodigo")->setText("X-100");
+    ed("EdDescricao")->setText("OUTRO");
+    ed("EdUnd")->setText("UN");
+    FakeMessages msgs;
+    msgs.expect(MessageKind::Information, "Código já cadastrado para a representada no sistema.");
+    clica(w(), "BtConfirmar");
+    EXPECT_TRUE(campo<QComboBox>("CbRep")->hasFocus());
+    EXPECT_EQ(kit_.linhas(kProdutos).size(), 2);
+}
+
+TEST_F(TFCadProdutosTest, GridAndConfirmationMessages) {
+    clica(w(), "BtIncluir");
+    const struct {
+        const char* edit;
+        const char* botao;
+        const char* texto;
+        const char* mensagem;
+    } grade[] = {
+        {"EdCor", "BtIncCor", "  ", "Cor da grade deve ser informada!"},
+        {"EdCor", "BtIncCor", "AZUL", nullptr},
+        {"EdCor", "BtIncCor", "azul", "Cor já inclusa na grade!"},
+        {"EdTam", "BtIncTam", "", "Tamanho da grade deve ser informada!"},
+        {"EdTam", "BtIncTam", "P", nullptr},
+        {"EdTam", "BtIncTam", "P", "Tamanho já inclusa na grade!"},
+    };
+    for (const auto& c : grade) {
+        FakeMessages msgs;
+        if (c.mensagem) msgs.expect(MessageKind::Information, c.mensagem);
+        ed(c.edit)->setText(c.texto);
+        clica(w(), c.botao);
+        EXPECT_TRUE(msgs.verifyAllShown()) << c.texto;
+        EXPECT_TRUE(ed(c.edit)->hasFocus());
+    }
+    EXPECT_EQ(tela_->cores()->linhas(), 1);
+    EXPECT_EQ(tela_->tamanhos()->linhas(), 1);
+
+    const struct {
+        const char* limpa;
+        const char* mensagem;
+    } regras[] = {
+        {"CbRep", "Representada deve ser informada."},
+        {"EdCodigo", "Código deve ser informado."},
+        {"EdDescricao", "Descrição deve ser informada."},
+        {"EdUnd", "Campo da Unidade deve ser informado."},
+    };
+    for (const auto& r : regras) {
+        escolheTexto(campo<QComboBox>("CbRep"), "BEIRA RIO");
+        for (const char* e : {"EdCodigo", "EdDescricao", "EdUnd"})
+            ed(e)->setText("A");
+        QWidget* alvo = campo<QWidget>(r.limpa);
+        if (auto* e = qobject_cast<QLineEdit*>(alvo)) e->clear();
+        if (auto* l = qobject_cast<QComboBox*>(alvo)) l->setCurrentIndex(-1);
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, r.mensagem);
+        clica(w(), "BtConfirmar");
+        EXPECT_TRUE(msgs.verifyAllShown()) << r.mensagem;
+    }
+    EXPECT_TRUE(kit_.linhas(kProdutos).isEmpty());
+}
+
+TEST_F(TFCadProdutosTest, AlterKeepsThePickedManufacturerAndRewritesTheGrid) {
+    inclui("BEIRA RIO", "77", "BOTA", {"PRETO", "MARROM"}, {"38"});
+    inclui("PICCADILLY", "77", "SAPATILHA", {"ROSA"});
+
+    clica(w(), "BtAlterar");
+    EXPECT_FALSE(campo<QComboBox>("CbRep")->isEnabled());
+    // Without a manufacturer a typed code is cleared with the hint.
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information,
+                    "Informe a representada do produto! Aperte F11 para consultar.");
+        digitaESai(ed("EdCodigo"), "77", ed("EdDescricao"));
+        EXPECT_TRUE(ed("EdCodigo")->text().isEmpty());
+    }
+    escolhePelaConsulta("BEIRA RIO", "77");
+    EXPECT_TEXTO(ed("EdDescricao")->text(), "BOTA");
+    EXPECT_TEXTO(campo<QComboBox>("CbRep")->currentText(), "BEIRA RIO");
+    // The loaded product's manufacturer stays fixed while it is altered.
+    EXPECT_FALSE(campo<QComboBox>("CbRep")->isEnabled());
+    EXPECT_EQ(tela_->cores()->linhas(), 2);
+    // Picking the other manufacturer's product of the same code reloads it whole.
+    escolhePelaConsulta("PICCADILLY", "77");
+    EXPECT_TEXTO(ed("EdDescricao")->text(), "SAPATILHA");
+    EXPECT_EQ(tela_->cores()->linhas(), 1);
+    EXPECT_EQ(tela_->tamanhos()->linhas(), 0);
+    ed("EdDescricao")->setText("SAPATILHA NOVA");
+    campo<QTableView>("GridCores")->setCurrentIndex(tela_->cores()->index(0, 0));
+    clica(w(), "BtExcCor");
+    adicionaGrade("EdTam", "BtIncTam", "34");
+    confirma("Confirma alteração?");
+
+    EXPECT_LINHAS(
+        kit_.linhas("SELECT REPPRO, CODPRO, DESCPRO FROM TBPRODUTO ORDER BY REPPRO"),
+        (QStringList{"REPPRO=1|CODPRO=77|DESCPRO=BOTA", "REPPRO=2|CODPRO=77|DESCPRO=SAPATILHA NOVA"}));
+    EXPECT_LINHAS(kit_.linhas(kGrades),
+                  (QStringList{"K=C|REPPRO=1|CODPRO=77|D=MARROM", "K=C|REPPRO=1|CODPRO=77|D=PRETO",
+                               "K=T|REPPRO=1|CODPRO=77|D=38", "K=T|REPPRO=2|CODPRO=77|D=34"}));
+    EXPECT_TEXTO(kit_.logs().last(),
+                 "TPACAO=2|OBSACAO=Alterou o produto: 77 - SAPATILHA NOVA, da rep.: PICCADILLY");
+}
+
+TEST_F(TFCadProdutosTest, AProductSavedUnchangedKeepsTheValuesAnImportStored) {
+    // Four decimals and a broken packing quantity, which the fields do not show.
+    kit_.sql(
+        "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, QTDEMB, ATIVO, CODGRUPO, CODMARCA, "
+        "REFPRO) VALUES (1, 'imp1', 'IMPORTADO', 'UN', 12.3456, 2.5, 0, 3, 8, 'R1')");
+    clica(w(), "BtAlterar");
+    escolhePelaConsulta("BEIRA RIO", "imp1");
+    EXPECT_TEXTO(ed("EdDescricao")->text(), "IMPORTADO");
+    const QStringList antes = kit_.linhas(kProdutos);
+    confirma("Confirma alteração?");
+    EXPECT_LINHAS(kit_.linhas(kProdutos), antes);
+}
+
+TEST_F(TFCadProdutosTest, DeleteTakesTheGridAlong) {
+    inclui("BEIRA RIO", "9", "CHINELO", {"AZUL"}, {"40"});
+    inclui("PICCADILLY", "9", "CHINELO", {"AZUL"});
+    clica(w(), "BtExcluir");
+    EXPECT_FALSE(ed("EdDescricao")->isEnabled());
+    escolhePelaConsulta("BEIRA RIO", "9");
+    EXPECT_FALSE(campo<QComboBox>("CbRep")->isEnabled());
+    EXPECT_EQ(w()->focusWidget(), campo<QWidget>("BtConfirmar"));
+    confirma("Confirma exclusão?");
+    EXPECT_LINHAS(kit_.linhas("SELECT REPPRO, CODPRO FROM TBPRODUTO"), QStringList{"REPPRO=2|CODPRO=9"});
+    EXPECT_LINHAS(kit_.linhas(kGrades), QStringList{"K=C|REPPRO=2|CODPRO=9|D=AZUL"});
+    EXPECT_TEXTO(kit_.logs().last(), "TPACAO=3|OBSACAO=Excluiu o produto: 9 - CHINELO, da rep.: BEIRA RIO");
+}
+
+namespace {
+
+class TFCadProdutosCampoTest : public TFCadProdutosBase {
+protected:
+    TFCadProdutosCampoTest() : TFCadProdutosBase(1) {}
+};
+
+} // namespace
+
+TEST_F(TFCadProdutosCampoTest, OptionCodesFollowTheEdition) {
+    // The office's codes grant nothing in the field edition, and the other way round.
+    kit_.concede({"01.03.01", "01.03.02", "01.03.03", "01.01.02"});
+    const struct {
+        const char* botao;
+        bool permitido;
+    } casos[] = {{"BtIncluir", false}, {"BtAlterar", true}, {"BtExcluir", false}};
+    for (const auto& c : casos) {
+        FakeMessages msgs;
+        if (!c.permitido) msgs.expect(MessageKind::Warning, "Usuário não habilitado para esta operação.");
+        clica(w(), c.botao);
+        EXPECT_TRUE(msgs.verifyAllShown()) << c.botao;
+        if (!msgs.shown().isEmpty()) {
+            EXPECT_TEXTO(msgs.shown().first().title, "Atenção.");
+        }
+        EXPECT_EQ(tela_->modo() != 0, c.permitido) << c.botao;
+        if (tela_->modo() != 0) clica(w(), "BtCancelar");
+    }
+}

@@ -1,0 +1,397 @@
+#include "registries/TFCadRepresentadas.h"
+#include "CadastrosKit.h"
+#include "registries/TabelaTrabalho.h"
+#include "ui/TFPesquisa.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const char* const kColunas =
+    "SELECT CODREP, RAZSOC, FANTASIA, NOMEREF, LOGRADOURO, NUMEROLOGRADOURO, CODBAIRRO, CEP, CODMUNICIPIO, "
+    "UF, "
+    "FONE1, FONE2, FAX, EMAIL, EMAILRECPED, WEBSITE, CONTATO, FUNCAOCONTATO, CNPJ, INSCEST, DTINIREP, "
+    "QTDDIASENTREGA, OBS, PERCDESC1, PERCDESC2, PERCDESC3, PERCDESC4, PERCDESC5, PERCDESC6, PERCDESC7, "
+    "PERCDESC8, FATIPI, SUBSTRIB, TPCOMISSAO, FATCOMISSAO, IMGREP FROM TBREPRESENTADAS ORDER BY CODREP";
+
+class TFCadRepresentadasTest : public testing::Test {
+protected:
+    void SetUp() override {
+        kit_.sql("INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (4, 'CENTRO')");
+        kit_.sql("INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (5, 'RONDONIA')");
+        kit_.sql("INSERT INTO TBMUNICIPIO (CODMUN, DESCMUN) VALUES (7, 'NOVO HAMBURGO')");
+        kit_.sql("INSERT INTO TBUF (CODUF, DESCUF) VALUES ('RS', 'RIO GRANDE DO SUL')");
+        kit_.sql("INSERT INTO TBUF (CODUF, DESCUF) VALUES ('SC', 'SANTA CATARINA')");
+        kit_.sql("INSERT INTO TBCONDPAGTO (CODCOND, DESCCOND, NUMPARC) VALUES (1, 'A VISTA', 1)");
+        kit_.sql("INSERT INTO TBCONDPAGTO (CODCOND, DESCCOND, NUMPARC) VALUES (2, '30/60/90', 3)");
+        kit_.sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (1, 'CALCADOS')");
+        kit_.sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (2, 'BOLSAS')");
+        kit_.concede({"01.02.01", "01.02.02", "01.02.03"});
+        tela_ = std::make_unique<TFCadRepresentadas>();
+        mostra(tela_.get());
+    }
+    void TearDown() override { tela_.reset(); }
+
+    QWidget* w() { return tela_.get(); }
+    template <class T> T* campo(const char* nome) { return achaEm<T>(w(), nome); }
+    QLineEdit* ed(const char* nome) { return campo<QLineEdit>(nome); }
+
+    // Fills every field of the main tab with the values of the first row of the
+    // expected dump.
+    void preencheTudo(const QString& razao) {
+        ed("EdDescricao")->setText(razao);
+        ed("EdFantasia")->setText("Calçados Beira Rio");
+        ed("EdNomeRef")->setText("beira");
+        ed("EdLogradouro")->setText("rua das flores");
+        ed("EdNumero")->setText("12 B");
+        escolheTexto(campo<QComboBox>("CbBairro"), "RONDONIA");
+        ed("EdCep")->setText("93510000");
+        escolheTexto(campo<QComboBox>("CbCid"), "NOVO HAMBURGO");
+        escolheTexto(campo<QComboBox>("CbUfEmit"), "RS");
+        ed("EdFone1")->setText("5135551234");
+        ed("EdFone2")->setText("5135554321");
+        ed("EdFax")->setText("5135550000");
+        ed("EdEmail")->setText("Vendas@BeiraRio.com.br");
+        ed("EdEmailRecPed")->setText("Pedidos@BeiraRio.com.br");
+        ed("EdWebSite")->setText("WWW.BeiraRio.com.br");
+        ed("EdContato")->setText("joão");
+        ed("EdFuncaoContato")->setText("gerente");
+        ed("EdCnpj")->setText("88379771000182");
+        ed("EdInscEst")->setText("0290012345");
+        campo<QDateEdit>("EdDtIniRepresentacao")->setDate(QDate(2024, 3, 15));
+        campo<QSpinBox>("EdDiasEntrega")->setValue(21);
+        campo<QPlainTextEdit>("MObs")->setPlainText("linha 1\nlinha 2");
+        for (int i = 1; i <= 8; ++i)
+            campo<QDoubleSpinBox>(QStringLiteral("EdDesc%1").arg(i).toLatin1())->setValue(i * 1.5);
+        campo<QDoubleSpinBox>("EdIpi")->setValue(5);
+        campo<QDoubleSpinBox>("EdSubsTrib")->setValue(12.25);
+        campo<QRadioButton>("RgTpComissao1")->setChecked(true);
+        campo<QDoubleSpinBox>("EdPercComissao")->setValue(7.5);
+    }
+
+    // Adds a payment condition through the search dialog and the panel.
+    void incluiPlano(const QString& inicio, double minimo, double coef) {
+        aoAbrirModal<TFPesquisa>([inicio](TFPesquisa& dlg) {
+            ASSERT_TRUE(dlg.posiciona(inicio));
+            QTest::mouseClick(dlg.findChild<QPushButton*>("BtOk"), Qt::LeftButton);
+        });
+        campo<QTabWidget>("PcRepresentadas")->setCurrentIndex(2);
+        clica(w(), "BtIncPlano");
+        ASSERT_TRUE(campo<QWidget>("PnlPlano")->isVisible());
+        campo<QDoubleSpinBox>("EdVlMinParc")->setValue(minimo);
+        campo<QDoubleSpinBox>("EdCoefRep")->setValue(coef);
+        clica(w(), "BtConfPlano");
+    }
+    void incluiGrupo(const QString& inicio, double fator) {
+        aoAbrirModal<TFPesquisa>([inicio](TFPesquisa& dlg) {
+            ASSERT_TRUE(dlg.posiciona(inicio));
+            QTest::mouseClick(dlg.findChild<QPushButton*>("BtOk"), Qt::LeftButton);
+        });
+        campo<QTabWidget>("PcRepresentadas")->setCurrentIndex(3);
+        clica(w(), "BtIncGrupo");
+        campo<QDoubleSpinBox>("EdFatCom")->setValue(fator);
+        clica(w(), "BtConfGrupo");
+    }
+    void carrega(int codigo) { digitaESai(ed("EdCodigo"), QString::number(codigo), ed("EdDescricao")); }
+    void confirma(const char* pergunta) {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, pergunta, true);
+        clica(w(), "BtConfirmar");
+        msgs.verifyAllShown();
+    }
+    void incluiMinimo(const QString& razao, const QString& cnpj = "11222333000181") {
+        clica(w(), "BtIncluir");
+        ed("EdDescricao")->setText(razao);
+        ed("EdFantasia")->setText(razao);
+        ed("EdLogradouro")->setText("RUA A");
+        escolheTexto(campo<QComboBox>("CbBairro"), "CENTRO");
+        escolheTexto(campo<QComboBox>("CbCid"), "NOVO HAMBURGO");
+        escolheTexto(campo<QComboBox>("CbUfEmit"), "SC");
+        ed("EdCnpj")->setText(cnpj);
+        ed("EdEmailRecPed")->setText("p@x.com");
+        confirma("Confirma inclusão?");
+    }
+
+    CadastrosKit kit_;
+    // Any box no test expects fails the test instead of waiting for a person.
+    FakeMessages guarda_;
+    std::unique_ptr<TFCadRepresentadas> tela_;
+};
+
+} // namespace
+
+TEST_F(TFCadRepresentadasTest, IncludeStoresEveryColumnWithItsConditionsAndGroupFactors) {
+    clica(w(), "BtIncluir");
+    EXPECT_EQ(tela_->modo(), 1);
+    EXPECT_FALSE(ed("EdCodigo")->isEnabled());
+    EXPECT_EQ(campo<QDateEdit>("EdDtIniRepresentacao")->date(), QDate::currentDate());
+    EXPECT_EQ(campo<QSpinBox>("EdDiasEntrega")->value(), 1);
+    const QString razao = "Calçados Beira Rio Indústria e Comércio de Calçados e Acessórios Ltda Filial";
+    preencheTudo(razao);
+    incluiPlano("30", 150.5, 1.0125);
+    incluiPlano("A VISTA", 0, 0);
+    incluiGrupo("BOL", 2.5);
+    // The conditions are listed by their code.
+    EXPECT_EQ(tela_->planos()->valor(0, "CODCOND").toInt(), 1);
+    confirma("Confirma inclusão?");
+
+    EXPECT_LINHAS(
+        kit_.linhas(kColunas),
+        QStringList{"CODREP=1|RAZSOC=CALÇADOS BEIRA RIO INDÚSTRIA E COMÉRCIO DE CALÇADO|"
+                    "FANTASIA=CALÇADOS BEIRA RIO|NOMEREF=BEIRA|LOGRADOURO=RUA DAS FLORES|"
+                    "NUMEROLOGRADOURO=12 B|CODBAIRRO=5|CEP=93510-000|CODMUNICIPIO=7|UF=RS|"
+                    "FONE1=5135551234|FONE2=5135554321|FAX=5135550000|EMAIL=vendas@beirario.com.br|"
+                    "EMAILRECPED=pedidos@beirario.com.br|WEBSITE=www.beirario.com.br|CONTATO=JOÃO|"
+                    "FUNCAOCONTATO=GERENTE|CNPJ=88379771000182|INSCEST=0290012345|DTINIREP=15/03/2024|"
+                    "QTDDIASENTREGA=21|OBS=linha 1\nlinha 2|PERCDESC1=1,5|PERCDESC2=3|PERCDESC3=4,5|"
+                    "PERCDESC4=6|PERCDESC5=7,5|PERCDESC6=9|PERCDESC7=10,5|PERCDESC8=12|FATIPI=5|"
+                    "SUBSTRIB=12,25|TPCOMISSAO=1|FATCOMISSAO=7,5|IMGREP="});
+    EXPECT_LINHAS(kit_.linhas("SELECT CODREP, CODCOND, VLMINPARC, COEFREP FROM TBCONDREP ORDER BY CODCOND"),
+                  (QStringList{"CODREP=1|CODCOND=1|VLMINPARC=0|COEFREP=0",
+                               "CODREP=1|CODCOND=2|VLMINPARC=150,5|COEFREP=1,0125"}));
+    EXPECT_LINHAS(kit_.linhas("SELECT CODREP, CODGRU, FATCOM, DESCGRU FROM TBGRUPOREP"),
+                  QStringList{"CODREP=1|CODGRU=2|FATCOM=2,5|DESCGRU=BOLSAS"});
+    // The log carries the name as typed.
+    EXPECT_LINHAS(kit_.logs(), QStringList{"TPACAO=1|OBSACAO=Incluiu representada: 1 - " + razao.toUpper()});
+    EXPECT_EQ(tela_->modo(), 0);
+    EXPECT_EQ(w()->focusWidget(), campo<QPushButton>("BtIncluir"));
+}
+
+TEST_F(TFCadRepresentadasTest, AlterRewritesTheRowAndReplacesItsChildRows) {
+    incluiMinimo("PRIMEIRA");
+    clica(w(), "BtIncluir");
+    preencheTudo("SEGUNDA");
+    incluiPlano("A VISTA", 10, 1);
+    incluiGrupo("CALC", 3);
+    confirma("Confirma inclusão?");
+    incluiMinimo("TERCEIRA");
+
+    clica(w(), "BtAlterar");
+    carrega(2);
+    EXPECT_TEXTO(ed("EdDescricao")->text(), "SEGUNDA");
+    EXPECT_EQ(tela_->planos()->linhas(), 1);
+    // A second code loaded replaces the first one's child rows.
+    carrega(1);
+    EXPECT_TEXTO(ed("EdDescricao")->text(), "PRIMEIRA");
+    EXPECT_EQ(tela_->planos()->linhas(), 0);
+    EXPECT_EQ(tela_->grupos()->linhas(), 0);
+    carrega(2);
+    // The loaded row comes back into the fields unchanged: saving it as it is
+    // rewrites the same values.
+    const QStringList antes = kit_.linhas(kColunas);
+    clica(w(), "BtTodosPlano");
+    EXPECT_EQ(tela_->planos()->linhas(), 2);
+    confirma("Confirma alteração?");
+    EXPECT_LINHAS(kit_.linhas(kColunas), antes);
+    EXPECT_LINHAS(kit_.linhas("SELECT CODREP, CODCOND, VLMINPARC, COEFREP FROM TBCONDREP ORDER BY CODCOND"),
+                  (QStringList{"CODREP=2|CODCOND=1|VLMINPARC=0|COEFREP=0",
+                               "CODREP=2|CODCOND=2|VLMINPARC=0|COEFREP=0"}));
+    EXPECT_LINHAS(kit_.linhas("SELECT CODREP, CODGRU, FATCOM FROM TBGRUPOREP"),
+                  QStringList{"CODREP=2|CODGRU=1|FATCOM=3"});
+    EXPECT_TEXTO(kit_.logs().last(), "TPACAO=2|OBSACAO=Alterou o representada: 2 - SEGUNDA");
+
+    // The group's current name is shown, not the copy stored with the factor.
+    kit_.sql("UPDATE TBGRUPO SET DESCGRU='SAPATOS' WHERE CODGRU=1");
+    clica(w(), "BtAlterar");
+    carrega(2);
+    EXPECT_EQ(tela_->grupos()->valor(0, "DESCGRU").toString(), "SAPATOS");
+}
+
+TEST_F(TFCadRepresentadasTest, ChildRowsRefuseDuplicatesAndEditInPlace) {
+    clica(w(), "BtIncluir");
+    incluiPlano("A VISTA", 10, 1);
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, "Plano de pagamento já cadastrado para a representada.");
+        incluiPlano("A VISTA", 99, 9);
+    }
+    ASSERT_EQ(tela_->planos()->linhas(), 1);
+    EXPECT_EQ(tela_->planos()->valor(0, "VLMINPARC").toDouble(), 10);
+
+    incluiGrupo("CALC", 1);
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, "Grupo já cadastrado para a representada.");
+        incluiGrupo("CALC", 5);
+    }
+    EXPECT_EQ(tela_->grupos()->linhas(), 1);
+
+    // F2 on the grid alters the current row; Delete removes it.
+    auto* grade = campo<QTableView>("GridPlanos");
+    campo<QTabWidget>("PcRepresentadas")->setCurrentIndex(2);
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_F2);
+    ASSERT_TRUE(campo<QWidget>("PnlPlano")->isVisible());
+    EXPECT_EQ(campo<QDoubleSpinBox>("EdVlMinParc")->value(), 10);
+    campo<QDoubleSpinBox>("EdCoefRep")->setValue(2.5);
+    clica(w(), "BtConfPlano");
+    EXPECT_EQ(tela_->planos()->valor(0, "COEFREP").toDouble(), 2.5);
+    EXPECT_EQ(tela_->planos()->linhas(), 1);
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Delete);
+    EXPECT_EQ(tela_->planos()->linhas(), 0);
+    // Esc closes an open panel before the screen.
+    campo<QTabWidget>("PcRepresentadas")->setCurrentIndex(3);
+    clica(w(), "BtAltGrupo");
+    ASSERT_TRUE(campo<QWidget>("PnlGrupo")->isVisible());
+    QTest::keyClick(campo<QDoubleSpinBox>("EdFatCom"), Qt::Key_Escape);
+    EXPECT_FALSE(campo<QWidget>("PnlGrupo")->isVisible());
+    EXPECT_TRUE(w()->isVisible());
+}
+
+TEST_F(TFCadRepresentadasTest, ConfirmationChecksInOrder) {
+    const struct {
+        const char* limpa;
+        const char* mensagem;
+    } casos[] = {
+        {"EdDescricao", "Razão social deve ser informada."},
+        {"EdFantasia", "Fantasia deve ser informada."},
+        {"EdLogradouro", "Logradouro deve ser informada."},
+        {"CbCid", "Município deve ser informado."},
+        {"CbBairro", "Bairro deve ser informado."},
+        {"CbUfEmit", "Estado deve ser informado."},
+        {"EdCnpj", "CNPJ deve ser informado."},
+        {"EdEmailRecPed", "E-mail para recepção de pedidos deve ser informado."},
+    };
+    for (const auto& c : casos) {
+        clica(w(), "BtIncluir");
+        preencheTudo("RAZAO");
+        QWidget* alvo = campo<QWidget>(c.limpa);
+        if (auto* e = qobject_cast<QLineEdit*>(alvo)) e->clear();
+        if (auto* l = qobject_cast<QComboBox*>(alvo)) l->setCurrentIndex(-1);
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, c.mensagem);
+        clica(w(), "BtConfirmar");
+        EXPECT_TRUE(msgs.verifyAllShown()) << c.mensagem;
+        EXPECT_TRUE(alvo->hasFocus() || alvo->isAncestorOf(QApplication::focusWidget())) << c.limpa;
+        EXPECT_EQ(tela_->modo(), 1);
+        clica(w(), "BtCancelar");
+    }
+    EXPECT_TRUE(kit_.linhas(kColunas).isEmpty());
+    // In alter mode the code comes first.
+    clica(w(), "BtAlterar");
+    FakeMessages msgs;
+    msgs.expect(MessageKind::Information, "Código deve ser informado.");
+    clica(w(), "BtConfirmar");
+}
+
+TEST_F(TFCadRepresentadasTest, DeleteTakesItsChildRowsAndIsRefusedWhileProductsNameIt) {
+    clica(w(), "BtIncluir");
+    preencheTudo("COM FILHOS");
+    incluiPlano("A VISTA", 10, 1);
+    incluiGrupo("CALC", 3);
+    confirma("Confirma inclusão?");
+    incluiMinimo("COM PRODUTO");
+    kit_.sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO) VALUES (2, 'X1', 'PRODUTO')");
+
+    clica(w(), "BtExcluir");
+    EXPECT_FALSE(ed("EdDescricao")->isEnabled());
+    digitaESai(ed("EdCodigo"), "1", campo<QWidget>("BtConfirmar"));
+    EXPECT_TRUE(campo<QWidget>("BtConfirmar")->hasFocus());
+    confirma("Confirma exclusão?");
+    EXPECT_LINHAS(kit_.linhas("SELECT CODREP FROM TBREPRESENTADAS"), QStringList{"CODREP=2"});
+    EXPECT_TRUE(kit_.linhas("SELECT * FROM TBCONDREP").isEmpty());
+    EXPECT_TRUE(kit_.linhas("SELECT * FROM TBGRUPOREP").isEmpty());
+    EXPECT_TEXTO(kit_.logs().last(), "TPACAO=3|OBSACAO=Excluiu o representada: 1 - COM FILHOS");
+
+    clica(w(), "BtExcluir");
+    digitaESai(ed("EdCodigo"), "2", campo<QWidget>("BtConfirmar"));
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, "Confirma exclusão?", true);
+        msgs.expect(MessageKind::Information, "Problemas na atualização dos dados.");
+        msgs.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        clica(w(), "BtConfirmar");
+        msgs.verifyAllShown();
+    }
+    // Refused: the row stays, and so does the screen's mode.
+    EXPECT_LINHAS(kit_.linhas("SELECT CODREP FROM TBREPRESENTADAS"), QStringList{"CODREP=2"});
+    EXPECT_EQ(tela_->modo(), 3);
+    EXPECT_EQ(kit_.logs().size(), 3);
+}
+
+TEST_F(TFCadRepresentadasTest, CodeLookUpAndPermissions) {
+    incluiMinimo("UMA");
+    clica(w(), "BtAlterar");
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+        carrega(9);
+    }
+    EXPECT_TRUE(ed("EdCodigo")->hasFocus());
+    // A code that failed its look-up after another was loaded leaves the first
+    // one's fields: confirming must not write them to the code typed.
+    carrega(1);
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+        carrega(9);
+    }
+    {
+        // Leaving the code for the button looks it up once more, then the
+        // confirmation refuses.
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+        msgs.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+        clica(w(), "BtConfirmar");
+    }
+    EXPECT_EQ(kit_.logs().size(), 1);
+    ed("EdCodigo")->clear();
+    clica(w(), "BtCancelar");
+
+    kit_.sql("DELETE FROM TBOPUSU");
+    for (const char* b : {"BtIncluir", "BtAlterar", "BtExcluir"}) {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, "Usuário não habilitado para esta operação.");
+        clica(w(), b);
+        EXPECT_EQ(tela_->modo(), 0) << b;
+    }
+}
+
+TEST_F(TFCadRepresentadasTest, StoredLogoPathSurvivesAlterUnlessTheBoxIsTicked) {
+    incluiMinimo("COM LOGO");
+    kit_.sql("UPDATE TBREPRESENTADAS SET IMGREP='/nao/existe/logo.png' WHERE CODREP=1");
+    clica(w(), "BtAlterar");
+    carrega(1);
+    EXPECT_FALSE(campo<QCheckBox>("CbImg")->isChecked());
+    EXPECT_TRUE(campo<QWidget>("ImgRep")->isVisible());
+    EXPECT_EQ(tela_->StrImgRep, "/nao/existe/logo.png");
+    confirma("Confirma alteração?");
+    EXPECT_LINHAS(kit_.linhas("SELECT IMGREP FROM TBREPRESENTADAS"),
+                  QStringList{"IMGREP=/nao/existe/logo.png"});
+
+    clica(w(), "BtAlterar");
+    carrega(1);
+    campo<QCheckBox>("CbImg")->setChecked(true);
+    EXPECT_FALSE(campo<QWidget>("ImgRep")->isVisible());
+    confirma("Confirma alteração?");
+    EXPECT_LINHAS(kit_.linhas("SELECT IMGREP FROM TBREPRESENTADAS"), QStringList{"IMGREP="});
+}
+
+TEST_F(TFCadRepresentadasTest, NotesBreakLinesWithCtrlEnterAndEscClosesTheScreen) {
+    clica(w(), "BtIncluir");
+    campo<QTabWidget>("PcRepresentadas")->setCurrentIndex(1);
+    auto* obs = campo<QPlainTextEdit>("MObs");
+    obs->setFocus();
+    ASSERT_TRUE(waitFor([&] { return obs->hasFocus(); }));
+    typeText(obs, "um");
+    QTest::keyClick(obs, Qt::Key_Return, Qt::ControlModifier);
+    typeText(obs, "dois");
+    EXPECT_TEXTO(obs->toPlainText(), "um\ndois");
+    QTest::keyClick(obs, Qt::Key_Return);
+    EXPECT_FALSE(obs->hasFocus());
+    EXPECT_TEXTO(obs->toPlainText(), "um\ndois");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w()->isVisible());
+}
