@@ -75,9 +75,22 @@ QString testaPopNaRede(const ParametrosTestePop& p) {
     return resultado.texto;
 }
 
+QString escolheNoDialogo(QWidget* pai, const QString& pasta) {
+    QFileDialog dialogo(pai, QStringLiteral("Selecione a imagem"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setNameFilters({QStringLiteral("Imagens (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG *.png *.PNG *.gif "
+                                           "*.GIF *.ico *.ICO)"),
+                            QStringLiteral("Todos os arquivos (*)")});
+    if (!pasta.isEmpty()) dialogo.setDirectory(pasta);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return {};
+    return dialogo.selectedFiles().constFirst();
+}
+
 } // namespace
 
 std::function<QString(const ParametrosTestePop&)> TFConfiguracoes::TestadorPop = testaPopNaRede;
+std::function<QString(QWidget*, const QString&)> TFConfiguracoes::EscolheArquivoImagem = escolheNoDialogo;
 
 namespace {
 
@@ -422,16 +435,11 @@ QWidget* TFConfiguracoes::arquivoImagem(const QString& coluna, QLineEdit** edit,
 }
 
 void TFConfiguracoes::escolheImagem(QLineEdit* edit) {
-    QFileDialog dialogo(this, QStringLiteral("Selecione a imagem"));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilters({QStringLiteral("Imagens (*.bmp *.BMP *.jpg *.JPG *.jpeg *.JPEG *.png *.PNG *.gif "
-                                           "*.GIF *.ico *.ICO)"),
-                            QStringLiteral("Todos os arquivos (*)")});
     const QFileInfo atual(edit->text());
-    if (!edit->text().isEmpty() && atual.dir().exists()) dialogo.setDirectory(atual.dir());
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
-    edit->setText(QFileInfo(dialogo.selectedFiles().constFirst()).absoluteFilePath());
+    const QString pasta = !edit->text().isEmpty() && atual.dir().exists() ? atual.dir().path() : QString();
+    const QString arquivo = EscolheArquivoImagem ? EscolheArquivoImagem(this, pasta) : QString();
+    if (arquivo.isEmpty()) return;
+    edit->setText(QFileInfo(arquivo).absoluteFilePath());
 }
 
 // ---------------------------------------------------------------- pages

@@ -57,6 +57,9 @@ public:
     // Tries a POP3 connection with the typed settings and returns the text to show.
     // Empty until the mail client is wired in; then the test reports a failure.
     static std::function<QString(const ParametrosTestePop&)> TestadorPop;
+    // Asks for a picture file, starting in the given folder; empty when the user
+    // gives up. The file dialog by default; tests put their choice in its place.
+    static std::function<QString(QWidget* pai, const QString& pasta)> EscolheArquivoImagem;
 
     // The settings of the receiving page as they stand (the stored password when
     // none was typed).

@@ -19,12 +19,16 @@
 #include "registries/TFCadMarca.h"
 #include "registries/TFCadMunicipios.h"
 #include "registries/TFCadPlanoConta.h"
+#include "registries/TFCadProdutos.h"
 #include "registries/TFCadProvedorCusto.h"
 #include "registries/TFCadRegiao.h"
+#include "registries/TFCadRepresentadas.h"
 #include "registries/TFCadSitCheques.h"
 #include "registries/TFCadTpCobranca.h"
 #include "registries/TFCadTransp.h"
 #include "registries/TFCadUF.h"
+#include "registries/TFCadVendedores.h"
+#include "registries/TFConsultaProRep.h"
 #include "registries/TFConsultaTransp.h"
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
@@ -121,6 +125,10 @@ TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(ne
     registraTela("TFCadGrupos", [] { return new TFCadGrupos; });
     registraTela("TFCadFormasPgto", [] { return new TFCadFormasPgto; });
     registraTela("TFCadCliente", [] { return new TFCadCliente; });
+    registraTela("TFCadRepresentadas", [] { return new TFCadRepresentadas; });
+    registraTela("TFCadProdutos", [] { return new TFCadProdutos; });
+    registraTela("TFCadVendedores", [] { return new TFCadVendedores; });
+    registraTela("TFConsultaProRep", [this] { return new TFConsultaProRep(this); });
     registraTela("TFCadTransp", [] { return new TFCadTransp; });
     registraTela("TFConsultaTransp", [] { return new TFConsultaTransp; });
     registraTela("TFCadFonecedores", [] { return new TFCadFonecedores; });

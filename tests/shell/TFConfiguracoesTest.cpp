@@ -864,20 +864,27 @@ TEST(TFConfiguracoes, PictureButtonsStoreTheChosenFilesFullPath) {
         QLineEdit* edit;
         QString arquivo;
     } casos[] = {{d.BtIMGBACKCLI, d.EdIMGBACKCLI, "fundo.png"}, {d.BtIMGPEDCLI, d.EdIMGPEDCLI, "logo.png"}};
+    struct Volta {
+        std::function<QString(QWidget*, const QString&)> antes = TFConfiguracoes::EscolheArquivoImagem;
+        ~Volta() { TFConfiguracoes::EscolheArquivoImagem = antes; }
+    } volta;
+    QString escolha;
+    QStringList pastas;
+    TFConfiguracoes::EscolheArquivoImagem = [&](QWidget*, const QString& inicio) {
+        pastas << inicio;
+        return escolha;
+    };
     for (const auto& c : casos) {
-        aoAbrirModal("QFileDialog", [&](QWidget* w) {
-            auto* fd = static_cast<QFileDialog*>(w);
-            fd->setDirectory(pasta);
-            fd->selectFile(c.arquivo);
-            QMetaObject::invokeMethod(fd, "accept");
-        });
+        escolha = pasta + "/" + c.arquivo;
         c.botao->click();
         EXPECT_EQ(c.edit->text(), QDir(pasta).absoluteFilePath(c.arquivo));
     }
-    // Giving up the choice leaves the path as it was.
-    aoAbrirModal("QFileDialog", [](QWidget* w) { static_cast<QFileDialog*>(w)->reject(); });
+    // Giving up the choice leaves the path as it was; the next choice starts in the
+    // folder of the file chosen before.
+    escolha.clear();
     d.BtIMGBACKCLI->click();
     EXPECT_EQ(d.EdIMGBACKCLI->text(), QDir(pasta).absoluteFilePath("fundo.png"));
+    EXPECT_EQ(pastas.value(2), QDir(pasta).absolutePath());
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Question, kPergunta, true).expect(MessageKind::Information, kSalvas);
