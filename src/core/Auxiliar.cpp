@@ -200,6 +200,10 @@ QString SoNumerosSinal(const QString& texto) {
     return filtraNumeros(texto, true);
 }
 
+QString CortaTexto(const QString& texto, int largura) {
+    return texto.left(largura).trimmed();
+}
+
 // --- documents and text ---
 
 namespace {

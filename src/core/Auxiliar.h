@@ -56,6 +56,10 @@ QString CentenaPorExtenso(int n);
 bool MesmoValor(const QString& valor1, const QString& valor2);
 // Digits and "," only; the empty text counts as "0".
 QString SoNumeros(const QString& texto);
+
+// A text cut to the column's width, then trimmed of blanks at both ends: how the
+// registries store what was typed.
+QString CortaTexto(const QString& texto, int largura);
 // Digits, "," and "-" only; the empty text counts as "0".
 QString SoNumerosSinal(const QString& texto);
 

@@ -8,16 +8,6 @@ namespace velmora {
 
 namespace {
 
-void caixa(QLineEdit* ed, bool alta) {
-    QObject::connect(ed, &QLineEdit::textEdited, ed, [ed, alta](const QString& texto) {
-        const QString novo = alta ? texto.toUpper() : texto.toLower();
-        if (novo == texto) return;
-        const int pos = ed->cursorPosition();
-        ed->setText(novo);
-        ed->setCursorPosition(pos);
-    });
-}
-
 // Insert in a date field opens its calendar.
 class Calendario : public QObject {
 public:
@@ -49,18 +39,6 @@ private:
 };
 
 } // namespace
-
-void CaixaAlta(QLineEdit* ed) {
-    caixa(ed, true);
-}
-
-void CaixaBaixa(QLineEdit* ed) {
-    caixa(ed, false);
-}
-
-QString CortaTexto(const QString& texto, int largura) {
-    return texto.left(largura).trimmed();
-}
 
 QString SoDigitos(const QString& texto) {
     QString d;

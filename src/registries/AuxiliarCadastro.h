@@ -8,12 +8,6 @@ class QLineEdit;
 // Small routines of the client registry's fields.
 namespace velmora {
 
-// The field turns what is typed into capitals / small letters, as the registry's
-// upper- and lower-case fields do.
-void CaixaAlta(QLineEdit* ed);
-void CaixaBaixa(QLineEdit* ed);
-// Cut to the column's width, then trimmed of blanks at both ends.
-QString CortaTexto(const QString& texto, int largura);
 // The ASCII digits of a text (masked documents, phones), nothing else.
 QString SoDigitos(const QString& texto);
 // "dd/mm/yyyy" of a date field to the stored value; an invalid text gives a null value.

@@ -12,35 +12,7 @@
 
 namespace velmora {
 
-namespace {
-
-void trocaCaixa(QLineEdit* edit, bool maiusculo, bool soDigitado) {
-    auto troca = [edit, maiusculo](const QString& texto) {
-        const QString novo = maiusculo ? texto.toUpper() : texto.toLower();
-        if (novo == texto) return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(novo);
-        edit->setCursorPosition(cursor);
-    };
-    if (soDigitado)
-        QObject::connect(edit, &QLineEdit::textEdited, edit, troca);
-    else
-        QObject::connect(edit, &QLineEdit::textChanged, edit, troca);
-}
-
-} // namespace
-
-void CampoMaiusculo(QLineEdit* edit, bool soDigitado) {
-    trocaCaixa(edit, true, soDigitado);
-}
-
-void CampoMinusculo(QLineEdit* edit) {
-    trocaCaixa(edit, false, false);
-}
-
-QString Corta(const QString& texto, int n) {
-    return texto.left(n).trimmed();
-}
+namespace {} // namespace
 
 QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent) {
     auto* c = new QDoubleSpinBox(parent);

@@ -18,14 +18,6 @@ class Transaction;
 
 // Small pieces the manufacturer, product and seller screens share.
 
-// The edit puts its text in upper (or lower) case, as the documented fields do;
-// soDigitado leaves alone what the program sets (a key read back from a row).
-void CampoMaiusculo(QLineEdit* edit, bool soDigitado = false);
-void CampoMinusculo(QLineEdit* edit);
-
-// A text cut to its first n characters, then trimmed.
-QString Corta(const QString& texto, int n);
-
 // An amount or percentage field: pt-BR, the given decimals, no arrows.
 QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent);
 // Shows a stored value. The field shows fewer decimals than a row may hold (an

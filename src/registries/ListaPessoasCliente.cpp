@@ -9,6 +9,7 @@
 #include "registries/CampoFone.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
+#include "ui/Maiusculas.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -163,8 +164,8 @@ ListaPessoasCliente::ListaPessoasCliente(Config config, Transaction& tr, QWidget
                 e->setInputMask(QStringLiteral("999.999.999-99;_"));
             else
                 e->setMaxLength(c.largura);
-            if (c.caixa == Caixa::Alta) CaixaAlta(e);
-            if (c.caixa == Caixa::Baixa) CaixaBaixa(e);
+            if (c.caixa == Caixa::Alta) MaiusculasAoDigitar(e);
+            if (c.caixa == Caixa::Baixa) MinusculasAoDigitar(e);
             w = e;
             break;
         }

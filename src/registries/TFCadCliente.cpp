@@ -13,6 +13,7 @@
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
+#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -202,10 +203,10 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     poeAba(g, ++lin, 0, new QLabel(QStringLiteral("Fax:"), abaPrincipal),
            fone("FAXCLI", "EdFax", abaPrincipal));
     QLineEdit* email = texto("EMAILCLI", "EdEmail", 200);
-    CaixaBaixa(email);
+    MinusculasAoDigitar(email);
     poeAba(g, ++lin, 0, new QLabel(QStringLiteral("E-mail:"), abaPrincipal), email);
     QLineEdit* site = texto("HOMEPAGECLI", "EdHomePage", 200);
-    CaixaBaixa(site);
+    MinusculasAoDigitar(site);
     poeAba(g, lin, 1, new QLabel(QStringLiteral("WebSite:"), abaPrincipal), site);
     RgRestringeCli = new GrupoOpcoes(QStringLiteral("RgRestringeCli"), QStringLiteral("Restringir:"),
                                      {u("Sim"), u("Não")}, abaPrincipal);

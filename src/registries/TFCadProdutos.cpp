@@ -1,5 +1,6 @@
 #include "registries/TFCadProdutos.h"
 
+#include "core/Auxiliar.h"
 #include "db/Query.h"
 #include "registries/CamposCadastro.h"
 #include "registries/TFConsultaProRep.h"
@@ -8,6 +9,7 @@
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
+#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -42,7 +44,10 @@ QLineEdit* edit(QWidget* pai, const char* nome, int maximo, bool soDigitado = fa
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
     if (maximo > 0) e->setMaxLength(maximo);
-    CampoMaiusculo(e, soDigitado);
+    if (soDigitado)
+        MaiusculasAoDigitar(e);
+    else
+        ForcaMaiusculas(e);
     return e;
 }
 
@@ -380,7 +385,7 @@ void TFCadProdutos::pesquisa() {
 }
 
 void TFCadProdutos::incluiCor() {
-    const QString cor = Corta(EdCor->text(), 50);
+    const QString cor = CortaTexto(EdCor->text(), 50);
     if (cor.isEmpty())
         Messages::information(this, "Cor da grade deve ser informada!");
     else if (cores_->procura("DESCCOR", cor) >= 0)
@@ -393,7 +398,7 @@ void TFCadProdutos::incluiCor() {
 }
 
 void TFCadProdutos::incluiTamanho() {
-    const QString tam = Corta(EdTam->text(), 50);
+    const QString tam = CortaTexto(EdTam->text(), 50);
     if (tam.isEmpty())
         Messages::information(this, "Tamanho da grade deve ser informada!");
     else if (tamanhos_->procura("DESCGRADE", tam) >= 0)
@@ -468,7 +473,7 @@ void TFCadProdutos::gravaGrade(int rep, const QString& codigo) {
     for (int i = 0; i < cores_->linhas(); ++i) {
         c.setParam("REPPRO", rep);
         c.setParam("CODPRO", codigo);
-        c.setParam("DESCCOR", Corta(cores_->valor(i, "DESCCOR").toString(), 50));
+        c.setParam("DESCCOR", CortaTexto(cores_->valor(i, "DESCCOR").toString(), 50));
         c.exec();
     }
     Query t(tr,
@@ -476,7 +481,7 @@ void TFCadProdutos::gravaGrade(int rep, const QString& codigo) {
     for (int i = 0; i < tamanhos_->linhas(); ++i) {
         t.setParam("REPPRO", rep);
         t.setParam("CODPRO", codigo);
-        t.setParam("DESCGRADE", Corta(tamanhos_->valor(i, "DESCGRADE").toString(), 50));
+        t.setParam("DESCGRADE", CortaTexto(tamanhos_->valor(i, "DESCGRADE").toString(), 50));
         t.exec();
     }
 }
@@ -488,14 +493,14 @@ void parametrosProduto(Query& q, int rep, const QString& codigo, QLineEdit* desc
                        QComboBox* marca, QLineEdit* ref) {
     q.setParam("REPPRO", rep);
     q.setParam("CODPRO", codigo);
-    q.setParam("DESCPRO", Corta(desc->text(), 100).toUpper());
-    q.setParam("UNPRO", Corta(und->text(), 2).toUpper());
+    q.setParam("DESCPRO", CortaTexto(desc->text(), 100).toUpper());
+    q.setParam("UNPRO", CortaTexto(und->text(), 2).toUpper());
     q.setParam("PRVENDA", ValorCampo(preco));
     q.setParam("QTDEMB", ValorCampo(emb));
     q.setParam("ATIVO", sit->currentIndex() == 1 ? 1 : 0);
     q.setParam("CODGRUPO", grupo->currentIndex() < 0 ? 0 : ChaveLista(grupo).toInt());
     q.setParam("CODMARCA", marca->currentIndex() < 0 ? 0 : ChaveLista(marca).toInt());
-    q.setParam("REFPRO", Corta(ref->text(), 100).toUpper());
+    q.setParam("REFPRO", CortaTexto(ref->text(), 100).toUpper());
 }
 
 } // namespace

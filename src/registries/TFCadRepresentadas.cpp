@@ -11,6 +11,7 @@
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
+#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 #include "ui/TFPesquisa.h"
@@ -150,9 +151,9 @@ void TFCadRepresentadas::montaTela() {
     EdCnpj->setInputMask("99.999.999/9999-99");
     EdInscEst = edit(principal, "EdInscEst", 40);
     for (QLineEdit* e : {EdDescricao, EdFantasia, EdNomeRef, EdLogradouro, EdContato, EdFuncaoContato})
-        CampoMaiusculo(e);
+        ForcaMaiusculas(e);
     for (QLineEdit* e : {EdEmail, EdEmailRecPed, EdWebSite})
-        CampoMinusculo(e);
+        ForcaMinusculas(e);
     EdDtIniRepresentacao = new QDateEdit(principal);
     EdDtIniRepresentacao->setObjectName("EdDtIniRepresentacao");
     EdDtIniRepresentacao->setDisplayFormat("dd/MM/yyyy");
@@ -701,11 +702,11 @@ void TFCadRepresentadas::grava(bool novo, int codigo) {
              : QStringLiteral("UPDATE TBREPRESENTADAS SET %1 WHERE CODREP=:CODREP").arg(pares.join(", "));
     Query q(FPrincipal->FbTrans, sql);
     q.setParam("CODREP", codigo);
-    q.setParam("RAZSOC", Corta(EdDescricao->text(), 50).toUpper());
-    q.setParam("FANTASIA", Corta(EdFantasia->text(), 50).toUpper());
-    q.setParam("NOMEREF", Corta(EdNomeRef->text(), 50).toUpper());
-    q.setParam("LOGRADOURO", Corta(EdLogradouro->text(), 100).toUpper());
-    q.setParam("NUMEROLOGRADOURO", Corta(EdNumero->text(), 20));
+    q.setParam("RAZSOC", CortaTexto(EdDescricao->text(), 50).toUpper());
+    q.setParam("FANTASIA", CortaTexto(EdFantasia->text(), 50).toUpper());
+    q.setParam("NOMEREF", CortaTexto(EdNomeRef->text(), 50).toUpper());
+    q.setParam("LOGRADOURO", CortaTexto(EdLogradouro->text(), 100).toUpper());
+    q.setParam("NUMEROLOGRADOURO", CortaTexto(EdNumero->text(), 20));
     q.setParam("CODBAIRRO", ChaveLista(CbBairro));
     // Stored with its hyphen; nothing when no digit was typed.
     q.setParam("CEP", digitos(EdCep).isEmpty() ? QString() : EdCep->text().trimmed());
@@ -714,13 +715,13 @@ void TFCadRepresentadas::grava(bool novo, int codigo) {
     q.setParam("FONE1", digitos(EdFone1));
     q.setParam("FONE2", digitos(EdFone2));
     q.setParam("FAX", digitos(EdFax));
-    q.setParam("EMAIL", Corta(EdEmail->text(), 200).toLower());
-    q.setParam("EMAILRECPED", Corta(EdEmailRecPed->text(), 200).toLower());
-    q.setParam("WEBSITE", Corta(EdWebSite->text(), 200).toLower());
-    q.setParam("CONTATO", Corta(EdContato->text(), 50).toUpper());
-    q.setParam("FUNCAOCONTATO", Corta(EdFuncaoContato->text(), 50).toUpper());
+    q.setParam("EMAIL", CortaTexto(EdEmail->text(), 200).toLower());
+    q.setParam("EMAILRECPED", CortaTexto(EdEmailRecPed->text(), 200).toLower());
+    q.setParam("WEBSITE", CortaTexto(EdWebSite->text(), 200).toLower());
+    q.setParam("CONTATO", CortaTexto(EdContato->text(), 50).toUpper());
+    q.setParam("FUNCAOCONTATO", CortaTexto(EdFuncaoContato->text(), 50).toUpper());
     q.setParam("CNPJ", digitos(EdCnpj));
-    q.setParam("INSCEST", Corta(EdInscEst->text(), 40));
+    q.setParam("INSCEST", CortaTexto(EdInscEst->text(), 40));
     if (EdDtIniRepresentacao->date() == semData())
         q.setNull("DTINIREP");
     else

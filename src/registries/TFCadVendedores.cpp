@@ -11,6 +11,7 @@
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
+#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -118,7 +119,7 @@ void TFCadVendedores::montaTela() {
     edCodigo_ = new CampoCodigo("EdCodigo", {}, "BtPesqCodigo", principal);
     edCodigo_->setInvalidoSemPonto(true);
     EdDescricao = edit(principal, "EdDescricao", 50);
-    CampoMaiusculo(EdDescricao);
+    ForcaMaiusculas(EdDescricao);
     EdEndVend = edit(principal, "EdEndVend", 50);
     CbBairro = combo(principal, "CbBairro");
     CbCidade = combo(principal, "CbCidade");
@@ -132,12 +133,12 @@ void TFCadVendedores::montaTela() {
     EdCpf = edit(principal, "EdCpf", 0);
     EdCpf->setInputMask("999.999.999-99");
     EdRg = edit(principal, "EdRg", 20);
-    CampoMaiusculo(EdRg);
+    ForcaMaiusculas(EdRg);
     EdDtCadastro = edit(principal, "EdDtCadastro", 0);
     EdDtCadastro->setInputMask("99/99/9999");
     EdDtCadastro->setText(QDate::currentDate().toString("dd/MM/yyyy"));
     EdEmail = edit(principal, "EdEmail", 100);
-    CampoMinusculo(EdEmail);
+    ForcaMinusculas(EdEmail);
     CbAtivo = combo(principal, "CbAtivo", {"Sim", "Não"});
     int l = 0;
     auto linha = [&](QWidget* pai, QGridLayout* grade, const QString& rotulo, QWidget* w, int col) {
@@ -584,20 +585,20 @@ void TFCadVendedores::gravaCampos(bool novo, int codigo) {
                              "WHERE CODVEND=:CODVEND");
     Query q(FPrincipal->FbTrans, sql);
     q.setParam("CODVEND", codigo);
-    q.setParam("NOMEVEND", Corta(EdDescricao->text(), 50).toUpper());
-    q.setParam("ENDERECOVEND", Corta(EdEndVend->text(), 50));
+    q.setParam("NOMEVEND", CortaTexto(EdDescricao->text(), 50).toUpper());
+    q.setParam("ENDERECOVEND", CortaTexto(EdEndVend->text(), 50));
     q.setParam("CODBAIVEND", ChaveLista(CbBairro));
     q.setParam("CODCIDVEND", ChaveLista(CbCidade));
     q.setParam("UFVEND", ChaveLista(CbUF).toString().trimmed());
-    q.setParam("REFERENCIAVEND", Corta(EdRefVend->text(), 50));
+    q.setParam("REFERENCIAVEND", CortaTexto(EdRefVend->text(), 50));
     // The masks keep no punctuation: the digits as typed.
     q.setParam("FONE1VEND", SoNumeros(EdFone1->text()));
     q.setParam("FONE2VEND", SoNumeros(EdFone2->text()));
     q.setParam("FAXVEND", SoNumeros(EdFax->text()));
-    q.setParam("CPFVEND", Corta(SoNumeros(EdCpf->text()), 20));
-    q.setParam("RGVEND", Corta(EdRg->text(), 20).toUpper());
+    q.setParam("CPFVEND", CortaTexto(SoNumeros(EdCpf->text()), 20));
+    q.setParam("RGVEND", CortaTexto(EdRg->text(), 20).toUpper());
     q.setParam("DTADMVEND", QDate::fromString(EdDtCadastro->text(), "dd/MM/yyyy"));
-    q.setParam("EMAILVEND", Corta(EdEmail->text(), 100).toLower());
+    q.setParam("EMAILVEND", CortaTexto(EdEmail->text(), 100).toLower());
     q.setParam("ATIVO", CbAtivo->currentIndex() == 1 ? 1 : 0);
     q.setParam("ATIVAALERTAMETA", CbAtivaAlerta->currentIndex() == 1 ? 1 : 0);
     q.setParam("OBS", EdObsVend->toPlainText().toUpper());

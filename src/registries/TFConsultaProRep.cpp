@@ -1,5 +1,6 @@
 #include "registries/TFConsultaProRep.h"
 
+#include "core/Auxiliar.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "registries/CamposCadastro.h"
@@ -7,6 +8,7 @@
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
+#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -33,7 +35,7 @@ QLineEdit* edit(QWidget* pai, const char* nome, int maximo, bool maiusculo = tru
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
     if (maximo > 0) e->setMaxLength(maximo);
-    if (maiusculo) CampoMaiusculo(e);
+    if (maiusculo) ForcaMaiusculas(e);
     return e;
 }
 
@@ -318,12 +320,12 @@ void TFConsultaProRep::confirmaAlteracao() {
         Query q(tr,
                 "UPDATE TBPRODUTO SET DESCPRO=:DESCPRO, UNPRO=:UNPRO, PRVENDA=:PRVENDA, CODGRUPO=:CODGRUPO, "
                 "QTDEMB=:QTDEMB, REFPRO=:REFPRO, CODMARCA=:CODMARCA WHERE REPPRO=:REPPRO AND CODPRO=:CODPRO");
-        q.setParam("DESCPRO", Corta(EdDescAlt->text(), 100).toUpper());
-        q.setParam("UNPRO", Corta(EdUndAlt->text(), 2).toUpper());
+        q.setParam("DESCPRO", CortaTexto(EdDescAlt->text(), 100).toUpper());
+        q.setParam("UNPRO", CortaTexto(EdUndAlt->text(), 2).toUpper());
         q.setParam("PRVENDA", ValorCampo(EdPrVendaAlt));
         q.setParam("CODGRUPO", CbGrupoAlt->currentIndex() < 0 ? 0 : ChaveLista(CbGrupoAlt).toInt());
         q.setParam("QTDEMB", ValorCampo(EdQtdEmbAlt));
-        q.setParam("REFPRO", Corta(EdRefAlt->text(), 100).toUpper());
+        q.setParam("REFPRO", CortaTexto(EdRefAlt->text(), 100).toUpper());
         q.setParam("CODMARCA", CbMarcaAlt->currentIndex() < 0 ? 0 : ChaveLista(CbMarcaAlt).toInt());
         q.setParam("REPPRO", repAlt_);
         q.setParam("CODPRO", CdReg);

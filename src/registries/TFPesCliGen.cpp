@@ -7,6 +7,7 @@
 #include "registries/CampoFone.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -57,7 +58,7 @@ TFPesCliGen::TFPesCliGen(QWidget* parent)
     EdNomCli = new QLineEdit(this);
     EdNomCli->setObjectName(QStringLiteral("EdNomCli"));
     EdNomCli->setMaxLength(50);
-    CaixaAlta(EdNomCli);
+    MaiusculasAoDigitar(EdNomCli);
     auto* lb = new QLabel(QString::fromUtf8("Co&nteúdo:"), this);
     lb->setBuddy(EdNomCli);
     filtros->addWidget(lb, 0, 0);

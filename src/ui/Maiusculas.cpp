@@ -22,6 +22,16 @@ private:
     bool maiuscula_;
 };
 
+void trocaAoDigitar(QLineEdit* edit, bool maiuscula) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, maiuscula](const QString& texto) {
+        const QString novo = maiuscula ? texto.toUpper() : texto.toLower();
+        if (novo == texto) return;
+        const int cursor = edit->cursorPosition();
+        edit->setText(novo);
+        edit->setCursorPosition(cursor);
+    });
+}
+
 } // namespace
 
 void ForcaMaiusculas(QLineEdit* edit) {
@@ -30,6 +40,14 @@ void ForcaMaiusculas(QLineEdit* edit) {
 
 void ForcaMinusculas(QLineEdit* edit) {
     edit->setValidator(new ValidadorCaixa(false, edit));
+}
+
+void MaiusculasAoDigitar(QLineEdit* edit) {
+    trocaAoDigitar(edit, true);
+}
+
+void MinusculasAoDigitar(QLineEdit* edit) {
+    trocaAoDigitar(edit, false);
 }
 
 } // namespace velmora

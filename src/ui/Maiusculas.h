@@ -11,4 +11,10 @@ void ForcaMaiusculas(QLineEdit* edit);
 // The same in small letters (mail addresses and logins).
 void ForcaMinusculas(QLineEdit* edit);
 
+// Only what the user types is turned to capitals (small letters); text the program
+// puts in stays as it was stored (a key an import wrote in small letters must still
+// be found).
+void MaiusculasAoDigitar(QLineEdit* edit);
+void MinusculasAoDigitar(QLineEdit* edit);
+
 } // namespace velmora
