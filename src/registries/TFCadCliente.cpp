@@ -746,10 +746,7 @@ void TFCadCliente::BtFichaCliClick() {
 // --- keys, activation, closing ---
 
 void TFCadCliente::fechaTela() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    FechaTela(this);
 }
 
 void TFCadCliente::aoTeclarEsc() {

@@ -177,7 +177,7 @@ void TFCadProdutos::montaTela() {
     liga(BtExcluir, &TFCadProdutos::BtExcluirClick);
     liga(BtConfirmar, &TFCadProdutos::BtConfirmarClick);
     liga(BtCancelar, &TFCadProdutos::BtCancelarClick);
-    connect(BtSair, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtSair, &QPushButton::clicked, this, [this] { FechaTela(this); });
     liga(BtPesqCodigo, &TFCadProdutos::pesquisa);
     liga(BtIncCor, &TFCadProdutos::incluiCor);
     liga(BtIncTam, &TFCadProdutos::incluiTamanho);
@@ -208,7 +208,7 @@ void TFCadProdutos::reabreListas() {
 
 void TFCadProdutos::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_Escape) {
-        close();
+        FechaTela(this);
         return;
     }
     QWidget::keyPressEvent(evento);

@@ -351,7 +351,7 @@ void TFCadRepresentadas::montaTela() {
     liga(BtExcluir, &TFCadRepresentadas::BtExcluirClick);
     liga(BtConfirmar, &TFCadRepresentadas::BtConfirmarClick);
     liga(BtCancelar, &TFCadRepresentadas::BtCancelarClick);
-    connect(BtSair, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtSair, &QPushButton::clicked, this, [this] { FechaTela(this); });
     liga(BtIncPlano, &TFCadRepresentadas::incluiPlano);
     liga(BtAltPlano, &TFCadRepresentadas::alteraPlano);
     liga(BtExcPlano, &TFCadRepresentadas::excluiPlano);
@@ -415,7 +415,7 @@ void TFCadRepresentadas::keyPressEvent(QKeyEvent* evento) {
         else if (PnlGrupo->isVisible())
             fechaPainelGrupo();
         else
-            close();
+            FechaTela(this);
         return;
     }
     QWidget::keyPressEvent(evento);

@@ -262,7 +262,7 @@ void TFCadVendedores::montaTela() {
     liga(BtExcluir, &TFCadVendedores::BtExcluirClick);
     liga(BtConfirmar, &TFCadVendedores::BtConfirmarClick);
     liga(BtCancelar, &TFCadVendedores::BtCancelarClick);
-    connect(BtSair, &QPushButton::clicked, this, &QWidget::close);
+    connect(BtSair, &QPushButton::clicked, this, [this] { FechaTela(this); });
     liga(BtIncCom, &TFCadVendedores::BtIncComClick);
     liga(BtAltICom, &TFCadVendedores::BtAltIComClick);
     liga(BtExcCom, &TFCadVendedores::BtExcComClick);
@@ -323,7 +323,7 @@ void TFCadVendedores::reabreListas() {
 
 void TFCadVendedores::keyPressEvent(QKeyEvent* evento) {
     if (evento->key() == Qt::Key_Escape) {
-        close();
+        FechaTela(this);
         return;
     }
     QWidget::keyPressEvent(evento);

@@ -9,6 +9,7 @@
 #include "ui/Ribbon.h"
 #include "ui/RibbonDados.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -262,4 +263,38 @@ TEST(ProgramaVelmora, AStartWithoutItsDatabaseSaysWhatToDoOnce) {
     EXPECT_EQ(log.readAll().count("================================================================"), 2)
         << "one block in the error log";
     EXPECT_FALSE(w.Logado);
+}
+
+// "&Sair" of a screen opened from the ribbon closes its frame with it: no empty
+// frame stays behind in the work area.
+TEST_F(TFPrincipalTest, LeavingAScreenClosesItsFrame) {
+    w_->show();
+    const struct {
+        const char* aba;
+        const char* grupo;
+        const char* legenda;
+        const char* codigo;
+        const char* sair;
+    } casos[] = {
+        {"Cadastros", "Principal", "Clientes", "01.04", "cxButton7"},
+        {"Cadastros", "Principal", "Representadas", "01.02", "BtSair"},
+        {"Cadastros", "Principal", "Produtos", "01.03", "BtSair"},
+        {"Cadastros", "Principal", "Vendedores", "01.05", "BtSair"},
+        {"Cadastros", "Principal", "Usuários", "01.01", "BtnSair"},
+        {"Cadastros", "Principal", "Transportadoras", "01.06", "BitBtn5"},
+        {"Tabelas", "Básicas", "Estados", "02.01", "cxButton5"},
+        {"Tabelas", "Básicas", "Categorias", "02.04", "BitBtn5"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.legenda);
+        concede(c.codigo);
+        w_->botao(QString::fromUtf8(c.aba), QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))
+            ->click();
+        ASSERT_EQ(w_->areaFilhas()->subWindowList().size(), 1);
+        QWidget* tela = w_->areaFilhas()->subWindowList().constFirst()->widget();
+        auto* sair = tela->findChild<QAbstractButton*>(c.sair);
+        ASSERT_NE(sair, nullptr);
+        sair->click();
+        EXPECT_TRUE(waitFor([&] { return w_->areaFilhas()->subWindowList().isEmpty(); }));
+    }
 }
