@@ -5,14 +5,44 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QTableView>
 
 namespace velmora {
 
 namespace {} // namespace
+
+QPushButton* BotaoCadastro(QWidget* pai, const char* nome, const QString& texto) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* EditCadastro(QWidget* pai, const char* nome, int maximo) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    if (maximo > 0) e->setMaxLength(maximo);
+    return e;
+}
+
+BotoesCadastro MontaBotoesCadastro(QWidget* tela, const QString& captionCancelar) {
+    BotoesCadastro b{BotaoCadastro(tela, "BtIncluir", QStringLiteral("&Incluir")),
+                     BotaoCadastro(tela, "BtAlterar", QStringLiteral("&Alterar")),
+                     BotaoCadastro(tela, "BtExcluir", QStringLiteral("&Excluir")),
+                     BotaoCadastro(tela, "BtConfirmar", QStringLiteral("Con&firmar")),
+                     BotaoCadastro(tela, "BtCancelar", captionCancelar),
+                     BotaoCadastro(tela, "BtSair", QStringLiteral("&Sair")),
+                     new QHBoxLayout};
+    for (QPushButton* bt : {b.BtIncluir, b.BtAlterar, b.BtExcluir, b.BtConfirmar, b.BtCancelar, b.BtSair})
+        b.linha->addWidget(bt);
+    b.linha->addStretch();
+    return b;
+}
 
 QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent) {
     auto* c = new QDoubleSpinBox(parent);

@@ -6,6 +6,8 @@
 #include <QVariant>
 
 class QComboBox;
+class QHBoxLayout;
+class QPushButton;
 class QDoubleSpinBox;
 class QLineEdit;
 class QTableView;
@@ -17,6 +19,26 @@ class TabelaTrabalho;
 class Transaction;
 
 // Small pieces the manufacturer, product and seller screens share.
+
+// A button that Enter does not press by itself (Enter moves between controls).
+QPushButton* BotaoCadastro(QWidget* pai, const char* nome, const QString& texto);
+// A text edit of the given name; maximo 0 leaves its length free.
+QLineEdit* EditCadastro(QWidget* pai, const char* nome, int maximo);
+
+// The row of operation buttons of these registries, left to right, with the
+// documented names: "&Incluir", "&Alterar", "&Excluir", "Con&firmar",
+// "&Cancelar" (captionCancelar when a screen words it otherwise) and "&Sair".
+struct BotoesCadastro {
+    QPushButton* BtIncluir;
+    QPushButton* BtAlterar;
+    QPushButton* BtExcluir;
+    QPushButton* BtConfirmar;
+    QPushButton* BtCancelar;
+    QPushButton* BtSair;
+    QHBoxLayout* linha;
+};
+BotoesCadastro MontaBotoesCadastro(QWidget* tela,
+                                   const QString& captionCancelar = QStringLiteral("&Cancelar"));
 
 // An amount or percentage field: pt-BR, the given decimals, no arrows.
 QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent);

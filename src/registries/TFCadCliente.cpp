@@ -16,6 +16,7 @@
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
+#include "ui/VigiaCampo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,12 +49,6 @@ enum { Sim = 0, Nao = 1 };
 
 QString u(const char* texto) {
     return QString::fromUtf8(texto);
-}
-
-QWidget* janelaDe(QWidget* w) {
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p)) return p;
-    return nullptr;
 }
 
 QLineEdit* novoEdit(QWidget* pai, const QString& nome, int largura = 0) {
@@ -774,9 +769,8 @@ bool TFCadCliente::eventFilter(QObject* objeto, QEvent* evento) {
             // A box or dialog coming up is not leaving the field, nor is anything
             // while its own look-up runs.
             const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-            QWidget* novo = QApplication::focusWidget();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && novo &&
-                novo != EdCodigo && janelaDe(novo) == janelaDe(EdCodigo) && !EdCodigo->isReadOnly()) {
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+                VigiaCampo::saiuParaOutroControle(EdCodigo) && !EdCodigo->isReadOnly()) {
                 saindoCodigo_ = true;
                 ErrorHandler::run([this] { EdCodigoExit(); }, this);
                 saindoCodigo_ = false;

@@ -12,6 +12,7 @@
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
+#include "ui/VigiaCampo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,28 +34,13 @@ namespace velmora {
 
 namespace {
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* edit(QWidget* pai, const char* nome, int maximo, bool soDigitado = false) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (maximo > 0) e->setMaxLength(maximo);
+    QLineEdit* e = EditCadastro(pai, nome, maximo);
     if (soDigitado)
         MaiusculasAoDigitar(e);
     else
         ForcaMaiusculas(e);
     return e;
-}
-
-QWidget* janelaDe(QWidget* w) {
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (p->isWindow() || qobject_cast<QMdiSubWindow*>(p)) return p;
-    return nullptr;
 }
 
 // Clears a flag however the work ends.
@@ -78,17 +64,14 @@ TFCadProdutos::TFCadProdutos(QWidget* parent) : QWidget(parent) {
 
 void TFCadProdutos::montaTela() {
     auto* raiz = new QVBoxLayout(this);
-    auto* botoes = new QHBoxLayout;
-    BtIncluir = botao(this, "BtIncluir", "&Incluir");
-    BtAlterar = botao(this, "BtAlterar", "&Alterar");
-    BtExcluir = botao(this, "BtExcluir", "&Excluir");
-    BtConfirmar = botao(this, "BtConfirmar", "Con&firmar");
-    BtCancelar = botao(this, "BtCancelar", "&Cancelar ");
-    BtSair = botao(this, "BtSair", "&Sair");
-    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BtSair})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    raiz->addLayout(botoes);
+    const BotoesCadastro barra = MontaBotoesCadastro(this, QStringLiteral("&Cancelar "));
+    BtIncluir = barra.BtIncluir;
+    BtAlterar = barra.BtAlterar;
+    BtExcluir = barra.BtExcluir;
+    BtConfirmar = barra.BtConfirmar;
+    BtCancelar = barra.BtCancelar;
+    BtSair = barra.BtSair;
+    raiz->addLayout(barra.linha);
 
     auto* g = new QGridLayout;
     raiz->addLayout(g);
@@ -149,8 +132,8 @@ void TFCadProdutos::montaTela() {
         auto* v = new QVBoxLayout(gb);
         auto* h = new QHBoxLayout;
         *ed = edit(gb, nomeEd, 50);
-        *inc = botao(gb, nomeInc, "+");
-        *exc = botao(gb, nomeExc, "-");
+        *inc = BotaoCadastro(gb, nomeInc, "+");
+        *exc = BotaoCadastro(gb, nomeExc, "-");
         h->addWidget(*ed);
         h->addWidget(*inc);
         h->addWidget(*exc);
@@ -223,9 +206,8 @@ bool TFCadProdutos::eventFilter(QObject* objeto, QEvent* evento) {
         if (evento->type() == QEvent::FocusOut && !ocupado_) {
             // A box or dialog coming up is not leaving the field.
             const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-            QWidget* novo = QApplication::focusWidget();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason && novo &&
-                novo != EdCodigo && janelaDe(novo) == janelaDe(EdCodigo))
+            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+                VigiaCampo::saiuParaOutroControle(EdCodigo))
                 ErrorHandler::run([this] { EdCodigoExit(); }, this);
         }
     }

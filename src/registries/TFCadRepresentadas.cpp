@@ -47,20 +47,6 @@ namespace {
 const char* const kDescontos[8] = {"PERCDESC1", "PERCDESC2", "PERCDESC3", "PERCDESC4",
                                    "PERCDESC5", "PERCDESC6", "PERCDESC7", "PERCDESC8"};
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* edit(QWidget* pai, const char* nome, int maximo) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (maximo > 0) e->setMaxLength(maximo);
-    return e;
-}
-
 QComboBox* lista(QWidget* pai, const char* nome) {
     auto* c = new QComboBox(pai);
     c->setObjectName(nome);
@@ -106,17 +92,14 @@ TFCadRepresentadas::~TFCadRepresentadas() = default;
 
 void TFCadRepresentadas::montaTela() {
     auto* raiz = new QVBoxLayout(this);
-    auto* botoes = new QHBoxLayout;
-    BtIncluir = botao(this, "BtIncluir", "&Incluir");
-    BtAlterar = botao(this, "BtAlterar", "&Alterar");
-    BtExcluir = botao(this, "BtExcluir", "&Excluir");
-    BtConfirmar = botao(this, "BtConfirmar", "Con&firmar");
-    BtCancelar = botao(this, "BtCancelar", "&Cancelar");
-    BtSair = botao(this, "BtSair", "&Sair");
-    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BtSair})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    raiz->addLayout(botoes);
+    const BotoesCadastro barra = MontaBotoesCadastro(this);
+    BtIncluir = barra.BtIncluir;
+    BtAlterar = barra.BtAlterar;
+    BtExcluir = barra.BtExcluir;
+    BtConfirmar = barra.BtConfirmar;
+    BtCancelar = barra.BtCancelar;
+    BtSair = barra.BtSair;
+    raiz->addLayout(barra.linha);
 
     abas_ = new QTabWidget(this);
     abas_->setObjectName("PcRepresentadas");
@@ -127,29 +110,29 @@ void TFCadRepresentadas::montaTela() {
     auto* g = new QGridLayout(principal);
     edCodigo_ = new CampoCodigo("EdCodigo", {}, "BtPesqCodigo", principal);
     edCodigo_->setInvalidoSemPonto(true);
-    EdDescricao = edit(principal, "EdDescricao", 0);
-    EdFantasia = edit(principal, "EdFantasia", 0);
-    EdNomeRef = edit(principal, "EdNomeRef", 0);
-    EdLogradouro = edit(principal, "EdLogradouro", 0);
-    EdNumero = edit(principal, "EdNumero", 20);
+    EdDescricao = EditCadastro(principal, "EdDescricao", 0);
+    EdFantasia = EditCadastro(principal, "EdFantasia", 0);
+    EdNomeRef = EditCadastro(principal, "EdNomeRef", 0);
+    EdLogradouro = EditCadastro(principal, "EdLogradouro", 0);
+    EdNumero = EditCadastro(principal, "EdNumero", 20);
     CbBairro = lista(principal, "CbBairro");
-    EdCep = edit(principal, "EdCep", 0);
+    EdCep = EditCadastro(principal, "EdCep", 0);
     EdCep->setInputMask("99999-999");
     CbCid = lista(principal, "CbCid");
     CbUfEmit = lista(principal, "CbUfEmit");
-    EdFone1 = edit(principal, "EdFone1", 0);
-    EdFone2 = edit(principal, "EdFone2", 0);
-    EdFax = edit(principal, "EdFax", 0);
+    EdFone1 = EditCadastro(principal, "EdFone1", 0);
+    EdFone2 = EditCadastro(principal, "EdFone2", 0);
+    EdFax = EditCadastro(principal, "EdFax", 0);
     for (QLineEdit* f : {EdFone1, EdFone2, EdFax})
         f->setInputMask("(99)9999-9999");
-    EdEmail = edit(principal, "EdEmail", 0);
-    EdEmailRecPed = edit(principal, "EdEmailRecPed", 0);
-    EdWebSite = edit(principal, "EdWebSite", 0);
-    EdContato = edit(principal, "EdContato", 0);
-    EdFuncaoContato = edit(principal, "EdFuncaoContato", 0);
-    EdCnpj = edit(principal, "EdCnpj", 0);
+    EdEmail = EditCadastro(principal, "EdEmail", 0);
+    EdEmailRecPed = EditCadastro(principal, "EdEmailRecPed", 0);
+    EdWebSite = EditCadastro(principal, "EdWebSite", 0);
+    EdContato = EditCadastro(principal, "EdContato", 0);
+    EdFuncaoContato = EditCadastro(principal, "EdFuncaoContato", 0);
+    EdCnpj = EditCadastro(principal, "EdCnpj", 0);
     EdCnpj->setInputMask("99.999.999/9999-99");
-    EdInscEst = edit(principal, "EdInscEst", 40);
+    EdInscEst = EditCadastro(principal, "EdInscEst", 40);
     for (QLineEdit* e : {EdDescricao, EdFantasia, EdNomeRef, EdLogradouro, EdContato, EdFuncaoContato})
         ForcaMaiusculas(e);
     for (QLineEdit* e : {EdEmail, EdEmailRecPed, EdWebSite})
@@ -268,10 +251,10 @@ void TFCadRepresentadas::montaTela() {
     auto* abaPlanos = new QWidget;
     auto* vp = new QVBoxLayout(abaPlanos);
     auto* bp = new QHBoxLayout;
-    BtIncPlano = botao(abaPlanos, "BtIncPlano", "Incluir");
-    BtAltPlano = botao(abaPlanos, "BtAltPlano", "A&lterar");
-    BtExcPlano = botao(abaPlanos, "BtExcPlano", "Excluir");
-    BtTodosPlano = botao(abaPlanos, "BtTodosPlano", "Todos");
+    BtIncPlano = BotaoCadastro(abaPlanos, "BtIncPlano", "Incluir");
+    BtAltPlano = BotaoCadastro(abaPlanos, "BtAltPlano", "A&lterar");
+    BtExcPlano = BotaoCadastro(abaPlanos, "BtExcPlano", "Excluir");
+    BtTodosPlano = BotaoCadastro(abaPlanos, "BtTodosPlano", "Todos");
     for (QPushButton* b : {BtIncPlano, BtAltPlano, BtExcPlano, BtTodosPlano})
         bp->addWidget(b);
     bp->addStretch();
@@ -294,8 +277,8 @@ void TFCadRepresentadas::montaTela() {
     fp->addRow("Vl. mínimo p/ parc.", EdVlMinParc);
     fp->addRow("Coeficiente(%)", EdCoefRep);
     auto* bpp = new QHBoxLayout;
-    auto* btConfPlano = botao(PnlPlano, "BtConfPlano", "Confirmar");
-    auto* btCancPlano = botao(PnlPlano, "BtCancPlano", "Cancelar");
+    auto* btConfPlano = BotaoCadastro(PnlPlano, "BtConfPlano", "Confirmar");
+    auto* btCancPlano = BotaoCadastro(PnlPlano, "BtCancPlano", "Cancelar");
     bpp->addWidget(btConfPlano);
     bpp->addWidget(btCancPlano);
     fp->addRow(bpp);
@@ -307,10 +290,10 @@ void TFCadRepresentadas::montaTela() {
     auto* abaGrupos = new QWidget;
     auto* vg = new QVBoxLayout(abaGrupos);
     auto* bg = new QHBoxLayout;
-    BtIncGrupo = botao(abaGrupos, "BtIncGrupo", "Incluir");
-    BtAltGrupo = botao(abaGrupos, "BtAltGrupo", "A&lterar");
-    BtExcGrupo = botao(abaGrupos, "BtExcGrupo", "Excluir");
-    BtTodosGrupo = botao(abaGrupos, "BtTodosGrupo", "Todos");
+    BtIncGrupo = BotaoCadastro(abaGrupos, "BtIncGrupo", "Incluir");
+    BtAltGrupo = BotaoCadastro(abaGrupos, "BtAltGrupo", "A&lterar");
+    BtExcGrupo = BotaoCadastro(abaGrupos, "BtExcGrupo", "Excluir");
+    BtTodosGrupo = BotaoCadastro(abaGrupos, "BtTodosGrupo", "Todos");
     for (QPushButton* b : {BtIncGrupo, BtAltGrupo, BtExcGrupo, BtTodosGrupo})
         bg->addWidget(b);
     bg->addStretch();
@@ -331,8 +314,8 @@ void TFCadRepresentadas::montaTela() {
     fg->addRow(LblGrupo);
     fg->addRow("Fat. Comissão:", EdFatCom);
     auto* bgp = new QHBoxLayout;
-    auto* btConfGrupo = botao(PnlGrupo, "BtConfGrupo", "Confirmar");
-    auto* btCancGrupo = botao(PnlGrupo, "BtCancGrupo", "Cancelar");
+    auto* btConfGrupo = BotaoCadastro(PnlGrupo, "BtConfGrupo", "Confirmar");
+    auto* btCancGrupo = BotaoCadastro(PnlGrupo, "BtCancGrupo", "Cancelar");
     bgp->addWidget(btConfGrupo);
     bgp->addWidget(btCancGrupo);
     fg->addRow(bgp);

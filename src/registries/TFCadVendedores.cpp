@@ -36,20 +36,6 @@ namespace velmora {
 
 namespace {
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* edit(QWidget* pai, const char* nome, int maximo) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (maximo > 0) e->setMaxLength(maximo);
-    return e;
-}
-
 QComboBox* combo(QWidget* pai, const char* nome, const QStringList& itens = {}) {
     auto* c = new QComboBox(pai);
     c->setObjectName(nome);
@@ -97,17 +83,14 @@ TFCadVendedores::~TFCadVendedores() = default;
 
 void TFCadVendedores::montaTela() {
     auto* raiz = new QVBoxLayout(this);
-    auto* botoes = new QHBoxLayout;
-    BtIncluir = botao(this, "BtIncluir", "&Incluir");
-    BtAlterar = botao(this, "BtAlterar", "&Alterar");
-    BtExcluir = botao(this, "BtExcluir", "&Excluir");
-    BtConfirmar = botao(this, "BtConfirmar", "Con&firmar");
-    BtCancelar = botao(this, "BtCancelar", "&Cancelar");
-    BtSair = botao(this, "BtSair", "&Sair");
-    for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BtSair})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    raiz->addLayout(botoes);
+    const BotoesCadastro barra = MontaBotoesCadastro(this);
+    BtIncluir = barra.BtIncluir;
+    BtAlterar = barra.BtAlterar;
+    BtExcluir = barra.BtExcluir;
+    BtConfirmar = barra.BtConfirmar;
+    BtCancelar = barra.BtCancelar;
+    BtSair = barra.BtSair;
+    raiz->addLayout(barra.linha);
     abas_ = new QTabWidget(this);
     abas_->setObjectName("PcVendedores");
     abas_->setTabPosition(QTabWidget::South);
@@ -118,26 +101,26 @@ void TFCadVendedores::montaTela() {
     auto* g = new QGridLayout(principal);
     edCodigo_ = new CampoCodigo("EdCodigo", {}, "BtPesqCodigo", principal);
     edCodigo_->setInvalidoSemPonto(true);
-    EdDescricao = edit(principal, "EdDescricao", 50);
+    EdDescricao = EditCadastro(principal, "EdDescricao", 50);
     ForcaMaiusculas(EdDescricao);
-    EdEndVend = edit(principal, "EdEndVend", 50);
+    EdEndVend = EditCadastro(principal, "EdEndVend", 50);
     CbBairro = combo(principal, "CbBairro");
     CbCidade = combo(principal, "CbCidade");
     CbUF = combo(principal, "CbUF");
-    EdRefVend = edit(principal, "EdRefVend", 50);
-    EdFone1 = edit(principal, "EdFone1", 0);
-    EdFone2 = edit(principal, "EdFone2", 0);
-    EdFax = edit(principal, "EdFax", 0);
+    EdRefVend = EditCadastro(principal, "EdRefVend", 50);
+    EdFone1 = EditCadastro(principal, "EdFone1", 0);
+    EdFone2 = EditCadastro(principal, "EdFone2", 0);
+    EdFax = EditCadastro(principal, "EdFax", 0);
     for (QLineEdit* f : {EdFone1, EdFone2, EdFax})
         f->setInputMask("(99)9999-9999");
-    EdCpf = edit(principal, "EdCpf", 0);
+    EdCpf = EditCadastro(principal, "EdCpf", 0);
     EdCpf->setInputMask("999.999.999-99");
-    EdRg = edit(principal, "EdRg", 20);
+    EdRg = EditCadastro(principal, "EdRg", 20);
     ForcaMaiusculas(EdRg);
-    EdDtCadastro = edit(principal, "EdDtCadastro", 0);
+    EdDtCadastro = EditCadastro(principal, "EdDtCadastro", 0);
     EdDtCadastro->setInputMask("99/99/9999");
     EdDtCadastro->setText(QDate::currentDate().toString("dd/MM/yyyy"));
-    EdEmail = edit(principal, "EdEmail", 100);
+    EdEmail = EditCadastro(principal, "EdEmail", 100);
     ForcaMinusculas(EdEmail);
     CbAtivo = combo(principal, "CbAtivo", {"Sim", "Não"});
     int l = 0;
@@ -193,8 +176,8 @@ void TFCadVendedores::montaTela() {
     linha(abaMeta, gm, "Alerta meta:", CbAtivaAlerta, 2);
     ++l;
     linha(abaMeta, gm, "Representada:", CbRepMeta, 0);
-    cxButton1 = botao(abaMeta, "cxButton1", "I&ncluir");
-    cxButton2 = botao(abaMeta, "cxButton2", "E&xcluir");
+    cxButton1 = BotaoCadastro(abaMeta, "cxButton1", "I&ncluir");
+    cxButton2 = BotaoCadastro(abaMeta, "cxButton2", "E&xcluir");
     gm->addWidget(cxButton1, l, 2);
     gm->addWidget(cxButton2, l, 3);
     ++l;
@@ -211,9 +194,9 @@ void TFCadVendedores::montaTela() {
         auto* aba = new QWidget;
         auto* v = new QVBoxLayout(aba);
         auto* hb = new QHBoxLayout;
-        *bInc = botao(aba, inc, "I&ncluir");
-        *bAlt = botao(aba, alt, "A&lterar");
-        *bExc = botao(aba, exc, "E&xcluir");
+        *bInc = BotaoCadastro(aba, inc, "I&ncluir");
+        *bAlt = BotaoCadastro(aba, alt, "A&lterar");
+        *bExc = BotaoCadastro(aba, exc, "E&xcluir");
         for (QPushButton* b : {*bInc, *bAlt, *bExc})
             hb->addWidget(b);
         hb->addStretch();
