@@ -217,6 +217,9 @@ void RegistroGrade::montaTela() {
             [this] { ErrorHandler::run([this] { cxButton2Click(); }, this); });
 
     setFixedSize(660, 480);
+    // Fixed single border with the system menu only; the MDI frame takes these.
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 }
 
 QWidget* RegistroGrade::montaPainel() {

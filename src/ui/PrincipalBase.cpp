@@ -68,7 +68,12 @@ void PrincipalBase::abreFilha(QWidget* tela) {
         tela->setProperty("telaRibbon",
                           QString::fromLatin1(tela->metaObject()->className()).section("::", -1));
     tela->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = mdi_->addSubWindow(tela);
+    // A screen that chose its own frame (fixed border, system menu only) gets it
+    // from the MDI area too; the others get the standard one.
+    const Qt::WindowFlags proprias = tela->windowFlags();
+    QMdiSubWindow* sub = proprias.testFlag(Qt::CustomizeWindowHint)
+                             ? mdi_->addSubWindow(tela, Qt::SubWindow | (proprias & ~Qt::WindowType_Mask))
+                             : mdi_->addSubWindow(tela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     tela->show();
     mdi_->setActiveSubWindow(sub);

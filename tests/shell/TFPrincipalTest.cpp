@@ -298,3 +298,33 @@ TEST_F(TFPrincipalTest, LeavingAScreenClosesItsFrame) {
         EXPECT_TRUE(waitFor([&] { return w_->areaFilhas()->subWindowList().isEmpty(); }));
     }
 }
+
+// The registries open in a fixed frame with the system menu only: no minimise or
+// maximise button; screens without a frame of their own keep the standard one.
+TEST_F(TFPrincipalTest, RegistriesOpenInAFixedFrame) {
+    w_->show();
+    const struct {
+        const char* aba;
+        const char* grupo;
+        const char* legenda;
+        const char* codigo;
+        bool fixa;
+    } casos[] = {
+        {"Tabelas", "Básicas", "Estados", "02.01", true},
+        {"Tabelas", "Básicas", "Categorias", "02.04", true},
+        {"Faturamento", "Gerencial", "Enviar", "07.02.01", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.legenda);
+        concede(c.codigo);
+        w_->botao(QString::fromUtf8(c.aba), QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))
+            ->click();
+        QMdiSubWindow* sub = w_->areaFilhas()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        const Qt::WindowFlags f = sub->windowFlags();
+        EXPECT_EQ(f.testFlag(Qt::WindowMaximizeButtonHint), !c.fixa);
+        EXPECT_EQ(f.testFlag(Qt::WindowMinimizeButtonHint), !c.fixa);
+        EXPECT_TRUE(f.testFlag(Qt::WindowSystemMenuHint));
+        sub->close();
+    }
+}
