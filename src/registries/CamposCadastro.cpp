@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "registries/TabelaTrabalho.h"
+#include "ui/AuxiliarUi.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -16,13 +17,6 @@ namespace velmora {
 
 namespace {} // namespace
 
-QPushButton* BotaoCadastro(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* EditCadastro(QWidget* pai, const char* nome, int maximo) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
@@ -31,12 +25,12 @@ QLineEdit* EditCadastro(QWidget* pai, const char* nome, int maximo) {
 }
 
 BotoesCadastro MontaBotoesCadastro(QWidget* tela, const QString& captionCancelar) {
-    BotoesCadastro b{BotaoCadastro(tela, "BtIncluir", QStringLiteral("&Incluir")),
-                     BotaoCadastro(tela, "BtAlterar", QStringLiteral("&Alterar")),
-                     BotaoCadastro(tela, "BtExcluir", QStringLiteral("&Excluir")),
-                     BotaoCadastro(tela, "BtConfirmar", QStringLiteral("Con&firmar")),
-                     BotaoCadastro(tela, "BtCancelar", captionCancelar),
-                     BotaoCadastro(tela, "BtSair", QStringLiteral("&Sair")),
+    BotoesCadastro b{BotaoTela(tela, "BtIncluir", QStringLiteral("&Incluir")),
+                     BotaoTela(tela, "BtAlterar", QStringLiteral("&Alterar")),
+                     BotaoTela(tela, "BtExcluir", QStringLiteral("&Excluir")),
+                     BotaoTela(tela, "BtConfirmar", QStringLiteral("Con&firmar")),
+                     BotaoTela(tela, "BtCancelar", captionCancelar),
+                     BotaoTela(tela, "BtSair", QStringLiteral("&Sair")),
                      new QHBoxLayout};
     for (QPushButton* bt : {b.BtIncluir, b.BtAlterar, b.BtExcluir, b.BtConfirmar, b.BtCancelar, b.BtSair})
         b.linha->addWidget(bt);

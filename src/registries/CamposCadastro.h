@@ -20,8 +20,6 @@ class Transaction;
 
 // Small pieces the manufacturer, product and seller screens share.
 
-// A button that Enter does not press by itself (Enter moves between controls).
-QPushButton* BotaoCadastro(QWidget* pai, const char* nome, const QString& texto);
 // A text edit of the given name; maximo 0 leaves its length free.
 QLineEdit* EditCadastro(QWidget* pai, const char* nome, int maximo);
 

@@ -33,14 +33,6 @@ namespace velmora {
 
 namespace {
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
-}
-
 const QString kCodigoInvalido = QStringLiteral("Código inválido");
 
 void mostra(MessageKind tipo, QWidget* pai, const QString& texto, const QString& titulo = {}) {
@@ -137,12 +129,12 @@ RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent)
     rotDescricao->setBuddy(EdDescricao);
     campos_->addRow(rotDescricao, EdDescricao);
 
-    BtIncluir = botao(corpo_, "BtIncluir", QStringLiteral("&Incluir"), QStringLiteral("Incluir"));
-    BtAlterar = botao(corpo_, "BtAlterar", QStringLiteral("&Alterar"), QStringLiteral("Alterar"));
-    BtExcluir = botao(corpo_, "BtExcluir", QStringLiteral("&Excluir"), QStringLiteral("Excluir"));
-    BtConfirmar = botao(corpo_, "BtConfirmar", QStringLiteral("Con&firmar"), QStringLiteral("Gravar"));
-    BtCancelar = botao(corpo_, "BtCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar"));
-    BitBtn5 = botao(corpo_, "BitBtn5", QStringLiteral("&Sair"), QStringLiteral("Sair"));
+    BtIncluir = BotaoTela(corpo_, "BtIncluir", QStringLiteral("&Incluir"), QStringLiteral("Incluir"));
+    BtAlterar = BotaoTela(corpo_, "BtAlterar", QStringLiteral("&Alterar"), QStringLiteral("Alterar"));
+    BtExcluir = BotaoTela(corpo_, "BtExcluir", QStringLiteral("&Excluir"), QStringLiteral("Excluir"));
+    BtConfirmar = BotaoTela(corpo_, "BtConfirmar", QStringLiteral("Con&firmar"), QStringLiteral("Gravar"));
+    BtCancelar = BotaoTela(corpo_, "BtCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar"));
+    BitBtn5 = BotaoTela(corpo_, "BitBtn5", QStringLiteral("&Sair"), QStringLiteral("Sair"));
 
     auto* coluna = new QVBoxLayout;
     for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BitBtn5})

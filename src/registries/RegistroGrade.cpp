@@ -54,12 +54,6 @@ void mostra(QWidget* tela, MessageKind tipo, const QString& texto) {
     }
 }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    return b;
-}
-
 QLabel* rotulo(QWidget* pai, const char* nome, const QString& texto) {
     auto* l = new QLabel(texto, pai);
     l->setObjectName(QLatin1String(nome));
@@ -125,7 +119,7 @@ void RegistroGrade::montaTela() {
     EdDescricao->setObjectName("EdDescricao");
     EdDescricao->setMaxLength(50);
     ForcaMaiusculas(EdDescricao);
-    cxButton6 = botao(Panel1, "cxButton6", QStringLiteral("&Pesquisar"));
+    cxButton6 = BotaoTela(Panel1, "cxButton6", QStringLiteral("&Pesquisar"));
     auto* pesquisa = new QGridLayout;
     pesquisa->addWidget(rotulo(Panel1, "LblCodigo", QStringLiteral("Código:")), 0, 0);
     pesquisa->addWidget(rotulo(Panel1, "LblDescricao", cfg_.legendaPesquisa), 0, 1);
@@ -184,11 +178,11 @@ void RegistroGrade::montaTela() {
     legenda->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
     layout->addWidget(legenda);
 
-    cxButton1 = botao(Panel1, "cxButton1", QStringLiteral("&Incluir"));
-    cxButton2 = botao(Panel1, "cxButton2", QStringLiteral("&Alterar"));
-    cxButton3 = botao(Panel1, "cxButton3", QStringLiteral("&Excluir"));
-    cxButton4 = botao(Panel1, "cxButton4", QStringLiteral("I&mprimir"));
-    cxButton5 = botao(Panel1, "cxButton5", QStringLiteral("&Sair"));
+    cxButton1 = BotaoTela(Panel1, "cxButton1", QStringLiteral("&Incluir"));
+    cxButton2 = BotaoTela(Panel1, "cxButton2", QStringLiteral("&Alterar"));
+    cxButton3 = BotaoTela(Panel1, "cxButton3", QStringLiteral("&Excluir"));
+    cxButton4 = BotaoTela(Panel1, "cxButton4", QStringLiteral("I&mprimir"));
+    cxButton5 = BotaoTela(Panel1, "cxButton5", QStringLiteral("&Sair"));
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {cxButton1, cxButton2, cxButton3, cxButton4, cxButton5})
         botoes->addWidget(b);
@@ -260,8 +254,8 @@ QWidget* RegistroGrade::montaPainel() {
     }
     layout->addLayout(campos);
 
-    cxButton7 = botao(Panel2, "cxButton7", QStringLiteral("&Confirmar"));
-    cxButton8 = botao(Panel2, "cxButton8", QStringLiteral("Cancela&r"));
+    cxButton7 = BotaoTela(Panel2, "cxButton7", QStringLiteral("&Confirmar"));
+    cxButton8 = BotaoTela(Panel2, "cxButton8", QStringLiteral("Cancela&r"));
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(cxButton7);

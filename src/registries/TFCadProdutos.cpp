@@ -132,8 +132,8 @@ void TFCadProdutos::montaTela() {
         auto* v = new QVBoxLayout(gb);
         auto* h = new QHBoxLayout;
         *ed = edit(gb, nomeEd, 50);
-        *inc = BotaoCadastro(gb, nomeInc, "+");
-        *exc = BotaoCadastro(gb, nomeExc, "-");
+        *inc = BotaoTela(gb, nomeInc, "+");
+        *exc = BotaoTela(gb, nomeExc, "-");
         h->addWidget(*ed);
         h->addWidget(*inc);
         h->addWidget(*exc);

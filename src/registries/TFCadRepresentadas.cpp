@@ -251,10 +251,10 @@ void TFCadRepresentadas::montaTela() {
     auto* abaPlanos = new QWidget;
     auto* vp = new QVBoxLayout(abaPlanos);
     auto* bp = new QHBoxLayout;
-    BtIncPlano = BotaoCadastro(abaPlanos, "BtIncPlano", "Incluir");
-    BtAltPlano = BotaoCadastro(abaPlanos, "BtAltPlano", "A&lterar");
-    BtExcPlano = BotaoCadastro(abaPlanos, "BtExcPlano", "Excluir");
-    BtTodosPlano = BotaoCadastro(abaPlanos, "BtTodosPlano", "Todos");
+    BtIncPlano = BotaoTela(abaPlanos, "BtIncPlano", "Incluir");
+    BtAltPlano = BotaoTela(abaPlanos, "BtAltPlano", "A&lterar");
+    BtExcPlano = BotaoTela(abaPlanos, "BtExcPlano", "Excluir");
+    BtTodosPlano = BotaoTela(abaPlanos, "BtTodosPlano", "Todos");
     for (QPushButton* b : {BtIncPlano, BtAltPlano, BtExcPlano, BtTodosPlano})
         bp->addWidget(b);
     bp->addStretch();
@@ -277,8 +277,8 @@ void TFCadRepresentadas::montaTela() {
     fp->addRow("Vl. mínimo p/ parc.", EdVlMinParc);
     fp->addRow("Coeficiente(%)", EdCoefRep);
     auto* bpp = new QHBoxLayout;
-    auto* btConfPlano = BotaoCadastro(PnlPlano, "BtConfPlano", "Confirmar");
-    auto* btCancPlano = BotaoCadastro(PnlPlano, "BtCancPlano", "Cancelar");
+    auto* btConfPlano = BotaoTela(PnlPlano, "BtConfPlano", "Confirmar");
+    auto* btCancPlano = BotaoTela(PnlPlano, "BtCancPlano", "Cancelar");
     bpp->addWidget(btConfPlano);
     bpp->addWidget(btCancPlano);
     fp->addRow(bpp);
@@ -290,10 +290,10 @@ void TFCadRepresentadas::montaTela() {
     auto* abaGrupos = new QWidget;
     auto* vg = new QVBoxLayout(abaGrupos);
     auto* bg = new QHBoxLayout;
-    BtIncGrupo = BotaoCadastro(abaGrupos, "BtIncGrupo", "Incluir");
-    BtAltGrupo = BotaoCadastro(abaGrupos, "BtAltGrupo", "A&lterar");
-    BtExcGrupo = BotaoCadastro(abaGrupos, "BtExcGrupo", "Excluir");
-    BtTodosGrupo = BotaoCadastro(abaGrupos, "BtTodosGrupo", "Todos");
+    BtIncGrupo = BotaoTela(abaGrupos, "BtIncGrupo", "Incluir");
+    BtAltGrupo = BotaoTela(abaGrupos, "BtAltGrupo", "A&lterar");
+    BtExcGrupo = BotaoTela(abaGrupos, "BtExcGrupo", "Excluir");
+    BtTodosGrupo = BotaoTela(abaGrupos, "BtTodosGrupo", "Todos");
     for (QPushButton* b : {BtIncGrupo, BtAltGrupo, BtExcGrupo, BtTodosGrupo})
         bg->addWidget(b);
     bg->addStretch();
@@ -314,8 +314,8 @@ void TFCadRepresentadas::montaTela() {
     fg->addRow(LblGrupo);
     fg->addRow("Fat. Comissão:", EdFatCom);
     auto* bgp = new QHBoxLayout;
-    auto* btConfGrupo = BotaoCadastro(PnlGrupo, "BtConfGrupo", "Confirmar");
-    auto* btCancGrupo = BotaoCadastro(PnlGrupo, "BtCancGrupo", "Cancelar");
+    auto* btConfGrupo = BotaoTela(PnlGrupo, "BtConfGrupo", "Confirmar");
+    auto* btCancGrupo = BotaoTela(PnlGrupo, "BtCancGrupo", "Cancelar");
     bgp->addWidget(btConfGrupo);
     bgp->addWidget(btCancGrupo);
     fg->addRow(bgp);

@@ -176,8 +176,8 @@ void TFCadVendedores::montaTela() {
     linha(abaMeta, gm, "Alerta meta:", CbAtivaAlerta, 2);
     ++l;
     linha(abaMeta, gm, "Representada:", CbRepMeta, 0);
-    cxButton1 = BotaoCadastro(abaMeta, "cxButton1", "I&ncluir");
-    cxButton2 = BotaoCadastro(abaMeta, "cxButton2", "E&xcluir");
+    cxButton1 = BotaoTela(abaMeta, "cxButton1", "I&ncluir");
+    cxButton2 = BotaoTela(abaMeta, "cxButton2", "E&xcluir");
     gm->addWidget(cxButton1, l, 2);
     gm->addWidget(cxButton2, l, 3);
     ++l;
@@ -194,9 +194,9 @@ void TFCadVendedores::montaTela() {
         auto* aba = new QWidget;
         auto* v = new QVBoxLayout(aba);
         auto* hb = new QHBoxLayout;
-        *bInc = BotaoCadastro(aba, inc, "I&ncluir");
-        *bAlt = BotaoCadastro(aba, alt, "A&lterar");
-        *bExc = BotaoCadastro(aba, exc, "E&xcluir");
+        *bInc = BotaoTela(aba, inc, "I&ncluir");
+        *bAlt = BotaoTela(aba, alt, "A&lterar");
+        *bExc = BotaoTela(aba, exc, "E&xcluir");
         for (QPushButton* b : {*bInc, *bAlt, *bExc})
             hb->addWidget(b);
         hb->addStretch();

@@ -5,6 +5,7 @@
 #include "db/RowsModel.h"
 #include "registries/CamposCadastro.h"
 #include "registries/ListaProdutos.h"
+#include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
@@ -43,13 +44,6 @@ QComboBox* combo(QWidget* pai, const char* nome) {
     auto* c = new QComboBox(pai);
     c->setObjectName(nome);
     return c;
-}
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -93,7 +87,7 @@ TFConsultaProRep::TFConsultaProRep(QWidget* parent) : QDialog(parent) {
     linha("Situação:", CbSituacao, 0);
     linha("Ordem:", CbOrdem, 2);
     ++l;
-    BtPesquisar = botao(this, "BtPesquisar", "&Pesquisar produtos");
+    BtPesquisar = BotaoTela(this, "BtPesquisar", "&Pesquisar produtos");
     g->addWidget(BtPesquisar, l, 3);
 
     GridPro = new QTableView(this);
@@ -117,8 +111,8 @@ TFConsultaProRep::TFConsultaProRep(QWidget* parent) : QDialog(parent) {
     lados->addWidget(GridTam);
     raiz->addLayout(lados);
     auto* botoes = new QHBoxLayout;
-    BtOk = botao(this, "BtOk", "&OK");
-    BtCancelar = botao(this, "BtCancelar", "&Cancelar");
+    BtOk = BotaoTela(this, "BtOk", "&OK");
+    BtCancelar = BotaoTela(this, "BtCancelar", "&Cancelar");
     botoes->addWidget(BtOk);
     botoes->addWidget(BtCancelar);
     botoes->addStretch();
@@ -160,8 +154,8 @@ TFConsultaProRep::TFConsultaProRep(QWidget* parent) : QDialog(parent) {
     f->addRow("Marca:", CbMarcaAlt);
     f->addRow("Grupo:", CbGrupoAlt);
     auto* bp = new QHBoxLayout;
-    BtConfirmarAlt = botao(PnlAlteracao, "BtConfirmarAlt", "Con&firmar alteração");
-    BtCancelarAlt = botao(PnlAlteracao, "BtCancelarAlt", "&Cancelar");
+    BtConfirmarAlt = BotaoTela(PnlAlteracao, "BtConfirmarAlt", "Con&firmar alteração");
+    BtCancelarAlt = BotaoTela(PnlAlteracao, "BtCancelarAlt", "&Cancelar");
     bp->addWidget(BtConfirmarAlt);
     bp->addWidget(BtCancelarAlt);
     f->addRow(bp);

@@ -86,14 +86,6 @@ bool pontaEmBranco(const QString& s) {
     return !s.isEmpty() && (branco(s.front()) || branco(s.back()));
 }
 
-QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
 Transaction& transacao() {
     Transaction& tr = FPrincipal->FbTrans;
     tr.ensureStarted();
@@ -117,13 +109,13 @@ TFCadUsuarios::TFCadUsuarios(QWidget* parent) : QWidget(parent) {
     PageControl->addTab(montaAlertas(), QStringLiteral("Aler&tas do Velmora    "));
     PageControl->addTab(montaPerfil(Arvore::Campo), QStringLiteral("Perfil do usuário &VQX    "));
 
-    BtnIncluir = botao(QStringLiteral("&Incluir     "), "BtnIncluir", this);
-    BtnAlterar = botao(QStringLiteral("&Alterar    "), "BtnAlterar", this);
-    BtnExcluir = botao(QStringLiteral("&Excluir   "), "BtnExcluir", this);
-    BtnConfirmar = botao(QStringLiteral("Con&firmar"), "BtnConfirmar", this);
-    BtnCancelar = botao(QStringLiteral("&Cancelar "), "BtnCancelar", this);
-    BtnSair = botao(QStringLiteral("&Sair"), "BtnSair", this);
-    BtnObterPerfil = botao(QStringLiteral("Ober perfil"), "BtnObterPerfil", this);
+    BtnIncluir = BotaoTela(this, "BtnIncluir", QStringLiteral("&Incluir     "));
+    BtnAlterar = BotaoTela(this, "BtnAlterar", QStringLiteral("&Alterar    "));
+    BtnExcluir = BotaoTela(this, "BtnExcluir", QStringLiteral("&Excluir   "));
+    BtnConfirmar = BotaoTela(this, "BtnConfirmar", QStringLiteral("Con&firmar"));
+    BtnCancelar = BotaoTela(this, "BtnCancelar", QStringLiteral("&Cancelar "));
+    BtnSair = BotaoTela(this, "BtnSair", QStringLiteral("&Sair"));
+    BtnObterPerfil = BotaoTela(this, "BtnObterPerfil", QStringLiteral("Ober perfil"));
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b :
          {BtnIncluir, BtnAlterar, BtnExcluir, BtnConfirmar, BtnCancelar, BtnObterPerfil, BtnSair})

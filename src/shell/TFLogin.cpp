@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "ui/AuxiliarUi.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -29,15 +30,6 @@ namespace {
 
 // NOMEUSU's width: a longer name cannot be a user.
 constexpr int LarguraNome = 8;
-
-QPushButton* botao(const QString& texto, const QString& nome, QWidget* pai) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    // Enter moves between controls; it must not press a default button.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 QLineEdit* caixaSenha(const QString& nome, QWidget* pai) {
     auto* e = new QLineEdit(pai);
@@ -67,8 +59,8 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent) {
     grade->addWidget(EdUsuario, 0, 1);
     grade->addWidget(new QLabel(QStringLiteral("Senha:"), fundo_), 1, 0);
     grade->addWidget(EdSenha, 1, 1);
-    BtnLogar = botao(QStringLiteral("&Logar"), "BtnLogar", fundo_);
-    BtnCancelar = botao(QStringLiteral("&Cancelar"), "BtnCancelar", fundo_);
+    BtnLogar = BotaoTela(fundo_, "BtnLogar", QStringLiteral("&Logar"));
+    BtnCancelar = BotaoTela(fundo_, "BtnCancelar", QStringLiteral("&Cancelar"));
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(BtnLogar);
@@ -99,8 +91,8 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent) {
     painel->addWidget(EdNovaSenha, 1, 1);
     painel->addWidget(new QLabel(QStringLiteral("Confirmar nova senha:"), PModSenha), 2, 0);
     painel->addWidget(EdRepeteSenha, 2, 1);
-    BtnConfirmar = botao(QStringLiteral("Con&firmar"), "BtnConfirmar", PModSenha);
-    BtnCancelarSenha = botao(QStringLiteral("Canc&elar"), "BtnCancelarSenha", PModSenha);
+    BtnConfirmar = BotaoTela(PModSenha, "BtnConfirmar", QStringLiteral("Con&firmar"));
+    BtnCancelarSenha = BotaoTela(PModSenha, "BtnCancelarSenha", QStringLiteral("Canc&elar"));
     auto* botoesSenha = new QHBoxLayout;
     botoesSenha->addStretch();
     botoesSenha->addWidget(BtnConfirmar);

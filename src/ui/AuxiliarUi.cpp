@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -44,6 +45,19 @@ void FechaTela(QWidget* tela) {
         moldura->close();
     else
         tela->close();
+}
+
+QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto, const QString& dica) {
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    if (!dica.isEmpty()) b->setToolTip(dica);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto) {
+    return BotaoTela(pai, nome, texto, {});
 }
 
 } // namespace velmora

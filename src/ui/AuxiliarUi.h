@@ -1,5 +1,7 @@
 #pragma once
 
+class QPushButton;
+class QString;
 class QWidget;
 
 namespace velmora {
@@ -16,5 +18,10 @@ void LimpaCampos(QWidget* form);
 // Closes a screen: inside the MDI area its frame, which frees both; a screen of its
 // own otherwise.
 void FechaTela(QWidget* tela);
+
+// A named push button of a screen. Enter moves between controls, so it never
+// presses a button as the default one.
+QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto, const QString& dica);
+QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto);
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "ui/TFPesquisa.h"
 
 #include "db/RowsModel.h"
+#include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/Messages.h"
 
@@ -22,16 +23,9 @@ namespace velmora {
 
 namespace {
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto) {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QPushButton* botaoNavegador(QWidget* pai, const char* nome, QStyle::StandardPixmap icone,
                             const QString& dica) {
-    auto* b = botao(pai, nome, {});
+    auto* b = BotaoTela(pai, nome, {});
     b->setIcon(pai->style()->standardIcon(icone));
     b->setToolTip(dica);
     return b;
@@ -82,8 +76,8 @@ TFPesquisa::TFPesquisa(QWidget* parent) : QDialog(parent) {
     btAnterior_ = botaoNavegador(this, "BtAnterior", QStyle::SP_MediaSeekBackward, "Anterior");
     btProximo_ = botaoNavegador(this, "BtProximo", QStyle::SP_MediaSeekForward, "Próximo");
     btUltimo_ = botaoNavegador(this, "BtUltimo", QStyle::SP_MediaSkipForward, "Último");
-    btOk_ = botao(this, "BtOk", "&Ok");
-    btCancelar_ = botao(this, "BtCancelar", "&Cancelar");
+    btOk_ = BotaoTela(this, "BtOk", "&Ok");
+    btCancelar_ = BotaoTela(this, "BtCancelar", "&Cancelar");
 
     auto* topo = new QHBoxLayout;
     topo->addWidget(rotulo);
