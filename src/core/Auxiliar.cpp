@@ -57,6 +57,33 @@ Money TruncaDecimais(int casas, double valor) {
     }
 }
 
+namespace {
+
+std::int64_t passoCasas(int casas) {
+    std::int64_t passo = 1;
+    for (int i = casas; i < 4; ++i)
+        passo *= 10;
+    return passo;
+}
+
+} // namespace
+
+Money Arredonda(int casas, Money valor) {
+    if (casas < 0 || casas > 4) return valor;
+    const std::int64_t passo = passoCasas(casas);
+    const std::int64_t raw = valor.raw();
+    std::int64_t q = raw / passo;
+    const std::int64_t r = raw % passo;
+    if (2 * (r < 0 ? -r : r) >= passo) q += raw < 0 ? -1 : 1;
+    return Money::fromRaw(q * passo);
+}
+
+Money TruncaDecimais(int casas, Money valor) {
+    if (casas < 0 || casas > 4) return valor;
+    const std::int64_t passo = passoCasas(casas);
+    return Money::fromRaw(valor.raw() / passo * passo);
+}
+
 Money JurosCompostos(Money taxa, Money dias, Money valor) {
     const double fator = std::pow(1.0 + taxa.toDouble() * 30.0 / 100.0, dias.toDouble() / 30.0);
     return Money(valor.toDouble() * fator);

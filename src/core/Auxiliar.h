@@ -34,6 +34,11 @@ double Arredonda(int casas, double valor);
 // casas returns the value as money unchanged. A value the money type cannot hold throws
 // std::overflow_error, as there is no money to return.
 Money TruncaDecimais(int casas, double valor);
+// The same two routines on an exact amount (0 to 4 decimals; another casas returns the
+// value unchanged): rounding half away from zero and cutting toward zero, with no
+// binary fraction in between.
+Money Arredonda(int casas, Money valor);
+Money TruncaDecimais(int casas, Money valor);
 // valor × (1 + taxa × 30 / 100)^(dias / 30): taxa is per day in percent, compounded
 // by 30-day periods.
 Money JurosCompostos(Money taxa, Money dias, Money valor);

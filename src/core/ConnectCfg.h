@@ -6,6 +6,10 @@
 
 namespace velmora {
 
+// The connection file's name in the install root: the writer and every reader use this
+// one name, since on Linux names that differ by case are different files.
+inline constexpr char kConnectCfgFile[] = "Connect.cfg";
+
 // The connection file Connect.cfg: cp1252 lines "NAME=VALUE" telling where the main
 // database is. Only TPCONNECT, HOST and PATH are read; names match without regard to
 // case, the first line of a name counts, a missing name reads as empty text, and the

@@ -1,5 +1,7 @@
 #include "core/InstallRoot.h"
 
+#include "core/ConnectCfg.h"
+
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
@@ -103,7 +105,7 @@ QString InstallRoot::fieldDatabase() {
 }
 
 QString InstallRoot::connectCfg() {
-    return file(QStringLiteral("Connect.cfg"));
+    return file(QString::fromLatin1(kConnectCfgFile));
 }
 
 QString InstallRoot::errorLog() {

@@ -421,3 +421,30 @@ TEST(AlinhaTexto, SidesAndWidths) {
 }
 
 } // namespace
+
+namespace velmora {
+namespace {
+
+TEST(AuxiliarMoney, RoundsAndCutsExactAmounts) {
+    struct Case {
+        const char* texto;
+        int casas;
+        const char* arredondado;
+        const char* cortado;
+    };
+    const Case cases[] = {
+        {"10,559", 2, "10,56", "10,55"},       {"10,55", 2, "10,55", "10,55"},
+        {"-10,555", 2, "-10,56", "-10,55"},    {"2,675", 2, "2,68", "2,67"},
+        {"0,005", 2, "0,01", "0,00"},          {"-0,005", 2, "-0,01", "0,00"},
+        {"1234,5", 0, "1.235,00", "1.234,00"}, {"9,9999", 3, "10,00", "9,999"},
+        {"1,2345", 4, "1,2345", "1,2345"},
+    };
+    for (const Case& c : cases) {
+        const Money v = *Money::parse(QString::fromUtf8(c.texto));
+        EXPECT_EQ(Arredonda(c.casas, v), *Money::parse(QString::fromUtf8(c.arredondado))) << c.texto;
+        EXPECT_EQ(TruncaDecimais(c.casas, v), *Money::parse(QString::fromUtf8(c.cortado))) << c.texto;
+    }
+}
+
+} // namespace
+} // namespace velmora
