@@ -1,0 +1,7 @@
+#include "sync/ProgramaBrevonta.h"
+#include "ui/Application.h"
+
+int main(int argc, char** argv) {
+    velmora::Application app(argc, argv);
+    return velmora::sync::ExecutaBrevonta(app);
+}

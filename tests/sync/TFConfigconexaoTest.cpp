@@ -1,0 +1,216 @@
+#include "sync/TFConfigconexao.h"
+#include "sync/ConnectIni.h"
+
+#include "core/Crypt.h"
+#include "db/Database.h"
+#include "support/FakeMessages.h"
+#include "support/TestKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace velmora::sync {
+namespace {
+
+using test::FakeMessages;
+
+QByteArray lerTudo(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
+    return f.readAll();
+}
+
+void grava(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray hx(const QString& senha) {
+    return GuardaSenha(senha).toLatin1();
+}
+
+template <class T> T* w(QWidget& d, const char* nome) {
+    T* c = d.findChild<T*>(QLatin1String(nome));
+    EXPECT_NE(c, nullptr) << nome;
+    return c;
+}
+
+class BrevontaTest : public testing::Test {
+protected:
+    void SetUp() override {
+        test::ensureFirebirdEnv();
+        ASSERT_TRUE(tmp.isValid());
+        ini = ConnectIni::arquivo(tmp.path());
+    }
+    void aplica(TFConfigconexao& d) {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, "Deseja salvar as alterações?", true)
+            .expect(MessageKind::Information, "Configurações salvas com sucesso.");
+        QTest::mouseClick(w<QPushButton>(d, "cxButton2"), Qt::LeftButton);
+        EXPECT_TRUE(msgs.verifyAllShown());
+    }
+    QTemporaryDir tmp;
+    QString ini;
+};
+
+TEST_F(BrevontaTest, NoFileShowsDefaultsAndTheFirstSaveWritesEveryKey) {
+    TFConfigconexao d(tmp.path());
+    EXPECT_EQ(d.AtzAqruivoINI, "N");
+    EXPECT_EQ(w<QLineEdit>(d, "EdHost")->text(), "127.0.0.1");
+    EXPECT_FALSE(w<QLineEdit>(d, "EdHost")->isEnabled());
+    EXPECT_EQ(w<QLineEdit>(d, "EdPort")->text(), "3050");
+    EXPECT_EQ(w<QComboBox>(d, "EdProtocol")->currentText(), "FB");
+    EXPECT_EQ(w<QLineEdit>(d, "EdUser")->text(), "SYSDBA");
+    EXPECT_EQ(w<QLineEdit>(d, "EdSenha")->text(), databasePassword());
+    EXPECT_EQ(w<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\VELMORA.FDB");
+    EXPECT_EQ(w<QLineEdit>(d, "EdPorta")->text(), "21");
+    EXPECT_EQ(w<QLineEdit>(d, "EdSenhaFtp")->text(), TFConfigconexao::senhaPadraoFtp());
+    EXPECT_TRUE(w<QRadioButton>(d, "RgTpConnectLocal")->isChecked());
+    w<QLineEdit>(d, "EdHostFtp")->setText("ftp.exemplo.com.br");
+    w<QLineEdit>(d, "EdUsuario")->setText("vendas");
+    w<QLineEdit>(d, "EdPathDiretorio")->setText("/troca");
+    w<QCheckBox>(d, "CbPassivo")->setChecked(true);
+    aplica(d);
+    QByteArray bytes = lerTudo(ini);
+    const QRegularExpression hora("HRULTATZGERADA=(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)\r\n");
+    const auto m = hora.match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_LE(qAbs(ConnectIni::leHora(m.captured(1)).secsTo(QDateTime::currentDateTime())), 60);
+    bytes.replace(m.captured(1).toLatin1(), "<agora>");
+    EXPECT_EQ(
+        bytes,
+        "[CONEXAO]\r\nTPCONNECT=L\r\nHOST=127.0.0.1\r\nDATABASE=C:\\VELMORA\\DADOS\\VELMORA.FDB\r\n"
+        "PORT=3050\r\nPROTOCOL=FB\r\nUSER=SYSDBA\r\nPASSWORD=" +
+            hx(databasePassword()) +
+            "\r\n[FTP]\r\nHOST_FTP=ftp.exemplo.com.br\r\nPORTA_FTP=21\r\nUSER_FTP=vendas\r\nSENHA_FTP=" +
+            hx(TFConfigconexao::senhaPadraoFtp()) +
+            "\r\nPATH_DIR_FTP=/troca\r\nPASSIVO_FTP=S\r\n[TPATZ]\r\nHRULTATZGERADA=<agora>\r\n"
+            "TEMPOATZ=1\r\n");
+}
+
+TEST_F(BrevontaTest, SavingUnchangedSettingsChangesNothing) {
+    const QByteArray arquivo =
+        "; ajustado a mao\r\n[CONEXAO]\r\nTPCONNECT=L\r\nHOST=SERVIDOR\r\n"
+        "DATABASE=C:\\VELMORA\\DADOS\\OUTRO.FDB\r\nPORT=3051\r\nPROTOCOL=FB\r\nUSER=SYSDBA\r\n"
+        "PASSWORD=" +
+        hx("s3nh@ é") +
+        "\r\nTIMEOUT=30\r\n[FTP]\r\nHOST_FTP=ftp.x\r\nPORTA_FTP=2121\r\nUSER_FTP=u\r\n"
+        "SENHA_FTP=" +
+        hx(" com brancos ") +
+        "\r\nPATH_DIR_FTP=dir\r\nPASSIVO_FTP=S\r\n[TPATZ]\r\n"
+        "HRULTATZGERADA=05/02/2024 13:04:05\r\nTEMPOATZ=3\r\n[EXTRA]\r\nCHAVE=valor\r\n";
+    grava(ini, arquivo);
+    TFConfigconexao d(tmp.path());
+    EXPECT_EQ(d.AtzAqruivoINI, "S");
+    EXPECT_EQ(w<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\OUTRO.FDB");
+    EXPECT_EQ(w<QLineEdit>(d, "EdPort")->text(), "3051");
+    EXPECT_EQ(w<QLineEdit>(d, "EdSenha")->text(), QString::fromUtf8("s3nh@ é"));
+    EXPECT_EQ(w<QLineEdit>(d, "EdSenhaFtp")->text(), " com brancos ");
+    EXPECT_EQ(w<QLabel>(d, "dxStatusBar1")->text(), "Conectado: LOCALMENTE");
+    aplica(d);
+    EXPECT_EQ(lerTudo(ini), arquivo);
+}
+
+TEST_F(BrevontaTest, OlderPlainScrambledPasswordsAndSmallS) {
+    grava(ini, "[CONEXAO]\r\nTPCONNECT=R\r\nHOST=servidor\r\nPASSWORD=" +
+                   Crypt("antiga", ChaveCrypt()).toLatin1() + "\r\n[FTP]\r\nSENHA_FTP=" +
+                   Crypt("ftp1", ChaveCrypt()).toLatin1() + "\r\nPASSIVO_FTP=s\r\n");
+    TFConfigconexao d(tmp.path());
+    EXPECT_EQ(w<QLineEdit>(d, "EdSenha")->text(), "antiga");
+    EXPECT_EQ(w<QLineEdit>(d, "EdSenhaFtp")->text(), "ftp1");
+    EXPECT_TRUE(w<QRadioButton>(d, "RgTpConnectRemota")->isChecked());
+    EXPECT_TRUE(w<QLineEdit>(d, "EdHost")->isEnabled());
+    EXPECT_EQ(w<QLabel>(d, "dxStatusBar1")->text(), QString::fromUtf8("Conexão com VM : servidor"));
+    EXPECT_FALSE(w<QCheckBox>(d, "CbPassivo")->isChecked());
+    aplica(d);
+    const auto lido = ConnectIni::read(ini);
+    ASSERT_TRUE(lido);
+    EXPECT_EQ(lido->password, "antiga");
+    EXPECT_EQ(lido->senhaFtp, "ftp1");
+    EXPECT_EQ(lido->passivoFtp, "N");
+    EXPECT_TRUE(lerTudo(ini).contains("PASSWORD=" + hx("antiga") + "\r\n"));
+}
+
+TEST_F(BrevontaTest, FieldChecksComeInOrder) {
+    TFConfigconexao d(tmp.path());
+    w<QLineEdit>(d, "EdSenha")->clear();
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, "Senha de acesso ao banco \rde dados deve ser informada!");
+        EXPECT_FALSE(d.TestaConnexao());
+    }
+    w<QLineEdit>(d, "EdDatabase")->setText("  ");
+    w<QLineEdit>(d, "EdUser")->clear();
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, "Nome do Banco de dados deve ser informado!");
+        QTest::mouseClick(w<QPushButton>(d, "cxButton2"), Qt::LeftButton);
+    }
+    EXPECT_FALSE(QFile::exists(ini));
+}
+
+TEST_F(BrevontaTest, ConnectionTestAgainstTheServerAndAWrongPath) {
+    auto server = test::TestServer::find();
+    ASSERT_TRUE(server);
+    const QString arquivo = "brevonta-" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
+    Database::create(server->databaseName(arquivo)).detach();
+    TFConfigconexao d(tmp.path());
+    w<QRadioButton>(d, "RgTpConnectRemota")->click();
+    EXPECT_TRUE(w<QLineEdit>(d, "EdHost")->isEnabled());
+    w<QLineEdit>(d, "EdHost")->setText(server->host);
+    w<QLineEdit>(d, "EdPort")->setText(QString::number(server->port));
+    w<QLineEdit>(d, "EdDatabase")->setText(server->dataDir + "/" + arquivo);
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, "Conexão efetuada com sucesso.");
+        QTest::mouseClick(w<QPushButton>(d, "cxButton4"), Qt::LeftButton);
+        EXPECT_TRUE(msgs.verifyAllShown());
+    }
+    w<QLineEdit>(d, "EdDatabase")->setText(server->dataDir + "/nao-existe.fdb");
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Error, "Impossível efetuar conexão com o banco de dados.")
+            .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        QTest::mouseClick(w<QPushButton>(d, "cxButton4"), Qt::LeftButton);
+        EXPECT_TRUE(msgs.verifyAllShown());
+        EXPECT_TRUE(msgs.texts().last().contains("nao-existe.fdb")) << msgs.texts().last().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(ini)) << "a test writes nothing";
+    Database::attach(server->databaseName(arquivo)).drop();
+}
+
+TEST_F(BrevontaTest, KindAndDefaults) {
+    grava(ini, "[CONEXAO]\r\nTPCONNECT=R\r\nHOST=srv\r\nDATABASE=/d/x.fdb\r\nUSER=SYSDBA\r\nPASSWORD=" +
+                   hx("p") + "\r\n");
+    TFConfigconexao d(tmp.path());
+    w<QRadioButton>(d, "RgTpConnectLocal")->click();
+    EXPECT_EQ(w<QLineEdit>(d, "EdHost")->text(), "127.0.0.1");
+    EXPECT_EQ(w<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\VELMORA.FDB");
+    w<QRadioButton>(d, "RgTpConnectRemota")->click();
+    EXPECT_EQ(w<QLineEdit>(d, "EdHost")->text(), "srv");
+    EXPECT_EQ(w<QLineEdit>(d, "EdDatabase")->text(), "/d/x.fdb");
+    EXPECT_EQ(w<QLineEdit>(d, "EdSenha")->text(), "p");
+    test::typeText(w<QLineEdit>(d, "EdHost"), "ABC");
+    EXPECT_EQ(w<QLineEdit>(d, "EdHost")->text(), "srvabc");
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, "Deseja restaurar as configurações como padrão?", true);
+        QTest::mouseClick(w<QPushButton>(d, "cxButton3"), Qt::LeftButton);
+    }
+    EXPECT_TRUE(w<QRadioButton>(d, "RgTpConnectLocal")->isChecked());
+    EXPECT_EQ(w<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\VELMORA.FDB");
+}
+
+} // namespace
+} // namespace velmora::sync
