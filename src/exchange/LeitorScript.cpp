@@ -117,23 +117,24 @@ private:
             t.tipo = Token::Numero;
             t.texto = s_.mid(ini, i_ - ini);
         } else if (c == u'\'') {
-            ++i_;
+            // Up to the closing quote in one piece; two quotes inside stand for a double quote.
             QString v;
+            qsizetype ini = ++i_;
             for (;;) {
-                if (i_ >= s_.size()) recusa(QStringLiteral("texto sem aspas de fechamento"));
-                if (s_[i_] == u'\'') {
-                    if (i_ + 1 < s_.size() && s_[i_ + 1] == u'\'') {
-                        v += u'"';
-                        i_ += 2;
-                        continue;
-                    }
-                    ++i_;
-                    break;
+                const qsizetype fim = s_.indexOf(u'\'', i_);
+                if (fim < 0) recusa(QStringLiteral("texto sem aspas de fechamento"));
+                if (fim + 1 < s_.size() && s_[fim + 1] == u'\'') {
+                    v += QStringView(s_).mid(ini, fim - ini);
+                    v += u'"';
+                    i_ = ini = fim + 2;
+                    continue;
                 }
-                v += s_[i_++];
+                v += QStringView(s_).mid(ini, fim - ini);
+                i_ = fim + 1;
+                break;
             }
             t.tipo = Token::Texto;
-            t.texto = v;
+            t.texto = std::move(v);
         } else if (c == u'(' || c == u')' || c == u',' || c == u'=') {
             ++i_;
             t.tipo = Token::Simbolo;
@@ -165,6 +166,16 @@ private:
         const Token t = proximo();
         if (t.tipo != Token::Nome || ehReservada(t.texto)) recusa();
         return t.texto.toUpper();
+    }
+    // ":P1", ":P2"... made once for the usual column counts.
+    static QString marca(qsizetype n) {
+        static const QStringList marcas = [] {
+            QStringList m;
+            for (int i = 1; i <= 256; ++i)
+                m << QStringLiteral(":P%1").arg(i);
+            return m;
+        }();
+        return n <= marcas.size() ? marcas[n - 1] : QStringLiteral(":P%1").arg(n);
     }
     static bool ehReservada(const QString& n) {
         static const char* const palavras[] = {"INSERT", "INTO",   "VALUES", "DELETE", "FROM",
@@ -206,7 +217,7 @@ private:
             recusa(QStringLiteral("valor vazio ou inválido"));
         }
         c.valores << v;
-        return QStringLiteral(":P%1").arg(c.valores.size());
+        return marca(c.valores.size());
     }
     // Whole numbers as integers, up to four decimals as exact amounts; anything else as
     // its text, which the database converts as it would the literal.
