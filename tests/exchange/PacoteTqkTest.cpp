@@ -1,4 +1,5 @@
 #include "exchange/PacoteTqk.h"
+#include "support/ArquivosTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,18 +12,6 @@
 
 namespace velmora {
 namespace {
-
-QByteArray lerTudo(const QString& path) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
-
-void grava(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QByteArray le32(qint32 v) {
     QByteArray b(4, 0);
@@ -72,23 +61,23 @@ protected:
 };
 
 TEST_F(PacoteTqkTest, OneEmptyFileGivesTheGolden25Bytes) {
-    grava(origem + "/a.txt", {});
+    test::gravaArquivo(origem + "/a.txt", {});
     empacota();
-    EXPECT_EQ(lerTudo(pacote).toHex(' '),
+    EXPECT_EQ(test::lerArquivo(pacote).toHex(' '),
               QByteArray("01 00 00 00 05 00 00 00 61 2e 74 78 74 00 00 00 00 78 da 03 00 00 00 00 01"));
 }
 
 TEST_F(PacoteTqkTest, MembersAreOrdinaryFilesInCaseFreeOrder) {
-    grava(origem + "/b.txt", "b");
-    grava(origem + "/A.jpg", "a");
-    grava(origem + "/c.TDB", "c");
-    grava(origem + "/.oculto", "h");
+    test::gravaArquivo(origem + "/b.txt", "b");
+    test::gravaArquivo(origem + "/A.jpg", "a");
+    test::gravaArquivo(origem + "/c.TDB", "c");
+    test::gravaArquivo(origem + "/.oculto", "h");
     ASSERT_TRUE(QDir().mkpath(origem + "/sub"));
-    grava(origem + "/sub/d.txt", "d");
+    test::gravaArquivo(origem + "/sub/d.txt", "d");
     EXPECT_EQ(PacoteTqk::membros(origem), QStringList({"A.jpg", "b.txt", "c.TDB"}));
     EXPECT_EQ(PacoteTqk::membros(origem + "/"), PacoteTqk::membros(origem));
     empacota();
-    const QByteArray b = lerTudo(pacote);
+    const QByteArray b = test::lerArquivo(pacote);
     EXPECT_EQ(b.left(4), le32(3));
     EXPECT_EQ(b.mid(4, 4 + 5), le32(5) + "A.jpg");
     EXPECT_THROW(PacoteTqk::membros(tmp.filePath("nada")), ErroPacote);
@@ -101,24 +90,24 @@ TEST_F(PacoteTqkTest, RoundTripKeepsEveryByte) {
     QRandomGenerator gen(7);
     for (char& c : aleatorio)
         c = char(gen.bounded(256));
-    grava(origem + "/1-texto.txt", QByteArray("linha\r\n").repeated(20000));
-    grava(origem + "/2-vazio.dat", {});
-    grava(origem + "/3-aleatorio.bin", aleatorio);
-    grava(origem + QString::fromUtf8("/4-ação.TDB"), "x");
+    test::gravaArquivo(origem + "/1-texto.txt", QByteArray("linha\r\n").repeated(20000));
+    test::gravaArquivo(origem + "/2-vazio.dat", {});
+    test::gravaArquivo(origem + "/3-aleatorio.bin", aleatorio);
+    test::gravaArquivo(origem + QString::fromUtf8("/4-ação.TDB"), "x");
     empacota();
-    grava(destino + "/2-vazio.dat", "sera substituido");
+    test::gravaArquivo(destino + "/2-vazio.dat", "sera substituido");
     const QStringList escritos = PacoteTqk::descompacta(pacote, destino + "/");
     EXPECT_EQ(escritos.size(), 4);
     EXPECT_TRUE(iguais(origem, destino));
 }
 
 TEST_F(PacoteTqkTest, CancelLeavesNoPackage) {
-    grava(origem + "/a.txt", "abc");
-    grava(pacote, "velho");
+    test::gravaArquivo(origem + "/a.txt", "abc");
+    test::gravaArquivo(pacote, "velho");
     std::atomic<bool> cancelar{true};
     EXPECT_THROW(PacoteTqk::compacta(origem, PacoteTqk::membros(origem), pacote, {}, &cancelar),
                  PacoteCancelado);
-    EXPECT_EQ(lerTudo(pacote), QByteArray("velho"));
+    EXPECT_EQ(test::lerArquivo(pacote), QByteArray("velho"));
     EXPECT_EQ(arquivosDe(tmp.path()), QStringList({"VQATZ.TQK"}));
     empacota();
     EXPECT_THROW(PacoteTqk::descompacta(pacote, destino, {}, &cancelar), PacoteCancelado);
@@ -158,7 +147,7 @@ TEST_F(PacoteTqkTest, HostilePackagesWriteNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome);
-        grava(pacote, c.bytes);
+        test::gravaArquivo(pacote, c.bytes);
         try {
             PacoteTqk::descompacta(pacote, destino);
             ADD_FAILURE() << "accepted";
@@ -172,10 +161,10 @@ TEST_F(PacoteTqkTest, HostilePackagesWriteNothing) {
 
 TEST_F(PacoteTqkTest, MissingPackageOrFolder) {
     EXPECT_THROW(PacoteTqk::descompacta(tmp.filePath("nao.tqk"), destino), ErroPacote);
-    grava(pacote, le32(1) + membro("a.txt", "x"));
+    test::gravaArquivo(pacote, le32(1) + membro("a.txt", "x"));
     EXPECT_THROW(PacoteTqk::descompacta(pacote, tmp.filePath("nao-existe")), ErroPacote);
     EXPECT_FALSE(QFileInfo::exists(tmp.filePath("nao-existe")));
-    grava(pacote, le32(0));
+    test::gravaArquivo(pacote, le32(0));
     EXPECT_EQ(PacoteTqk::descompacta(pacote, destino), QStringList());
     EXPECT_THROW(PacoteTqk::compacta(origem, {"falta.txt"}, pacote), ErroPacote);
 }

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "support/ArquivosTeste.h"
 #include "support/TestKit.h"
 
 #include <QDir>
@@ -16,12 +17,6 @@
 
 namespace velmora {
 namespace {
-
-QByteArray lerTudo(const QString& path) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll();
-}
 
 QString fixture(const QString& nome) {
     return QStringLiteral(VELMORA_SOURCE_DIR "/tests/fixtures/exchange/") + nome;
@@ -102,7 +97,7 @@ protected:
 TEST_F(ScriptTest, WriterGivesTheGoldenBytes) {
     const QString arquivo = tmp.filePath("REPEXP.TDB");
     escreveFixture(arquivo);
-    EXPECT_EQ(lerTudo(arquivo), lerTudo(fixture("fixture.TDB")));
+    EXPECT_EQ(test::lerArquivo(arquivo), test::lerArquivo(fixture("fixture.TDB")));
 }
 
 TEST_F(ScriptTest, WriterPutsNothingUnderTheNameUntilClosed) {
@@ -114,9 +109,9 @@ TEST_F(ScriptTest, WriterPutsNothingUnderTheNameUntilClosed) {
     {
         EscritorScript w(arquivo);
         w.apagaTudo("TBTESTE");
-        EXPECT_EQ(lerTudo(arquivo), QByteArray("velho"));
+        EXPECT_EQ(test::lerArquivo(arquivo), QByteArray("velho"));
     }
-    EXPECT_EQ(lerTudo(arquivo), QByteArray("velho"));
+    EXPECT_EQ(test::lerArquivo(arquivo), QByteArray("velho"));
     EXPECT_THROW(EscritorScript(tmp.filePath("nao/existe/REPEXP.TDB")), std::runtime_error);
     EscritorScript w(arquivo);
     EXPECT_THROW(w.comando("DELETE FROM A\r\nDELETE FROM B"), std::invalid_argument);

@@ -3,6 +3,7 @@
 
 #include "core/Crypt.h"
 #include "db/Database.h"
+#include "support/ArquivosTeste.h"
 #include "support/FakeMessages.h"
 #include "support/TestKit.h"
 
@@ -24,26 +25,8 @@ namespace {
 
 using test::FakeMessages;
 
-QByteArray lerTudo(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
-    return f.readAll();
-}
-
-void grava(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 QByteArray hx(const QString& senha) {
     return GuardaSenha(senha).toLatin1();
-}
-
-template <class T> T* w(QWidget& d, const char* nome) {
-    T* c = d.findChild<T*>(QLatin1String(nome));
-    EXPECT_NE(c, nullptr) << nome;
-    return c;
 }
 
 class BrevontaTest : public testing::Test {
@@ -57,7 +40,7 @@ protected:
         FakeMessages msgs;
         msgs.expect(MessageKind::Question, "Deseja salvar as alterações?", true)
             .expect(MessageKind::Information, "Configurações salvas com sucesso.");
-        QTest::mouseClick(w<QPushButton>(d, "cxButton2"), Qt::LeftButton);
+        QTest::mouseClick(test::filho<QPushButton>(d, "cxButton2"), Qt::LeftButton);
         EXPECT_TRUE(msgs.verifyAllShown());
     }
     QTemporaryDir tmp;
@@ -67,22 +50,22 @@ protected:
 TEST_F(BrevontaTest, NoFileShowsDefaultsAndTheFirstSaveWritesEveryKey) {
     TFConfigconexao d(tmp.path());
     EXPECT_EQ(d.AtzAqruivoINI, "N");
-    EXPECT_EQ(w<QLineEdit>(d, "EdHost")->text(), "127.0.0.1");
-    EXPECT_FALSE(w<QLineEdit>(d, "EdHost")->isEnabled());
-    EXPECT_EQ(w<QLineEdit>(d, "EdPort")->text(), "3050");
-    EXPECT_EQ(w<QComboBox>(d, "EdProtocol")->currentText(), "FB");
-    EXPECT_EQ(w<QLineEdit>(d, "EdUser")->text(), "SYSDBA");
-    EXPECT_EQ(w<QLineEdit>(d, "EdSenha")->text(), databasePassword());
-    EXPECT_EQ(w<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\VELMORA.FDB");
-    EXPECT_EQ(w<QLineEdit>(d, "EdPorta")->text(), "21");
-    EXPECT_EQ(w<QLineEdit>(d, "EdSenhaFtp")->text(), TFConfigconexao::senhaPadraoFtp());
-    EXPECT_TRUE(w<QRadioButton>(d, "RgTpConnectLocal")->isChecked());
-    w<QLineEdit>(d, "EdHostFtp")->setText("ftp.exemplo.com.br");
-    w<QLineEdit>(d, "EdUsuario")->setText("vendas");
-    w<QLineEdit>(d, "EdPathDiretorio")->setText("/troca");
-    w<QCheckBox>(d, "CbPassivo")->setChecked(true);
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdHost")->text(), "127.0.0.1");
+    EXPECT_FALSE(test::filho<QLineEdit>(d, "EdHost")->isEnabled());
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdPort")->text(), "3050");
+    EXPECT_EQ(test::filho<QComboBox>(d, "EdProtocol")->currentText(), "FB");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdUser")->text(), "SYSDBA");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdSenha")->text(), databasePassword());
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\VELMORA.FDB");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdPorta")->text(), "21");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdSenhaFtp")->text(), TFConfigconexao::senhaPadraoFtp());
+    EXPECT_TRUE(test::filho<QRadioButton>(d, "RgTpConnectLocal")->isChecked());
+    test::filho<QLineEdit>(d, "EdHostFtp")->setText("ftp.exemplo.com.br");
+    test::filho<QLineEdit>(d, "EdUsuario")->setText("vendas");
+    test::filho<QLineEdit>(d, "EdPathDiretorio")->setText("/troca");
+    test::filho<QCheckBox>(d, "CbPassivo")->setChecked(true);
     aplica(d);
-    QByteArray bytes = lerTudo(ini);
+    QByteArray bytes = test::lerArquivo(ini);
     const QRegularExpression hora("HRULTATZGERADA=(\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d)\r\n");
     const auto m = hora.match(QString::fromLatin1(bytes));
     ASSERT_TRUE(m.hasMatch());
@@ -110,52 +93,52 @@ TEST_F(BrevontaTest, SavingUnchangedSettingsChangesNothing) {
         hx(" com brancos ") +
         "\r\nPATH_DIR_FTP=dir\r\nPASSIVO_FTP=S\r\n[TPATZ]\r\n"
         "HRULTATZGERADA=05/02/2024 13:04:05\r\nTEMPOATZ=3\r\n[EXTRA]\r\nCHAVE=valor\r\n";
-    grava(ini, arquivo);
+    test::gravaArquivo(ini, arquivo);
     TFConfigconexao d(tmp.path());
     EXPECT_EQ(d.AtzAqruivoINI, "S");
-    EXPECT_EQ(w<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\OUTRO.FDB");
-    EXPECT_EQ(w<QLineEdit>(d, "EdPort")->text(), "3051");
-    EXPECT_EQ(w<QLineEdit>(d, "EdSenha")->text(), QString::fromUtf8("s3nh@ é"));
-    EXPECT_EQ(w<QLineEdit>(d, "EdSenhaFtp")->text(), " com brancos ");
-    EXPECT_EQ(w<QLabel>(d, "dxStatusBar1")->text(), "Conectado: LOCALMENTE");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\OUTRO.FDB");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdPort")->text(), "3051");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdSenha")->text(), QString::fromUtf8("s3nh@ é"));
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdSenhaFtp")->text(), " com brancos ");
+    EXPECT_EQ(test::filho<QLabel>(d, "dxStatusBar1")->text(), "Conectado: LOCALMENTE");
     aplica(d);
-    EXPECT_EQ(lerTudo(ini), arquivo);
+    EXPECT_EQ(test::lerArquivo(ini), arquivo);
 }
 
 TEST_F(BrevontaTest, OlderPlainScrambledPasswordsAndSmallS) {
-    grava(ini, "[CONEXAO]\r\nTPCONNECT=R\r\nHOST=servidor\r\nPASSWORD=" +
-                   Crypt("antiga", ChaveCrypt()).toLatin1() + "\r\n[FTP]\r\nSENHA_FTP=" +
-                   Crypt("ftp1", ChaveCrypt()).toLatin1() + "\r\nPASSIVO_FTP=s\r\n");
+    test::gravaArquivo(ini, "[CONEXAO]\r\nTPCONNECT=R\r\nHOST=servidor\r\nPASSWORD=" +
+                                Crypt("antiga", ChaveCrypt()).toLatin1() + "\r\n[FTP]\r\nSENHA_FTP=" +
+                                Crypt("ftp1", ChaveCrypt()).toLatin1() + "\r\nPASSIVO_FTP=s\r\n");
     TFConfigconexao d(tmp.path());
-    EXPECT_EQ(w<QLineEdit>(d, "EdSenha")->text(), "antiga");
-    EXPECT_EQ(w<QLineEdit>(d, "EdSenhaFtp")->text(), "ftp1");
-    EXPECT_TRUE(w<QRadioButton>(d, "RgTpConnectRemota")->isChecked());
-    EXPECT_TRUE(w<QLineEdit>(d, "EdHost")->isEnabled());
-    EXPECT_EQ(w<QLabel>(d, "dxStatusBar1")->text(), QString::fromUtf8("Conexão com VM : servidor"));
-    EXPECT_FALSE(w<QCheckBox>(d, "CbPassivo")->isChecked());
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdSenha")->text(), "antiga");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdSenhaFtp")->text(), "ftp1");
+    EXPECT_TRUE(test::filho<QRadioButton>(d, "RgTpConnectRemota")->isChecked());
+    EXPECT_TRUE(test::filho<QLineEdit>(d, "EdHost")->isEnabled());
+    EXPECT_EQ(test::filho<QLabel>(d, "dxStatusBar1")->text(), QString::fromUtf8("Conexão com VM : servidor"));
+    EXPECT_FALSE(test::filho<QCheckBox>(d, "CbPassivo")->isChecked());
     aplica(d);
     const auto lido = ConnectIni::read(ini);
     ASSERT_TRUE(lido);
     EXPECT_EQ(lido->password, "antiga");
     EXPECT_EQ(lido->senhaFtp, "ftp1");
     EXPECT_EQ(lido->passivoFtp, "N");
-    EXPECT_TRUE(lerTudo(ini).contains("PASSWORD=" + hx("antiga") + "\r\n"));
+    EXPECT_TRUE(test::lerArquivo(ini).contains("PASSWORD=" + hx("antiga") + "\r\n"));
 }
 
 TEST_F(BrevontaTest, FieldChecksComeInOrder) {
     TFConfigconexao d(tmp.path());
-    w<QLineEdit>(d, "EdSenha")->clear();
+    test::filho<QLineEdit>(d, "EdSenha")->clear();
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Information, "Senha de acesso ao banco \rde dados deve ser informada!");
         EXPECT_FALSE(d.TestaConnexao());
     }
-    w<QLineEdit>(d, "EdDatabase")->setText("  ");
-    w<QLineEdit>(d, "EdUser")->clear();
+    test::filho<QLineEdit>(d, "EdDatabase")->setText("  ");
+    test::filho<QLineEdit>(d, "EdUser")->clear();
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Information, "Nome do Banco de dados deve ser informado!");
-        QTest::mouseClick(w<QPushButton>(d, "cxButton2"), Qt::LeftButton);
+        QTest::mouseClick(test::filho<QPushButton>(d, "cxButton2"), Qt::LeftButton);
     }
     EXPECT_FALSE(QFile::exists(ini));
 }
@@ -166,23 +149,23 @@ TEST_F(BrevontaTest, ConnectionTestAgainstTheServerAndAWrongPath) {
     const QString arquivo = "brevonta-" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
     Database::create(server->databaseName(arquivo)).detach();
     TFConfigconexao d(tmp.path());
-    w<QRadioButton>(d, "RgTpConnectRemota")->click();
-    EXPECT_TRUE(w<QLineEdit>(d, "EdHost")->isEnabled());
-    w<QLineEdit>(d, "EdHost")->setText(server->host);
-    w<QLineEdit>(d, "EdPort")->setText(QString::number(server->port));
-    w<QLineEdit>(d, "EdDatabase")->setText(server->dataDir + "/" + arquivo);
+    test::filho<QRadioButton>(d, "RgTpConnectRemota")->click();
+    EXPECT_TRUE(test::filho<QLineEdit>(d, "EdHost")->isEnabled());
+    test::filho<QLineEdit>(d, "EdHost")->setText(server->host);
+    test::filho<QLineEdit>(d, "EdPort")->setText(QString::number(server->port));
+    test::filho<QLineEdit>(d, "EdDatabase")->setText(server->dataDir + "/" + arquivo);
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Information, "Conexão efetuada com sucesso.");
-        QTest::mouseClick(w<QPushButton>(d, "cxButton4"), Qt::LeftButton);
+        QTest::mouseClick(test::filho<QPushButton>(d, "cxButton4"), Qt::LeftButton);
         EXPECT_TRUE(msgs.verifyAllShown());
     }
-    w<QLineEdit>(d, "EdDatabase")->setText(server->dataDir + "/nao-existe.fdb");
+    test::filho<QLineEdit>(d, "EdDatabase")->setText(server->dataDir + "/nao-existe.fdb");
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Error, "Impossível efetuar conexão com o banco de dados.")
             .expectStartingWith(MessageKind::Error, "Alerta de erro!");
-        QTest::mouseClick(w<QPushButton>(d, "cxButton4"), Qt::LeftButton);
+        QTest::mouseClick(test::filho<QPushButton>(d, "cxButton4"), Qt::LeftButton);
         EXPECT_TRUE(msgs.verifyAllShown());
         EXPECT_TRUE(msgs.texts().last().contains("nao-existe.fdb")) << msgs.texts().last().toStdString();
     }
@@ -191,25 +174,26 @@ TEST_F(BrevontaTest, ConnectionTestAgainstTheServerAndAWrongPath) {
 }
 
 TEST_F(BrevontaTest, KindAndDefaults) {
-    grava(ini, "[CONEXAO]\r\nTPCONNECT=R\r\nHOST=srv\r\nDATABASE=/d/x.fdb\r\nUSER=SYSDBA\r\nPASSWORD=" +
-                   hx("p") + "\r\n");
+    test::gravaArquivo(
+        ini, "[CONEXAO]\r\nTPCONNECT=R\r\nHOST=srv\r\nDATABASE=/d/x.fdb\r\nUSER=SYSDBA\r\nPASSWORD=" +
+                 hx("p") + "\r\n");
     TFConfigconexao d(tmp.path());
-    w<QRadioButton>(d, "RgTpConnectLocal")->click();
-    EXPECT_EQ(w<QLineEdit>(d, "EdHost")->text(), "127.0.0.1");
-    EXPECT_EQ(w<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\VELMORA.FDB");
-    w<QRadioButton>(d, "RgTpConnectRemota")->click();
-    EXPECT_EQ(w<QLineEdit>(d, "EdHost")->text(), "srv");
-    EXPECT_EQ(w<QLineEdit>(d, "EdDatabase")->text(), "/d/x.fdb");
-    EXPECT_EQ(w<QLineEdit>(d, "EdSenha")->text(), "p");
-    test::typeText(w<QLineEdit>(d, "EdHost"), "ABC");
-    EXPECT_EQ(w<QLineEdit>(d, "EdHost")->text(), "srvabc");
+    test::filho<QRadioButton>(d, "RgTpConnectLocal")->click();
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdHost")->text(), "127.0.0.1");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\VELMORA.FDB");
+    test::filho<QRadioButton>(d, "RgTpConnectRemota")->click();
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdHost")->text(), "srv");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdDatabase")->text(), "/d/x.fdb");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdSenha")->text(), "p");
+    test::typeText(test::filho<QLineEdit>(d, "EdHost"), "ABC");
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdHost")->text(), "srvabc");
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Question, "Deseja restaurar as configurações como padrão?", true);
-        QTest::mouseClick(w<QPushButton>(d, "cxButton3"), Qt::LeftButton);
+        QTest::mouseClick(test::filho<QPushButton>(d, "cxButton3"), Qt::LeftButton);
     }
-    EXPECT_TRUE(w<QRadioButton>(d, "RgTpConnectLocal")->isChecked());
-    EXPECT_EQ(w<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\VELMORA.FDB");
+    EXPECT_TRUE(test::filho<QRadioButton>(d, "RgTpConnectLocal")->isChecked());
+    EXPECT_EQ(test::filho<QLineEdit>(d, "EdDatabase")->text(), "C:\\VELMORA\\DADOS\\VELMORA.FDB");
 }
 
 } // namespace

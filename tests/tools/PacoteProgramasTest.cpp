@@ -2,6 +2,7 @@
 #include "tools/TFCompactador.h"
 #include "tools/TFDescompactador.h"
 
+#include "support/ArquivosTeste.h"
 #include "support/TestKit.h"
 
 #include <QDir>
@@ -17,18 +18,6 @@
 
 namespace velmora::tools {
 namespace {
-
-QByteArray lerTudo(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return "<ausente>";
-    return f.readAll();
-}
-
-void grava(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QByteArray aleatorio(qsizetype n) {
     QByteArray b(n, Qt::Uninitialized);
@@ -54,12 +43,12 @@ protected:
         destino = tmp.filePath("destino final");
         for (const QString& p : {app, origem, destino})
             ASSERT_TRUE(QDir().mkpath(p));
-        grava(origem + "/REPEXP.TDB",
-              QByteArray("\r\nDELETE FROM TBCLIENTE\r\nEnd Of File\r\n").repeated(100));
-        grava(origem + "/vazio.txt", {});
-        grava(origem + "/imagem.jpg", aleatorio(70 * 1024));
+        test::gravaArquivo(origem + "/REPEXP.TDB",
+                           QByteArray("\r\nDELETE FROM TBCLIENTE\r\nEnd Of File\r\n").repeated(100));
+        test::gravaArquivo(origem + "/vazio.txt", {});
+        test::gravaArquivo(origem + "/imagem.jpg", aleatorio(70 * 1024));
     }
-    QByteArray ret() { return lerTudo(app + "/ATZ.RET"); }
+    QByteArray ret() { return test::lerArquivo(app + "/ATZ.RET"); }
 
     // Runs a window to its result, with the dialogs answered by the given texts.
     template <class Janela>
@@ -111,8 +100,8 @@ TEST_F(PacoteProgramasTest, CommandLineValues) {
 }
 
 TEST_F(PacoteProgramasTest, ResultFileReplacesEarlierOnes) {
-    grava(app + "/ATZ.RET", "ACAO=FINALIZOU\r\nlixo\r\n");
-    grava(app + "/ATZ.RE_", "velho");
+    test::gravaArquivo(app + "/ATZ.RET", "ACAO=FINALIZOU\r\nlixo\r\n");
+    test::gravaArquivo(app + "/ATZ.RE_", "velho");
     GeraArquivo(app, kAcaoCancelar);
     EXPECT_EQ(ret(), QByteArray("ACAO=CANCELAR\r\n"));
     EXPECT_FALSE(QFile::exists(app + "/ATZ.RE_"));
@@ -156,9 +145,9 @@ TEST_F(PacoteProgramasTest, CancellingADialogWritesCancelAndNoPackage) {
 TEST_F(PacoteProgramasTest, EmptyFolderFinishesAndRemovesAnOlderPackage) {
     const QString vazia = tmp.filePath("vazia");
     ASSERT_TRUE(QDir().mkpath(vazia + "/sub"));
-    grava(vazia + "/.oculto", "x");
+    test::gravaArquivo(vazia + "/.oculto", "x");
     const QString pacote = tmp.filePath("VQATZ.TQK");
-    grava(pacote, "pacote antigo");
+    test::gravaArquivo(pacote, "pacote antigo");
     EXPECT_EQ(roda<TFCompactador>({pacote, vazia}), kAcaoFinalizou);
     EXPECT_FALSE(QFile::exists(pacote));
 }
@@ -168,14 +157,14 @@ TEST_F(PacoteProgramasTest, ErrorsEndInErroExec) {
     EXPECT_EQ(roda<TFCompactador>({pacote, tmp.filePath("nao-existe")}), kAcaoErroExec);
     EXPECT_EQ(ret(), QByteArray("ACAO=ERROEXEC\r\n"));
     EXPECT_EQ(roda<TFDescompactador>({tmp.filePath("nao-existe.TQK"), destino}), kAcaoErroExec);
-    grava(pacote, QByteArray("\x01\x00\x00\x00\x02\x00\x00\x00..", 10) + QByteArray(4, 0));
+    test::gravaArquivo(pacote, QByteArray("\x01\x00\x00\x00\x02\x00\x00\x00..", 10) + QByteArray(4, 0));
     EXPECT_EQ(roda<TFDescompactador>({pacote, destino}), kAcaoErroExec);
     EXPECT_EQ(QDir(destino).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_FALSE(QFile::exists(tmp.filePath("..")) && QFileInfo(tmp.filePath("..")).isFile());
 }
 
 TEST_F(PacoteProgramasTest, EscWhileWorkingStopsAndWritesOnlyCancel) {
-    grava(origem + "/grande.bin", aleatorio(24 * 1024 * 1024));
+    test::gravaArquivo(origem + "/grande.bin", aleatorio(24 * 1024 * 1024));
     const QString pacote = tmp.filePath("VQATZ.TQK");
     TFCompactador w(app, {pacote, origem});
     QSignalSpy fim(&w, &JanelaPacote::terminou);
@@ -220,7 +209,7 @@ TEST_F(ProgramasTest, CommandLineTable) {
     EXPECT_EQ(executa(VELMORA_DESCOMPACTADOR, {p, "ignorado", d}), 0);
     EXPECT_EQ(ret(), QByteArray("ACAO=FINALIZOU\r\n"));
     EXPECT_TRUE(iguais(origem, destino));
-    grava(pacote, "lixo");
+    test::gravaArquivo(pacote, "lixo");
     EXPECT_EQ(executa(VELMORA_DESCOMPACTADOR, {p, d}), 1);
     EXPECT_EQ(ret(), QByteArray("ACAO=ERROEXEC\r\n"));
 }
