@@ -90,6 +90,18 @@ QString JanelaPacote::dialogoPasta(QWidget* pai) {
     return pasta;
 }
 
+QString JanelaPacote::dialogoArquivo(QWidget* pai, bool salvar, const QString& titulo, const QString& filtro,
+                                     const QString& nome) {
+    QFileDialog d(pai, titulo);
+    d.setAcceptMode(salvar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!salvar) d.setFileMode(QFileDialog::ExistingFile);
+    d.setNameFilter(filtro);
+    if (!nome.isEmpty()) d.selectFile(nome);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().first();
+}
+
 void JanelaPacote::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (iniciado_) return;

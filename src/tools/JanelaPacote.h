@@ -63,6 +63,9 @@ public:
     // The folder dialog of both programs: a typed folder that does not exist is created
     // after a confirmation. Empty when cancelled.
     static QString dialogoPasta(QWidget* pai);
+    // The package's file dialog: save or open, with its title, filter and name offered.
+    static QString dialogoArquivo(QWidget* pai, bool salvar, const QString& titulo, const QString& filtro,
+                                  const QString& nome = {});
 
 signals:
     // The result is in ATZ.RET (or could not be written: erro() says why).

@@ -3,7 +3,6 @@
 #include "exchange/PacoteTqk.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace velmora::tools {
@@ -16,13 +15,8 @@ TFCompactador::TFCompactador(const QString& pastaPrograma, const QStringList& ar
 }
 
 QString TFCompactador::dialogoSalvar(QWidget* pai) {
-    QFileDialog d(pai, QStringLiteral("Selecione o local para salvar o arquivo comprimido..."));
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setNameFilter(QStringLiteral("VQ Atualizador (*.Tqk)"));
-    d.selectFile(QStringLiteral("VQATZ.TQK"));
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    return d.selectedFiles().first();
+    return dialogoArquivo(pai, true, QStringLiteral("Selecione o local para salvar o arquivo comprimido..."),
+                          QStringLiteral("VQ Atualizador (*.Tqk)"), QStringLiteral("VQATZ.TQK"));
 }
 
 void TFCompactador::FormShow() {

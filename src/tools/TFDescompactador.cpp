@@ -2,8 +2,6 @@
 
 #include "exchange/PacoteTqk.h"
 
-#include <QFileDialog>
-
 namespace velmora::tools {
 
 TFDescompactador::TFDescompactador(const QString& pastaPrograma, const QStringList& argumentos,
@@ -15,13 +13,8 @@ TFDescompactador::TFDescompactador(const QString& pastaPrograma, const QStringLi
 }
 
 QString TFDescompactador::dialogoAbrir(QWidget* pai) {
-    QFileDialog d(pai, QStringLiteral("Selecione o arquivo para descompressão..."));
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setFileMode(QFileDialog::ExistingFile);
-    d.setNameFilter(QStringLiteral("Descompactador Tarnwick (*.tqk *.TQK *.Tqk)"));
-    d.setOption(QFileDialog::DontUseNativeDialog);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    return d.selectedFiles().first();
+    return dialogoArquivo(pai, false, QStringLiteral("Selecione o arquivo para descompressão..."),
+                          QStringLiteral("Descompactador Tarnwick (*.tqk *.TQK *.Tqk)"));
 }
 
 void TFDescompactador::FormShow() {

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -45,13 +44,6 @@ protected:
         pacote = tmp.filePath("VQATZ.TQK");
     }
     void empacota() { PacoteTqk::compacta(origem, PacoteTqk::membros(origem), pacote); }
-    bool iguais(const QString& a, const QString& b) {
-        QProcess p;
-        p.start("diff", {"-r", a, b});
-        p.waitForFinished();
-        EXPECT_EQ(p.readAllStandardOutput(), QByteArray());
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
     QStringList arquivosDe(const QString& pasta) {
         return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
@@ -98,7 +90,7 @@ TEST_F(PacoteTqkTest, RoundTripKeepsEveryByte) {
     test::gravaArquivo(destino + "/2-vazio.dat", "sera substituido");
     const QStringList escritos = PacoteTqk::descompacta(pacote, destino + "/");
     EXPECT_EQ(escritos.size(), 4);
-    EXPECT_TRUE(iguais(origem, destino));
+    EXPECT_TRUE(test::pastasIguais(origem, destino));
 }
 
 TEST_F(PacoteTqkTest, CancelLeavesNoPackage) {

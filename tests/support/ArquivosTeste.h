@@ -16,6 +16,8 @@ namespace velmora::test {
 QByteArray lerArquivo(const QString& path);
 // Writes the bytes, failing the test when it cannot.
 void gravaArquivo(const QString& path, const QByteArray& bytes);
+// The two folders hold the same files with the same bytes (diff -r).
+bool pastasIguais(const QString& a, const QString& b);
 
 // The child of that class and object name; fails the test when there is none.
 template <class T> T* filho(QWidget& pai, const char* nome) {

@@ -27,13 +27,6 @@ QByteArray aleatorio(qsizetype n) {
     return b;
 }
 
-bool iguais(const QString& a, const QString& b) {
-    QProcess p;
-    p.start("diff", {"-r", a, b});
-    p.waitForFinished();
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 class PacoteProgramasTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -118,7 +111,7 @@ TEST_F(PacoteProgramasTest, PackAndUnpackWithStarsForBlanks) {
     QString destinoEstrelas = destino;
     destinoEstrelas.replace(' ', '*');
     EXPECT_EQ(roda<TFDescompactador>({pacote, "ignorado", destinoEstrelas}), kAcaoFinalizou);
-    EXPECT_TRUE(iguais(origem, destino));
+    EXPECT_TRUE(test::pastasIguais(origem, destino));
 }
 
 TEST_F(PacoteProgramasTest, NoParametersAsksInOrder) {
@@ -128,7 +121,7 @@ TEST_F(PacoteProgramasTest, NoParametersAsksInOrder) {
     EXPECT_TRUE(QFile::exists(pacote));
     EXPECT_EQ(roda<TFDescompactador>({}, {destino}, {pacote}), kAcaoFinalizou);
     EXPECT_EQ(dialogos, QStringList({"arquivo", "pasta"}));
-    EXPECT_TRUE(iguais(origem, destino));
+    EXPECT_TRUE(test::pastasIguais(origem, destino));
 }
 
 TEST_F(PacoteProgramasTest, CancellingADialogWritesCancelAndNoPackage) {
@@ -208,7 +201,7 @@ TEST_F(ProgramasTest, CommandLineTable) {
     EXPECT_EQ(ret(), QByteArray("ACAO=FINALIZOU\r\n"));
     EXPECT_EQ(executa(VELMORA_DESCOMPACTADOR, {p, "ignorado", d}), 0);
     EXPECT_EQ(ret(), QByteArray("ACAO=FINALIZOU\r\n"));
-    EXPECT_TRUE(iguais(origem, destino));
+    EXPECT_TRUE(test::pastasIguais(origem, destino));
     test::gravaArquivo(pacote, "lixo");
     EXPECT_EQ(executa(VELMORA_DESCOMPACTADOR, {p, d}), 1);
     EXPECT_EQ(ret(), QByteArray("ACAO=ERROEXEC\r\n"));
