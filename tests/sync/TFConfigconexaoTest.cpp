@@ -43,6 +43,8 @@ protected:
         QTest::mouseClick(test::filho<QPushButton>(d, "cxButton2"), Qt::LeftButton);
         EXPECT_TRUE(msgs.verifyAllShown());
     }
+    // The error log of the reports goes into a temporary install root.
+    test::TempInstall install{0};
     QTemporaryDir tmp;
     QString ini;
 };
@@ -123,6 +125,24 @@ TEST_F(BrevontaTest, OlderPlainScrambledPasswordsAndSmallS) {
     EXPECT_EQ(lido->senhaFtp, "ftp1");
     EXPECT_EQ(lido->passivoFtp, "N");
     EXPECT_TRUE(test::lerArquivo(ini).contains("PASSWORD=" + hx("antiga") + "\r\n"));
+}
+
+TEST_F(BrevontaTest, ABadLastRunTimeIsReportedAndSavedAsForANewFile) {
+    test::gravaArquivo(
+        ini, "[CONEXAO]\r\nTPCONNECT=L\r\n[TPATZ]\r\nHRULTATZGERADA=31/02/2024 25:00\r\nTEMPOATZ=5\r\n");
+    std::unique_ptr<TFConfigconexao> d;
+    {
+        FakeMessages msgs;
+        msgs.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        d = std::make_unique<TFConfigconexao>(tmp.path());
+        EXPECT_TRUE(msgs.verifyAllShown());
+    }
+    EXPECT_EQ(d->AtzAqruivoINI, "N");
+    aplica(*d);
+    const auto lido = ConnectIni::read(ini);
+    ASSERT_TRUE(lido);
+    EXPECT_EQ(lido->tempoTexto, "1");
+    EXPECT_LE(qAbs(lido->hora.secsTo(QDateTime::currentDateTime())), 60);
 }
 
 TEST_F(BrevontaTest, FieldChecksComeInOrder) {
