@@ -15,9 +15,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 using namespace velmora;
 using namespace velmora::test;
+
+namespace velmora {
+void PrintTo(SchemaKind kind, std::ostream* os) {
+    *os << SchemaRunner::kindName(kind).toStdString();
+}
+} // namespace velmora
 
 namespace {
 
@@ -123,73 +131,85 @@ const Referencia& referencia() {
 
 } // namespace
 
-TEST(InicioInterrompido, AFirstStartCutOffAnywhereIsBuiltWholeByTheNext) {
-    const QString ultimoMain = QString::number(SchemaRunner::latestVersion(SchemaKind::Main));
-    const QString cortes[] = {"main:1:1",    "main:4:20", "main:" + ultimoMain + ":1",
-                              "main:rename", "local:1:3", "local:rename"};
-    for (const QString& corte : cortes) {
-        SCOPED_TRACE(corte.toStdString());
-        QTemporaryDir raiz(QDir::tempPath() + "/velmora-inicio-XXXXXX");
-        const QString main = raiz.path() + "/DADOS/VELMORA.FDB";
-        const QString local = raiz.path() + "/LOCAL.FDB";
-        const Saida cortada = inicia({raiz.path()}, corte);
-        ASSERT_EQ(cortada.codigo, kCortado) << cortada.erro.toStdString();
-        // Main and local are built side by side: the other one may be complete.
-        const QString cortado = corte.startsWith("main") ? main : local;
-        EXPECT_FALSE(QFile::exists(cortado)) << "a half-built file never takes the database's name";
-        EXPECT_TRUE(QFile::exists(SchemaRunner::temporaryName(cortado)));
+// Where the first start is cut off: after a statement of a script, or with a file
+// complete just before its rename.
+class PrimeiroInicioCortado : public ::testing::TestWithParam<std::string> {};
 
-        const Saida seguinte = inicia({raiz.path()});
-        ASSERT_EQ(seguinte.codigo, 0) << seguinte.erro.toStdString();
-        EXPECT_EQ(esquema(main), referencia().main);
-        EXPECT_EQ(esquema(local), referencia().local);
-        EXPECT_EQ(usuariosDemo(main), 1);
-        EXPECT_FALSE(QFile::exists(SchemaRunner::temporaryName(main)));
-        EXPECT_FALSE(QFile::exists(SchemaRunner::temporaryName(local)));
-        EXPECT_TRUE(escritaForcada(main)) << "the office's databases flush every commit";
-        EXPECT_TRUE(escritaForcada(local));
-    }
+TEST_P(PrimeiroInicioCortado, IsBuiltWholeByTheNextStart) {
+    const QString corte = QString::fromStdString(GetParam());
+    QTemporaryDir raiz(QDir::tempPath() + "/velmora-inicio-XXXXXX");
+    const QString main = raiz.path() + "/DADOS/VELMORA.FDB";
+    const QString local = raiz.path() + "/LOCAL.FDB";
+    const Saida cortada = inicia({raiz.path()}, corte);
+    ASSERT_EQ(cortada.codigo, kCortado) << cortada.erro.toStdString();
+    // Main and local are built side by side: the other one may be complete.
+    const QString cortado = corte.startsWith("main") ? main : local;
+    EXPECT_FALSE(QFile::exists(cortado)) << "a half-built file never takes the database's name";
+    EXPECT_TRUE(QFile::exists(SchemaRunner::temporaryName(cortado)));
+
+    const Saida seguinte = inicia({raiz.path()});
+    ASSERT_EQ(seguinte.codigo, 0) << seguinte.erro.toStdString();
+    EXPECT_EQ(esquema(main), referencia().main);
+    EXPECT_EQ(esquema(local), referencia().local);
+    EXPECT_EQ(usuariosDemo(main), 1);
+    EXPECT_FALSE(QFile::exists(SchemaRunner::temporaryName(main)));
+    EXPECT_FALSE(QFile::exists(SchemaRunner::temporaryName(local)));
+    EXPECT_TRUE(escritaForcada(main)) << "the office's databases flush every commit";
+    EXPECT_TRUE(escritaForcada(local));
 }
 
-TEST(InicioInterrompido, AnUpgradeCutOffAfterItsStatementIsCompletedByTheNextStart) {
-    const struct {
-        SchemaKind kind;
-        QString nome; // as the notice names the database
-    } casos[] = {{SchemaKind::Main, "VELMORA"}, {SchemaKind::Local, "LOCAL"}};
-    for (const auto& c : casos) {
-        const QString tipo = SchemaRunner::kindName(c.kind);
-        SCOPED_TRACE(tipo.toStdString());
-        const int ultimo = SchemaRunner::latestVersion(c.kind);
-        // A whole install one script behind the program.
-        QTemporaryDir raiz(QDir::tempPath() + "/velmora-inicio-XXXXXX");
-        ASSERT_EQ(inicia({raiz.path()}).codigo, 0);
-        ensureFirebirdEnv();
-        const QString arquivo =
-            c.kind == SchemaKind::Main ? raiz.path() + "/DADOS/VELMORA.FDB" : raiz.path() + "/LOCAL.FDB";
-        {
-            auto anteriores = SchemaRunner::scripts(c.kind);
-            anteriores.pop_back();
-            const QString velho = arquivo + ".velho";
-            Database db = Database::create(velho, databasePassword(), 8192, false);
-            SchemaRunner::apply(db, anteriores, tipo);
-            db.detach();
-            ASSERT_TRUE(QFile::remove(arquivo));
-            ASSERT_TRUE(QFile::rename(velho, arquivo));
-        }
-        const Saida cortada = inicia({raiz.path()}, QStringLiteral("%1:%2:1").arg(tipo).arg(ultimo));
-        ASSERT_EQ(cortada.codigo, kCortado) << cortada.erro.toStdString();
+INSTANTIATE_TEST_SUITE_P(
+    InicioInterrompido, PrimeiroInicioCortado,
+    ::testing::Values("main:1:1", "main:4:20",
+                      "main:" + std::to_string(SchemaRunner::latestVersion(SchemaKind::Main)) + ":1",
+                      "main:rename", "local:1:3", "local:rename"),
+    [](const ::testing::TestParamInfo<std::string>& info) {
+        return QString::fromStdString(info.param).replace(':', '_').toStdString();
+    });
 
-        const Saida seguinte = inicia({raiz.path()});
-        ASSERT_EQ(seguinte.codigo, 0) << seguinte.erro.toStdString();
-        EXPECT_EQ(seguinte.texto.trimmed(),
-                  QStringLiteral("A atualização do banco de dados %1 havia sido interrompida e foi concluída "
-                                 "agora (retomada no script %2, após o comando 1).")
-                      .arg(c.nome)
-                      .arg(ultimo, 4, 10, QChar('0')));
-        EXPECT_EQ(esquema(arquivo), c.kind == SchemaKind::Main ? referencia().main : referencia().local);
-        EXPECT_TRUE(inicia({raiz.path()}).texto.isEmpty()) << "nothing more to tell on the start after";
+class AtualizacaoCortada : public ::testing::TestWithParam<SchemaKind> {};
+
+TEST_P(AtualizacaoCortada, AfterItsLastScriptsFirstStatementIsCompletedByTheNextStart) {
+    const SchemaKind kind = GetParam();
+    // As the notice names the database.
+    const QString nome = kind == SchemaKind::Main ? "VELMORA" : "LOCAL";
+    const QString tipo = SchemaRunner::kindName(kind);
+    const int ultimo = SchemaRunner::latestVersion(kind);
+    // A whole install one script behind the program.
+    QTemporaryDir raiz(QDir::tempPath() + "/velmora-inicio-XXXXXX");
+    ASSERT_EQ(inicia({raiz.path()}).codigo, 0);
+    ensureFirebirdEnv();
+    const QString arquivo =
+        kind == SchemaKind::Main ? raiz.path() + "/DADOS/VELMORA.FDB" : raiz.path() + "/LOCAL.FDB";
+    {
+        auto anteriores = SchemaRunner::scripts(kind);
+        anteriores.pop_back();
+        const QString velho = arquivo + ".velho";
+        Database db = Database::create(velho, databasePassword(), 8192, false);
+        SchemaRunner::apply(db, anteriores, tipo);
+        db.detach();
+        ASSERT_TRUE(QFile::remove(arquivo));
+        ASSERT_TRUE(QFile::rename(velho, arquivo));
     }
+    const Saida cortada = inicia({raiz.path()}, QStringLiteral("%1:%2:1").arg(tipo).arg(ultimo));
+    ASSERT_EQ(cortada.codigo, kCortado) << cortada.erro.toStdString();
+
+    const Saida seguinte = inicia({raiz.path()});
+    ASSERT_EQ(seguinte.codigo, 0) << seguinte.erro.toStdString();
+    EXPECT_EQ(seguinte.texto.trimmed(),
+              QStringLiteral("A atualização do banco de dados %1 havia sido interrompida e foi concluída "
+                             "agora (retomada no script %2, após o comando 1).")
+                  .arg(nome)
+                  .arg(ultimo, 4, 10, QChar('0')));
+    EXPECT_EQ(esquema(arquivo), kind == SchemaKind::Main ? referencia().main : referencia().local);
+    EXPECT_TRUE(inicia({raiz.path()}).texto.isEmpty()) << "nothing more to tell on the start after";
 }
+
+INSTANTIATE_TEST_SUITE_P(InicioInterrompido, AtualizacaoCortada,
+                         ::testing::Values(SchemaKind::Main, SchemaKind::Local),
+                         [](const ::testing::TestParamInfo<SchemaKind>& info) {
+                             return SchemaRunner::kindName(info.param).toStdString();
+                         });
 
 TEST(InicioInterrompido, AScriptCutOffBetweenAnyTwoStatementsGoesOnFromThere) {
     // The program's scripts and one more, of three statements that each need the one before.
