@@ -283,3 +283,24 @@ TEST(InicioInterrompido, TestDatabasesSkipTheFlushThatInstalledOnesKeep) {
     TempInstall install(TempInstall::Main);
     EXPECT_FALSE(escritaForcada(install.mainPath()));
 }
+
+TEST(InicioInterrompido, AMissingFileIsBuiltAgainAndALeftoverOfACutStartDiscarded) {
+    QTemporaryDir raiz(QDir::tempPath() + "/velmora-inicio-XXXXXX");
+    ASSERT_EQ(inicia({raiz.path()}).codigo, 0);
+    const QString local = raiz.path() + "/LOCAL.FDB";
+    ASSERT_TRUE(QFile::remove(local));
+    {
+        // What a start killed half way through the file leaves behind.
+        QFile resto(SchemaRunner::temporaryName(local));
+        ASSERT_TRUE(resto.open(QIODevice::WriteOnly));
+        resto.write(QByteArray(8192, 'x'));
+    }
+    const Saida seguinte = inicia({raiz.path()});
+    ASSERT_EQ(seguinte.codigo, 0) << seguinte.erro.toStdString();
+    EXPECT_FALSE(QFile::exists(SchemaRunner::temporaryName(local)));
+    EXPECT_EQ(esquema(local), referencia().local);
+    ensureFirebirdEnv();
+    Database db = Database::attach(local);
+    Transaction tr(db);
+    EXPECT_EQ(dumpTable(tr, "TBCONFIG", "TERMINAL").value(0).left(10), "TERMINAL=1");
+}
