@@ -19,15 +19,7 @@ namespace velmora {
 
 namespace {
 QString folder(SchemaKind kind) {
-    switch (kind) {
-    case SchemaKind::Main:
-        return QStringLiteral(":/schema/main");
-    case SchemaKind::Local:
-        return QStringLiteral(":/schema/local");
-    case SchemaKind::Field:
-        return QStringLiteral(":/schema/field");
-    }
-    return {};
+    return QStringLiteral(":/schema/") + SchemaRunner::kindName(kind);
 }
 
 // The test hook that cuts a run off with a real kill (see the header).

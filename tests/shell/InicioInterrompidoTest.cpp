@@ -90,22 +90,22 @@ QStringList esquema(const QString& arquivo) {
     return out;
 }
 
-bool escritaForcada(const QString& arquivo) {
+// The one number a query gives.
+int numero(const QString& arquivo, const QString& sql) {
     ensureFirebirdEnv();
     Database db = Database::attach(arquivo);
     Transaction tr(db);
-    Query q(tr, "SELECT MON$FORCED_WRITES FROM MON$DATABASE");
+    Query q(tr, sql);
     q.open();
-    return q.field(0).asInt() == 1;
+    return q.field(0).asInt();
+}
+
+bool escritaForcada(const QString& arquivo) {
+    return numero(arquivo, "SELECT MON$FORCED_WRITES FROM MON$DATABASE") == 1;
 }
 
 int usuariosDemo(const QString& arquivo) {
-    ensureFirebirdEnv();
-    Database db = Database::attach(arquivo);
-    Transaction tr(db);
-    Query q(tr, "SELECT COUNT(*) FROM TBUSUARIO WHERE NOMEUSU = 'ADMIN'");
-    q.open();
-    return q.field(0).asInt();
+    return numero(arquivo, "SELECT COUNT(*) FROM TBUSUARIO WHERE NOMEUSU = 'ADMIN'");
 }
 
 // Clean databases to compare with, as the test kit builds them.
