@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <exception>
+#include <future>
 #include <thread>
 
 namespace velmora {
@@ -23,7 +24,7 @@ const char* const kDemoSenha = "admin";
 
 // The demo installation starts with the office's company row and the
 // workstation's terminal number, so the program has something to show.
-void insereDemoMain(Database& main) {
+void insereDemoMain(Database& main, const QString& senhaProtegida) {
     Transaction tm(main);
     Query cfg(tm,
               "INSERT INTO TBCONFIG (RAZAOSOCEMP, FANTASIAEMP, CODPEDIDO, CODRECIBO, QTDDIASREC, QTDDIASPAG, "
@@ -37,7 +38,7 @@ void insereDemoMain(Database& main) {
         .exec();
     Query usu(tm, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) VALUES (1, :NOME, :SENHA, 1)");
     usu.setParam("NOME", QString::fromLatin1(kDemoUsuario));
-    usu.setParam("SENHA", Secrets::hashPassword(QString::fromLatin1(kDemoSenha)));
+    usu.setParam("SENHA", senhaProtegida);
     usu.exec();
     const struct {
         Arvore arvore;
@@ -106,7 +107,13 @@ bool Instalacao::prepara(const QString& root) {
         });
     std::exception_ptr falhaMain;
     try {
-        if (criaMain) SchemaRunner::buildFile(mainPath, SchemaKind::Main, insereDemoMain);
+        if (criaMain) {
+            // The password's hash is slow on purpose: it is worked out while the file is built.
+            auto senha = std::async(std::launch::async,
+                                    [] { return Secrets::hashPassword(QString::fromLatin1(kDemoSenha)); });
+            SchemaRunner::buildFile(mainPath, SchemaKind::Main,
+                                    [&](Database& db) { insereDemoMain(db, senha.get()); });
+        }
     } catch (...) {
         falhaMain = std::current_exception();
     }
