@@ -2,6 +2,7 @@
 
 #include "core/InstallRoot.h"
 #include "db/FbApi.h"
+#include "db/Transaction.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -13,7 +14,9 @@ namespace {
 constexpr const char* kShippedPassword = "quietlamp";
 constexpr unsigned kDialect = 1;
 
-Firebird::IXpbBuilder* makeDpb(fb::Status& st, const QString& password, bool forCreate, int pageSize) {
+// forcedWrites: 1 on, 0 off, -1 as the file has it.
+Firebird::IXpbBuilder* makeDpb(fb::Status& st, const QString& password, bool forCreate, int pageSize,
+                               int forcedWrites) {
     auto* dpb = fb::util()->getXpbBuilder(&st, Firebird::IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
     const QByteArray pass = password.toUtf8();
@@ -24,6 +27,7 @@ Firebird::IXpbBuilder* makeDpb(fb::Status& st, const QString& password, bool for
         dpb->insertInt(&st, isc_dpb_page_size, pageSize);
         dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
     }
+    if (forcedWrites >= 0) dpb->insertInt(&st, isc_dpb_force_write, forcedWrites);
     return dpb;
 }
 } // namespace
@@ -69,11 +73,12 @@ Database& Database::operator=(Database&& outro) noexcept {
     return *this;
 }
 
-Database Database::open(const QString& name, const QString& password, bool create, int pageSize) {
+Database Database::open(const QString& name, const QString& password, bool create, int pageSize,
+                        int forcedWrites) {
     Database db;
     fb::guarded([&] {
         fb::Status st;
-        Firebird::IXpbBuilder* dpb = makeDpb(st, password, create, pageSize);
+        Firebird::IXpbBuilder* dpb = makeDpb(st, password, create, pageSize, forcedWrites);
         Firebird::IProvider* prov = fb::master()->getDispatcher();
         const QByteArray file = name.toUtf8();
         Firebird::IAttachment* att = nullptr;
@@ -95,11 +100,15 @@ Database Database::open(const QString& name, const QString& password, bool creat
 }
 
 Database Database::attach(const QString& name, const QString& password) {
-    return open(name, password, false, 0);
+    return open(name, password, false, 0, -1);
 }
 
-Database Database::create(const QString& name, const QString& password, int pageSize) {
-    return open(name, password, true, pageSize);
+Database Database::create(const QString& name, const QString& password, int pageSize, bool forcedWrites) {
+    return open(name, password, true, pageSize, forcedWrites ? 1 : 0);
+}
+
+void Database::setForcedWrites(const QString& name, bool on, const QString& password) {
+    open(name, password, false, 0, on ? 1 : 0).detach();
 }
 
 void Database::setHandle(Firebird::IAttachment* att, const QString& name) {
@@ -141,6 +150,15 @@ void Database::drop() {
         fb::Status st;
         att->dropDatabase(&st);
         d->att = nullptr;
+    });
+}
+
+void Database::executeImmediate(Transaction& tr, const QString& sql) {
+    fb::guarded([&] {
+        fb::Status st;
+        const QByteArray text = sql.toUtf8();
+        handle()->execute(&st, tr.handle(), 0, text.constData(), kDialect, nullptr, nullptr, nullptr,
+                          nullptr);
     });
 }
 

@@ -9,6 +9,8 @@ class IAttachment;
 
 namespace velmora {
 
+class Transaction;
+
 // The administrator password of the suite's databases. It is a setting: the
 // environment (VELMORA_FB_PASSWORD) wins, then the line SENHA= of Banco.cfg in the
 // install root, then the shipped value. Embedded opens ignore it; servers check it.
@@ -27,9 +29,13 @@ public:
     Database& operator=(const Database&) = delete;
 
     static Database attach(const QString& name, const QString& password = databasePassword());
-    // Creates a new dialect-1 UTF8 database; fails when the file exists.
+    // Creates a new dialect-1 UTF8 database; fails when the file exists. forcedWrites
+    // false skips the flush of every commit: only for files not yet in use (a database
+    // being built, test databases), never for a database the office works on.
     static Database create(const QString& name, const QString& password = databasePassword(),
-                           int pageSize = 8192);
+                           int pageSize = 8192, bool forcedWrites = true);
+    // Switches the forced writes of a database file nobody else has open.
+    static void setForcedWrites(const QString& name, bool on, const QString& password = databasePassword());
 
     bool connected() const;
     void detach();
@@ -40,11 +46,14 @@ public:
     // Runs a statement without parameters in its own transaction and commits it
     // (DDL of the schema scripts, maintenance).
     void executeImmediate(const QString& sql);
+    // The same inside a transaction of the caller, committed with it.
+    void executeImmediate(Transaction& tr, const QString& sql);
 
     Firebird::IAttachment* handle() const;
 
 private:
-    static Database open(const QString& name, const QString& password, bool create, int pageSize);
+    static Database open(const QString& name, const QString& password, bool create, int pageSize,
+                         int forcedWrites);
     void setHandle(Firebird::IAttachment* att, const QString& name);
 
     struct Impl;

@@ -11,6 +11,9 @@
 #include "ui/CatalogoOpcoes.h"
 
 #include <QFile>
+#include <exception>
+#include <future>
+#include <thread>
 
 namespace velmora {
 
@@ -21,7 +24,7 @@ const char* const kDemoSenha = "admin";
 
 // The demo installation starts with the office's company row and the
 // workstation's terminal number, so the program has something to show.
-void insereDemo(Database& main, Database& local) {
+void insereDemoMain(Database& main, const QString& senhaProtegida) {
     Transaction tm(main);
     Query cfg(tm,
               "INSERT INTO TBCONFIG (RAZAOSOCEMP, FANTASIAEMP, CODPEDIDO, CODRECIBO, QTDDIASREC, QTDDIASPAG, "
@@ -35,7 +38,7 @@ void insereDemo(Database& main, Database& local) {
         .exec();
     Query usu(tm, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) VALUES (1, :NOME, :SENHA, 1)");
     usu.setParam("NOME", QString::fromLatin1(kDemoUsuario));
-    usu.setParam("SENHA", Secrets::hashPassword(QString::fromLatin1(kDemoSenha)));
+    usu.setParam("SENHA", senhaProtegida);
     usu.exec();
     const struct {
         Arvore arvore;
@@ -55,11 +58,27 @@ void insereDemo(Database& main, Database& local) {
         }
     }
     tm.commit();
+}
 
+void insereDemoLocal(Database& local) {
     Transaction tl(local);
     Query loc(tl, "INSERT INTO TBCONFIG (TERMINAL, MODELOIMPRESSAO, LAYOUTIMPPED) VALUES (1, 0, 0)");
     loc.exec();
     tl.commit();
+}
+
+// The main database lives on this machine unless the connection file names a server.
+bool mainNestaMaquina() {
+    const auto cfg = ConnectCfg::read(InstallRoot::connectCfg());
+    return !cfg || cfg->isLocal();
+}
+
+QString textoRetomada(const QString& banco, const SchemaResume& r) {
+    return QStringLiteral("A atualização do banco de dados %1 havia sido interrompida e foi concluída agora "
+                          "(retomada no script %2, após o comando %3).")
+        .arg(banco)
+        .arg(r.script, 4, 10, QChar('0'))
+        .arg(r.statementsDone);
 }
 
 } // namespace
@@ -70,16 +89,54 @@ bool Instalacao::prepara(const QString& root) {
     InstallRoot::ensureDir("DADOS");
     const QString mainPath = InstallRoot::mainDatabase();
     const QString localPath = InstallRoot::localDatabase();
-    const bool novo = !QFile::exists(mainPath) && !QFile::exists(localPath);
-    if (novo) {
-        Database main = SchemaRunner::createDatabase(mainPath, SchemaKind::Main);
-        Database local = SchemaRunner::createDatabase(localPath, SchemaKind::Local);
-        insereDemo(main, local);
-        if (!QFile::exists(InstallRoot::connectCfg()))
-            ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
-        return true;
+    // Each file is built under a temporary name and only renamed into place when
+    // complete, so a start cut off anywhere leaves either nothing or a whole
+    // database; whichever is still missing is built on the next start. The two are
+    // built side by side: most of the time is the engine's own work on each file.
+    const bool criaMain = !QFile::exists(mainPath) && mainNestaMaquina();
+    const bool criaLocal = !QFile::exists(localPath);
+    std::exception_ptr falhaLocal;
+    std::thread local;
+    if (criaLocal)
+        local = std::thread([&] {
+            try {
+                SchemaRunner::buildFile(localPath, SchemaKind::Local, insereDemoLocal);
+            } catch (...) {
+                falhaLocal = std::current_exception();
+            }
+        });
+    std::exception_ptr falhaMain;
+    try {
+        if (criaMain) {
+            // The password's hash is slow on purpose: it is worked out while the file is built.
+            auto senha = std::async(std::launch::async,
+                                    [] { return Secrets::hashPassword(QString::fromLatin1(kDemoSenha)); });
+            SchemaRunner::buildFile(mainPath, SchemaKind::Main,
+                                    [&](Database& db) { insereDemoMain(db, senha.get()); });
+        }
+    } catch (...) {
+        falhaMain = std::current_exception();
     }
-    return false;
+    if (local.joinable()) local.join();
+    if (falhaMain) std::rethrow_exception(falhaMain);
+    if (falhaLocal) std::rethrow_exception(falhaLocal);
+    const bool criou = criaMain || criaLocal;
+    if (criou && !QFile::exists(InstallRoot::connectCfg()))
+        ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
+    return criou;
+}
+
+QStringList Instalacao::atualiza(Database& local, Database* main) {
+    QStringList avisos;
+    SchemaResume r;
+    SchemaRunner::apply(local, SchemaKind::Local, {}, &r);
+    if (r.script) avisos << textoRetomada(QStringLiteral("LOCAL"), r);
+    if (main) {
+        r = {};
+        SchemaRunner::apply(*main, SchemaKind::Main, {}, &r);
+        if (r.script) avisos << textoRetomada(QStringLiteral("VELMORA"), r);
+    }
+    return avisos;
 }
 
 } // namespace velmora

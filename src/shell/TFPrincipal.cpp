@@ -2,7 +2,6 @@
 
 #include "core/Auxiliar.h"
 #include "core/InstallRoot.h"
-#include "db/SchemaRunner.h"
 #include "registries/TFCadBairros.h"
 #include "registries/TFCadBancos.h"
 #include "registries/TFCadCategoria.h"
@@ -30,6 +29,7 @@
 #include "registries/TFCadVendedores.h"
 #include "registries/TFConsultaProRep.h"
 #include "registries/TFConsultaTransp.h"
+#include "shell/Instalacao.h"
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
 #include "shell/TFCadUsuarios.h"
@@ -275,9 +275,9 @@ void TFPrincipal::CarregaConfiguracoes(bool primeiraCarga) {
 void TFPrincipal::aposConectar() {
     // Databases kept on this machine follow the program's schema scripts; a
     // database server is brought up to date by the updater.
-    SchemaRunner::apply(FbLocal, SchemaKind::Local);
-    if (TextoConexao == QStringLiteral("Conectado: LOCALMENTE"))
-        SchemaRunner::apply(FbData, SchemaKind::Main);
+    const bool mainLocal = TextoConexao == QStringLiteral("Conectado: LOCALMENTE");
+    for (const QString& aviso : Instalacao::atualiza(FbLocal, mainLocal ? &FbData : nullptr))
+        Messages::information(this, aviso);
 }
 
 QString TFPrincipal::textoRelogio(const QDateTime& quando) {

@@ -7,16 +7,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 
 namespace velmora::test {
 
@@ -27,13 +31,64 @@ void ensureFirebirdEnv() {
     FirebirdEnv::prepare(fbRoot.path());
 }
 
+namespace {
+
+const SchemaKind kKinds[] = {SchemaKind::Main, SchemaKind::Local, SchemaKind::Field};
+
+QString templateFile(const QString& folder, SchemaKind kind) {
+    return folder + "/" + SchemaRunner::kindName(kind) + ".fdb";
+}
+
+// The three databases built once by the schema runner (forced writes off) and
+// copied for each test: a copy costs a fraction of running the scripts. ctest runs
+// every test in a process of its own, so the templates live in the build tree, named
+// after the scripts they were built from; a process builds them in a folder of its
+// own and renames it into place, and when another process won that race it uses
+// theirs.
+QString templateFolder() {
+    static const QString folder = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(QByteArrayLiteral("velmora-test-templates-1"));
+        for (SchemaKind kind : kKinds)
+            for (const SchemaScript& s : SchemaRunner::scripts(kind)) {
+                hash.addData(s.name.toUtf8());
+                hash.addData(s.text.toUtf8());
+            }
+        const QString base = QStringLiteral(VELMORA_TEMPLATE_DIR);
+        QDir().mkpath(base);
+        const QString ready = base + "/" + QString::fromLatin1(hash.result().toHex().left(16));
+        if (QFileInfo::exists(ready)) return ready;
+        QTemporaryDir building(base + "/building-XXXXXX");
+        building.setAutoRemove(false);
+        for (SchemaKind kind : kKinds)
+            SchemaRunner::buildFile(templateFile(building.path(), kind), kind, {}, false);
+        if (::rename(QFile::encodeName(building.path()).constData(), QFile::encodeName(ready).constData()) !=
+            0)
+            QDir(building.path()).removeRecursively();
+        return ready;
+    }();
+    return folder;
+}
+
+} // namespace
+
 TempInstall::TempInstall(int which) : dir_(QDir::tempPath() + "/velmora-test-XXXXXX") {
     ensureFirebirdEnv();
+    const QString templates = templateFolder();
     InstallRoot::setPath(dir_.path());
     InstallRoot::ensureDir("DADOS");
-    if (which & Main) SchemaRunner::createDatabase(mainPath(), SchemaKind::Main);
-    if (which & Local) SchemaRunner::createDatabase(localPath(), SchemaKind::Local);
-    if (which & Field) SchemaRunner::createDatabase(fieldPath(), SchemaKind::Field);
+    const struct {
+        Db db;
+        SchemaKind kind;
+        QString path;
+    } files[] = {{Main, SchemaKind::Main, mainPath()},
+                 {Local, SchemaKind::Local, localPath()},
+                 {Field, SchemaKind::Field, fieldPath()}};
+    for (const auto& f : files) {
+        if (!(which & f.db)) continue;
+        if (!QFile::copy(templateFile(templates, f.kind), f.path))
+            throw std::runtime_error("cannot copy the template database to " + f.path.toStdString());
+    }
 }
 
 TempInstall::~TempInstall() {

@@ -31,7 +31,8 @@ namespace velmora::test {
 void ensureFirebirdEnv();
 
 // A temporary install root (VELMORA_HOME for this process) holding fresh main,
-// local and field databases built by the schema runner. Removed when destroyed.
+// local and field databases: copies of templates the schema runner built once, with
+// forced writes off. Removed when destroyed.
 class TempInstall {
 public:
     enum Db { Main = 1, Local = 2, Field = 4, All = 7 };

@@ -91,7 +91,8 @@ TEST(ContextoPrincipal, ServerConnectionAndItsFailures) {
     const QString file = "ctx-" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
     const QString host = QStringLiteral("%1/%2").arg(server->host).arg(server->port);
     {
-        Database db = SchemaRunner::createDatabase(server->databaseName(file), SchemaKind::Main);
+        // A test database: no flush of every commit.
+        Database db = SchemaRunner::createDatabase(server->databaseName(file), SchemaKind::Main, false);
         Transaction tr(db);
         Query(tr, "INSERT INTO TBCONFIG (RAZAOSOCEMP) VALUES ('No servidor')").exec();
         tr.commit();
