@@ -64,10 +64,11 @@ TEST(PrincipalBase, OpcaoClickKeepsAMaximizedScreenMaximized) {
     QPointer<TelaTeste> var;
     QPointer<QPushButton> outra;
     TelaTeste* a = w.OpcaoClick(var);
-    w.OpcaoClick(outra);
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(a->parentWidget());
     ASSERT_NE(sub, nullptr);
     sub->showMaximized();
+    w.OpcaoClick(var); // the ribbon pressed again for the screen in front
+    EXPECT_TRUE(sub->isMaximized());
     w.OpcaoClick(outra);
     w.OpcaoClick(var);
     EXPECT_TRUE(sub->isMaximized()) << "brought forward as it was";
