@@ -373,12 +373,36 @@ QString RemoveAcentos(const QString& texto) {
     return resultado;
 }
 
-bool DataValida(const QString& texto) {
+namespace {
+
+QRegularExpressionMatch partesData(const QString& texto) {
     static const QRegularExpression Formato(
-        QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
-    const auto m = Formato.match(texto.trimmed());
+        QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    return Formato.match(texto.trimmed());
+}
+
+QDate dataDasPartes(const QRegularExpressionMatch& m, int anoAtual) {
+    int ano = m.captured(3).toInt();
+    if (m.captured(3).size() == 2) {
+        const int base = anoAtual - 50;
+        ano += base - base % 100;
+        if (ano < base) ano += 100;
+    }
+    return QDate(ano, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+} // namespace
+
+QDate LeData(const QString& texto, int anoAtual) {
+    const auto m = partesData(texto);
+    if (!m.hasMatch()) return {};
+    return dataDasPartes(m, anoAtual);
+}
+
+bool DataValida(const QString& texto) {
+    const auto m = partesData(texto);
     if (!m.hasMatch()) return false;
-    const QDate data(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    const QDate data = dataDasPartes(m, QDate::currentDate().year());
     if (!data.isValid() || data == QDate(1899, 12, 30)) return false;
     if (m.hasCaptured(4)) {
         const int segundos = m.hasCaptured(6) ? m.captured(6).toInt() : 0;

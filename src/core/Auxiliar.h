@@ -79,8 +79,15 @@ QString FormataCPF(const QString& cpf);
 QString FormataCNPJ(const QString& cnpj);
 // Accented letters to plain ones, then only blank, ! ( to 9 ; = ? to Z _ a to z kept.
 QString RemoveAcentos(const QString& texto);
-// dd/mm/yyyy, optionally followed by hh:mm or hh:mm:ss; 30/12/1899 is not a date.
+// dd/mm/yyyy or dd/mm/yy, optionally followed by hh:mm or hh:mm:ss; 30/12/1899 is
+// not a date.
 bool DataValida(const QString& texto);
+// The date of such a text (the time, if any, is not part of it); an invalid date
+// when the text is not one. A two-digit year is the year ending in those digits
+// within the hundred years that start fifty years before anoAtual (with 2026:
+// 76 is 1976, 75 is 2075, 15 is 2015), the century rule the workstation's date
+// conversion applies.
+QDate LeData(const QString& texto, int anoAtual = QDate::currentDate().year());
 // dd/mm/yyyy to ddmmyyyy.
 QString DataSemBarras(const QString& data);
 // One left-to-right pass; inserted text is not searched again.

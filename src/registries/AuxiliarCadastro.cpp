@@ -1,5 +1,7 @@
 #include "registries/AuxiliarCadastro.h"
 
+#include "core/Auxiliar.h"
+
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,7 +50,7 @@ QString SoDigitos(const QString& texto) {
 }
 
 QDateTime DataDoCampo(const QString& texto) {
-    const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate d = LeData(texto);
     if (!d.isValid()) return {};
     return QDateTime(d, QTime(0, 0));
 }

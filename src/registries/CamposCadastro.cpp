@@ -8,14 +8,47 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 
+#include <stdexcept>
+
 namespace velmora {
 
-namespace {} // namespace
+namespace {
+
+const char* const kOpcional = "velmoraListaOpcional";
+
+bool opcional(const QComboBox* lista) {
+    return lista->property(kOpcional).toBool();
+}
+
+// Delete and Backspace on a closed optional list go back to "none".
+class LimpaEscolha : public QObject {
+public:
+    explicit LimpaEscolha(QComboBox* lista) : QObject(lista), lista_(lista) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto == lista_ && evento->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(evento);
+            if ((tecla->key() == Qt::Key_Delete || tecla->key() == Qt::Key_Backspace) &&
+                !(tecla->modifiers() & ~Qt::KeypadModifier)) {
+                SelecionaChave(lista_, QVariant());
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QComboBox* lista_;
+};
+
+} // namespace
 
 QLineEdit* EditCadastro(QWidget* pai, const char* nome, int maximo) {
     auto* e = new QLineEdit(pai);
@@ -75,6 +108,7 @@ void CarregaLista(QComboBox* lista, Transaction& tr, const QString& sql, const Q
     const QVariant escolhida = ChaveLista(lista);
     const QSignalBlocker bloqueio(lista);
     lista->clear();
+    if (opcional(lista)) lista->addItem(QString(), QVariant());
     Query q(tr, sql);
     q.open();
     for (; !q.eof(); q.next())
@@ -82,12 +116,22 @@ void CarregaLista(QComboBox* lista, Transaction& tr, const QString& sql, const Q
     SelecionaChave(lista, escolhida);
 }
 
+void ListaOpcional(QComboBox* lista) {
+    if (opcional(lista)) return;
+    lista->setProperty(kOpcional, true);
+    lista->insertItem(0, QString(), QVariant());
+    lista->installEventFilter(new LimpaEscolha(lista));
+}
+
 QVariant ChaveLista(const QComboBox* lista) {
-    return lista->currentIndex() < 0 ? QVariant() : lista->currentData();
+    if (lista->currentIndex() < 0) return {};
+    const QVariant chave = lista->currentData();
+    return chave.isValid() ? chave : QVariant();
 }
 
 void SelecionaChave(QComboBox* lista, const QVariant& chave) {
-    int achado = -1;
+    // An optional list shows "none" as its blank entry.
+    int achado = opcional(lista) && lista->count() > 0 && !lista->itemData(0).isValid() ? 0 : -1;
     if (!chave.isNull()) {
         for (int i = 0; i < lista->count(); ++i) {
             const QVariant v = lista->itemData(i);
@@ -99,6 +143,11 @@ void SelecionaChave(QComboBox* lista, const QVariant& chave) {
         }
     }
     lista->setCurrentIndex(achado);
+}
+
+void ExigeLinhaAlterada(const Query& q) {
+    if (q.rowsAffected() == 0)
+        throw std::runtime_error("Registro não encontrado: excluído por outro usuário.");
 }
 
 QTableView* GradeTrabalho(const QString& nome, TabelaTrabalho* dados, QWidget* parent) {

@@ -15,6 +15,7 @@ class QWidget;
 
 namespace velmora {
 
+class Query;
 class TabelaTrabalho;
 class Transaction;
 
@@ -51,10 +52,20 @@ Money ValorCampo(const QDoubleSpinBox* campo);
 // keeps the chosen key when it is still there. The SQL is the program's own.
 void CarregaLista(QComboBox* lista, Transaction& tr, const QString& sql, const QString& chave,
                   const QString& texto);
-// The key of the chosen item; a null value when none is chosen.
+// Makes a look-up optional, before it is first loaded: its first entry is a blank
+// one that stands for "none", and Delete or Backspace on the list choose it, so a
+// choice can always be taken back.
+void ListaOpcional(QComboBox* lista);
+// The key of the chosen item; a null value when none (or the blank entry) is chosen.
 QVariant ChaveLista(const QComboBox* lista);
-// Chooses the item of that key; none when there is no such item.
+// Chooses the item of that key; none (the blank entry of an optional list) when
+// there is no such item.
 void SelecionaChave(QComboBox* lista, const QVariant& chave);
+
+// After an UPDATE or DELETE of the one row a screen loaded: when no row changed
+// (another workstation deleted it meanwhile) the write fails, so that nothing is
+// logged or written after it and the screen reports its failure.
+void ExigeLinhaAlterada(const Query& q);
 
 // A grid over a work table: whole rows selected, read-only.
 QTableView* GradeTrabalho(const QString& nome, TabelaTrabalho* dados, QWidget* parent);

@@ -6,6 +6,7 @@
 #include "db/Transaction.h"
 #include "registries/AuxiliarCadastro.h"
 #include "registries/CampoFone.h"
+#include "registries/CamposCadastro.h"
 #include "registries/GrupoOpcoes.h"
 #include "registries/ListaPessoasCliente.h"
 #include "registries/TFPesCliGen.h"
@@ -38,6 +39,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace velmora {
 
@@ -134,25 +137,26 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     poe(4, 1, u("Referência:"), texto("PONTOREFCLI", "EdRefeCli", 50), 2);
 
     auto combo = [&](const QString& coluna, const QString& nome, const QString& tabela, const QString& chave,
-                     const QString& mostra, const QString& ordem, bool chaveTexto = false) {
+                     const QString& mostra, const QString& ordem, bool opcional = false) {
         auto* cb = new QComboBox(this);
         cb->setObjectName(nome);
-        listas_.push_back({coluna, cb, tabela, chave, mostra, ordem, chaveTexto});
+        if (opcional) ListaOpcional(cb);
+        listas_.push_back({coluna, cb, tabela, chave, mostra, ordem});
         return cb;
     };
     poe(5, 0, QStringLiteral("Bairro:"),
         combo("CODBAIRROCLI", "CbBairro", "TBBAIRRO", "CODBAI", "DESCBAI", "DESCBAI"));
     poe(5, 1, QStringLiteral("Cidade:"),
         combo("CODCIDADECLI", "CbCidade", "TBMUNICIPIO", "CODMUN", "DESCMUN", "DESCMUN"));
-    poe(5, 2, QStringLiteral("UF:"), combo("UFCLI", "CbUF", "TBUF", "CODUF", "CODUF", "DESCUF", true));
+    poe(5, 2, QStringLiteral("UF:"), combo("UFCLI", "CbUF", "TBUF", "CODUF", "CODUF", "DESCUF"));
     poe(6, 0, u("Região:"),
-        combo("CODREGIAO", "CbRegiao", "TBREGIAO", "CODREGIAO", "NOMEREGIAO", "NOMEREGIAO"));
+        combo("CODREGIAO", "CbRegiao", "TBREGIAO", "CODREGIAO", "NOMEREGIAO", "NOMEREGIAO", true));
     poe(6, 1, QStringLiteral("Transp.:"),
-        combo("CODTRANSP", "CbTrasp", "TBTRANSP", "CODTRANSP", "FANTRANSP", "FANTRANSP"));
+        combo("CODTRANSP", "CbTrasp", "TBTRANSP", "CODTRANSP", "FANTRANSP", "FANTRANSP", true));
     poe(7, 0, QStringLiteral("Categoria:"),
-        combo("CODCAT", "CbCategoria", "TBCATEGORIA", "CODCAT", "NOMECAT", "NOMECAT"));
+        combo("CODCAT", "CbCategoria", "TBCATEGORIA", "CODCAT", "NOMECAT", "NOMECAT", true));
     poe(7, 1, QStringLiteral("Vend.....:"),
-        combo("CODVENDCLI", "CbVendedor", "TBVENDEDOR", "CODVEND", "NOMEVEND", "NOMEVEND"));
+        combo("CODVENDCLI", "CbVendedor", "TBVENDEDOR", "CODVEND", "NOMEVEND", "NOMEVEND", true));
 
     // Tabs.
     PageControl = new QTabWidget(this);
@@ -393,6 +397,7 @@ void TFCadCliente::LigaDesliga(bool liga) {
     EdDtPriCompra->setText(dtPri);
     EdDtUltCompra->setText(dtUlt);
     cnpjCarregado_.clear();
+    codCarregado_ = 0;
     RgTpCli->setItemIndex(TpJuridica);
     RgTpCliPropertiesChange();
     RgRestringeCli->setItemIndex(Nao);
@@ -440,35 +445,11 @@ void TFCadCliente::RgRestringeCliPropertiesChange() {
 void TFCadCliente::FormActivate() {
     Transaction& tr = FPrincipal->FbTrans;
     tr.ensureStarted();
-    for (const Lista& l : listas_) {
-        const QVariant atual = chaveDe(l);
-        QSignalBlocker bloqueio(l.cb);
-        l.cb->clear();
-        Query q(
-            tr,
-            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4").arg(l.chave, l.mostra, l.tabela, l.ordem));
-        q.open();
-        for (; !q.eof(); q.next())
-            l.cb->addItem(q.field(1).asText(),
-                          l.texto ? QVariant(q.field(0).asText()) : QVariant(q.field(0).asInt()));
-        escolhe(l, atual);
-    }
-}
-
-QVariant TFCadCliente::chaveDe(const Lista& l) const {
-    if (l.cb->currentIndex() < 0) return {};
-    return l.cb->currentData();
-}
-
-void TFCadCliente::escolhe(const Lista& l, const QVariant& chave) {
-    int i = -1;
-    if (chave.isValid() && !chave.isNull()) {
-        for (int k = 0; k < l.cb->count() && i < 0; ++k) {
-            const QVariant d = l.cb->itemData(k);
-            if (l.texto ? d.toString() == chave.toString() : d.toInt() == chave.toInt()) i = k;
-        }
-    }
-    l.cb->setCurrentIndex(i);
+    for (const Lista& l : listas_)
+        CarregaLista(
+            l.cb, tr,
+            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4").arg(l.chave, l.mostra, l.tabela, l.ordem),
+            l.chave, l.mostra);
 }
 
 const TFCadCliente::Lista& TFCadCliente::lista(const QString& coluna) const {
@@ -489,12 +470,21 @@ bool TFCadCliente::recusa(const QString& texto, QWidget* foco, int aba) {
 bool TFCadCliente::valida() {
     if ((modo_ == Alterar || modo_ == Excluir) && EdCodigo->text().trimmed().isEmpty())
         return recusa(u("Código deve ser informado."), EdCodigo);
+    if (modo_ == Alterar || modo_ == Excluir) {
+        // Only the client loaded on screen is written: a code typed afterwards and
+        // never looked up, or one that cannot be a client, is refused here.
+        bool ok = false;
+        const qlonglong codigo = EdCodigo->text().trimmed().toLongLong(&ok);
+        if (!ok || codigo > std::numeric_limits<int>::max()) return recusa(u("Código inválido"), EdCodigo);
+        if (codCarregado_ == 0 || codigo != codCarregado_)
+            return recusa(u("Código não cadastrado no sistema."), EdCodigo);
+    }
     if (EdRazaoCli->text().trimmed().isEmpty()) return recusa(u("Descrição deve ser informada."), EdRazaoCli);
-    if (!chaveDe(lista("CODBAIRROCLI")).isValid())
+    if (ChaveLista(lista("CODBAIRROCLI").cb).isNull())
         return recusa(QStringLiteral("Bairro deve ser informado."), lista("CODBAIRROCLI").cb);
-    if (!chaveDe(lista("CODCIDADECLI")).isValid())
+    if (ChaveLista(lista("CODCIDADECLI").cb).isNull())
         return recusa(QStringLiteral("Cidade deve ser informada."), lista("CODCIDADECLI").cb);
-    if (!chaveDe(lista("UFCLI")).isValid())
+    if (ChaveLista(lista("UFCLI").cb).isNull())
         return recusa(QStringLiteral("UF deve ser informado."), lista("UFCLI").cb);
     if (!DataValida(EdDtFund->text())) return recusa(u("Data inválida!"), EdDtFund, 0);
 
@@ -566,9 +556,9 @@ std::vector<std::pair<QString, QVariant>> TFCadCliente::valores() const {
     for (const Fone& f : fones_)
         v.emplace_back(f.coluna, f.ed->digitos().left(14));
     for (const Lista& l : listas_) {
-        const QVariant k = chaveDe(l);
+        const QVariant k = ChaveLista(l.cb);
         // Optional look-ups store 0 for "none"; the required ones were checked.
-        v.emplace_back(l.coluna, k.isValid() ? k : QVariant(0));
+        v.emplace_back(l.coluna, k.isNull() ? QVariant(0) : k);
     }
     v.emplace_back("CEPCLI", SoDigitos(EdCEP->text()).isEmpty() ? QString() : EdCEP->text().left(9));
     v.emplace_back("CNPJCPFCLI", SoDigitos(campoDocumento()->text()));
@@ -611,7 +601,7 @@ void TFCadCliente::Inclui() {
 
 void TFCadCliente::Altera() {
     Transaction& tr = FPrincipal->FbTrans;
-    const int codigo = EdCodigo->text().trimmed().toInt();
+    const int codigo = codCarregado_;
     GravaRegistro(tr, this, [&] {
         auto v = valores();
         v.emplace_back("ALTERADO", QStringLiteral("S"));
@@ -625,6 +615,7 @@ void TFCadCliente::Altera() {
             q.setParam(c, valor);
         q.setParam(QStringLiteral("CODCLI"), codigo);
         q.exec();
+        ExigeLinhaAlterada(q);
         for (const char* tabela : {"TBPROPCLI", "TBCONTATO"}) {
             Query d(tr, QStringLiteral("DELETE FROM %1 WHERE CODCLI=:CODCLI").arg(tabela));
             d.setParam(QStringLiteral("CODCLI"), codigo);
@@ -632,14 +623,14 @@ void TFCadCliente::Altera() {
         }
         listaProp_->grava(tr, codigo);
         listaCont_->grava(tr, codigo);
-        FPrincipal->GeraLogUsu(2, QStringLiteral("Alterou o cliente: ") + EdCodigo->text() +
+        FPrincipal->GeraLogUsu(2, QStringLiteral("Alterou o cliente: ") + QString::number(codigo) +
                                       QStringLiteral(" - ") + EdRazaoCli->text());
     });
 }
 
 void TFCadCliente::Exclui() {
     Transaction& tr = FPrincipal->FbTrans;
-    const int codigo = EdCodigo->text().trimmed().toInt();
+    const int codigo = codCarregado_;
     GravaRegistro(
         tr, this,
         [&] {
@@ -649,8 +640,9 @@ void TFCadCliente::Exclui() {
                 Query d(tr, QStringLiteral("DELETE FROM %1 WHERE CODCLI=:CODCLI").arg(tabela));
                 d.setParam(QStringLiteral("CODCLI"), codigo);
                 d.exec();
+                if (QLatin1String(tabela) == QLatin1String("TBCLIENTE")) ExigeLinhaAlterada(d);
             }
-            FPrincipal->GeraLogUsu(3, QStringLiteral("Excluiu o cliente: ") + EdCodigo->text() +
+            FPrincipal->GeraLogUsu(3, QStringLiteral("Excluiu o cliente: ") + QString::number(codigo) +
                                           QStringLiteral(" - ") + EdRazaoCli->text());
         },
         FalhaGravacao{MessageKind::Plain});
@@ -670,7 +662,9 @@ void TFCadCliente::EdCodigoExit() {
         if (!ok) throw ErroConversao("code out of range");
         Transaction& tr = FPrincipal->FbTrans;
         tr.ensureStarted();
-        Query q(tr, QStringLiteral("SELECT CODCLI FROM TBCLIENTE WHERE CODCLI=:CODCLI"));
+        // 0 is never a client: the client search's "&Ok" with nothing listed gives
+        // it, and it must find nothing.
+        Query q(tr, QStringLiteral("SELECT CODCLI FROM TBCLIENTE WHERE CODCLI=:CODCLI AND CODCLI<>0"));
         q.setParam(QStringLiteral("CODCLI"), codigo);
         q.open();
         if (q.eof()) {
@@ -697,7 +691,7 @@ void TFCadCliente::carrega(int codigo) {
     for (const Fone& f : fones_)
         f.ed->setDigitos(q.field(f.coluna).asText());
     for (const Lista& l : listas_)
-        escolhe(l, q.field(l.coluna).isNull() ? QVariant() : q.field(l.coluna).value());
+        SelecionaChave(l.cb, q.field(l.coluna).isNull() ? QVariant() : q.field(l.coluna).value());
     EdCEP->setText(q.field("CEPCLI").asText());
     const QString doc = q.field("CNPJCPFCLI").asText().trimmed();
     EdCNPJ->clear();
@@ -717,6 +711,7 @@ void TFCadCliente::carrega(int codigo) {
 
     listaProp_->carrega(tr, codigo);
     listaCont_->carrega(tr, codigo);
+    codCarregado_ = codigo;
 
     if (modo_ == Excluir)
         BtConfirmar->setFocus();

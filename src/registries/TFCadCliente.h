@@ -79,7 +79,6 @@ private:
         QString coluna;
         QComboBox* cb;
         QString tabela, chave, mostra, ordem;
-        bool texto; // the key is a text (state codes)
     };
 
     QString opcao(int botao) const;
@@ -88,8 +87,6 @@ private:
     bool recusa(const QString& texto, QWidget* foco, int aba = -1);
     QLineEdit* campoDocumento() const;
     bool juridica() const;
-    QVariant chaveDe(const Lista& l) const;
-    void escolhe(const Lista& l, const QVariant& chave);
     const Lista& lista(const QString& coluna) const;
     std::vector<std::pair<QString, QVariant>> valores() const;
     void carrega(int codigo);
@@ -100,6 +97,9 @@ private:
 
     int modo_ = 0;
     QString cnpjCarregado_;
+    // The client on screen: alterations and deletions write this key only, never
+    // whatever the code field holds by then. 0 while none is loaded.
+    int codCarregado_ = 0;
     int novoCodigo_ = 0;
     bool saindoCodigo_ = false;
     bool ligadoArea_ = false;

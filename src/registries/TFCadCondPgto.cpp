@@ -81,6 +81,16 @@ bool TFCadCondPgto::confereCampos() {
         recusa(EdQtdParc, QStringLiteral("A quantidade de parcelas deve ser maior que zero."));
         return false;
     }
+    // Due dates are counted forward from the order: a negative count of days
+    // would fall due before it.
+    if (modo() != 3 && EdIntervalo->value() < 0) {
+        recusa(EdIntervalo, QStringLiteral("O intervalo entre as parcelas não pode ser negativo."));
+        return false;
+    }
+    if (modo() != 3 && EdPrimeiraParc->value() < 0) {
+        recusa(EdPrimeiraParc, QStringLiteral("Os dias da primeira parcela não podem ser negativos."));
+        return false;
+    }
     return true;
 }
 

@@ -18,9 +18,8 @@ TFCadFiliais::TFCadFiliais(QWidget* parent)
               d.textos.recusaInclusao = QStringLiteral("usuário não habilitado para esta operação. ");
               d.textos.recusaAlteracao = QStringLiteral("usuário não habilitado para esta operação.");
               d.textos.naoCadastrado = QStringLiteral("código não cadastrado no sistema. ");
-              d.textos.falhaInclusao.rollbackCompleto = true;
               d.textos.falhaAlteracao = {MessageKind::Plain,
-                                         QStringLiteral("Problemas na atualização dos dados. "), true};
+                                         QStringLiteral("Problemas na atualização dos dados. ")};
               d.textos.falhaExclusao = d.textos.falhaAlteracao;
               return d;
           }(),

@@ -2,6 +2,7 @@
 
 #include "core/Auxiliar.h"
 #include "db/Query.h"
+#include "registries/CampoFone.h"
 #include "registries/ListasEndereco.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
@@ -48,6 +49,14 @@ QWidget* pagina(const char* nome) {
     auto* p = new QWidget;
     p->setObjectName(QString::fromLatin1(nome));
     return p;
+}
+
+// A phone of the registries: 10 or 11 digits, shown as typed.
+CampoFone* fone(const char* nome) {
+    auto* f = new CampoFone(QString::fromLatin1(nome));
+    f->setMinimumWidth(120);
+    f->setMaximumWidth(120);
+    return f;
 }
 
 } // namespace
@@ -100,10 +109,9 @@ TFCadFonecedores::TFCadFonecedores(QWidget* parent)
       EdEndereco(texto("EdEndereco", 100, 320)), CbBairro(lista("CbBairro", 240)),
       CbCidade(lista("CbCidade", 240)), CbUF(lista("CbUF", 60)), EdPontoRef(texto("EdPontoRef", 100, 320)),
       EdCnpj(mascara("EdCnpj", "99.999.999/9999-99;_", 150)), EdInscEst(texto("EdInscEst", 20, 160)),
-      EdInscSuf(texto("EdInscSuf", 20, 160)), EdFone1(mascara("EdFone1", "(99)9999-9999;_", 120)),
-      EdFone2(mascara("EdFone2", "(99)9999-9999;_", 120)), EdFax(mascara("EdFax", "(99)9999-9999;_", 120)),
-      EdContato(texto("EdContato", 50, 320)), EdEmail(texto("EdEmail", 100, 320, false)),
-      MObs(new QPlainTextEdit) {
+      EdInscSuf(texto("EdInscSuf", 20, 160)), EdFone1(fone("EdFone1")), EdFone2(fone("EdFone2")),
+      EdFax(fone("EdFax")), EdContato(texto("EdContato", 50, 320)),
+      EdEmail(texto("EdEmail", 100, 320, false)), MObs(new QPlainTextEdit) {
     ForcaMinusculas(EdEmail);
     BtCancelar->setText(QStringLiteral("&Cancelar "));
     BitBtn5->setText(QStringLiteral("Sai&r"));
@@ -160,8 +168,9 @@ QString TFCadFonecedores::cnpj() const {
 }
 
 void TFCadFonecedores::limpaDados() {
-    for (QLineEdit* e : {EdDescricao, EdFantasia, EdCep, EdEndereco, EdPontoRef, EdCnpj, EdInscEst, EdInscSuf,
-                         EdFone1, EdFone2, EdFax, EdContato, EdEmail})
+    for (QLineEdit* e :
+         std::initializer_list<QLineEdit*>{EdDescricao, EdFantasia, EdCep, EdEndereco, EdPontoRef, EdCnpj,
+                                           EdInscEst, EdInscSuf, EdFone1, EdFone2, EdFax, EdContato, EdEmail})
         e->clear();
     for (QComboBox* c : {CbBairro, CbCidade, CbUF})
         c->setCurrentIndex(-1);
@@ -189,9 +198,9 @@ void TFCadFonecedores::preencheCampos(const Query& registro) {
     EdCnpj->setText(registro.field("CNPJFOR").asText());
     EdInscEst->setText(registro.field("INSCESTFOR").asText());
     EdInscSuf->setText(registro.field("INSCSUFFOR").asText());
-    EdFone1->setText(registro.field("FONE1FOR").asText());
-    EdFone2->setText(registro.field("FONE2FOR").asText());
-    EdFax->setText(registro.field("FAXFOR").asText());
+    EdFone1->setDigitos(registro.field("FONE1FOR").asText());
+    EdFone2->setDigitos(registro.field("FONE2FOR").asText());
+    EdFax->setDigitos(registro.field("FAXFOR").asText());
     EdEmail->setText(registro.field("EMAILFOR").asText());
     EdContato->setText(registro.field("CONTATOFOR").asText());
     MObs->setPlainText(registro.field("OBSFOR").asText());
@@ -208,9 +217,9 @@ void TFCadFonecedores::ligaCampos(Query& q) const {
     q.setParam("CNPJFOR", cnpj());
     q.setParam("INSCESTFOR", EdInscEst->text().left(20).trimmed());
     q.setParam("INSCSUFFOR", EdInscSuf->text().left(20).trimmed());
-    q.setParam("FONE1FOR", SoNumeros(EdFone1->text()).left(20));
-    q.setParam("FONE2FOR", SoNumeros(EdFone2->text()).left(20));
-    q.setParam("FAXFOR", SoNumeros(EdFax->text()).left(20));
+    q.setParam("FONE1FOR", EdFone1->digitos());
+    q.setParam("FONE2FOR", EdFone2->digitos());
+    q.setParam("FAXFOR", EdFax->digitos());
     q.setParam("EMAILFOR", EdEmail->text().left(100).trimmed());
     q.setParam("CONTATOFOR", EdContato->text().left(50).trimmed());
     q.setParam("OBSFOR", MObs->toPlainText());

@@ -9,6 +9,7 @@ class QTabWidget;
 namespace velmora {
 
 class ListasEndereco;
+class CampoFone;
 
 // The suppliers, creditors of the payable titles. Supplier 1 is the built-in one
 // the finance screens may use: this registry never shows, loads, alters or deletes
@@ -33,9 +34,9 @@ public:
     QLineEdit* EdCnpj;
     QLineEdit* EdInscEst;
     QLineEdit* EdInscSuf;
-    QLineEdit* EdFone1;
-    QLineEdit* EdFone2;
-    QLineEdit* EdFax;
+    CampoFone* EdFone1;
+    CampoFone* EdFone2;
+    CampoFone* EdFax;
     QLineEdit* EdContato;
     QLineEdit* EdEmail;
     QPlainTextEdit* MObs;

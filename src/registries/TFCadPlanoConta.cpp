@@ -229,6 +229,12 @@ bool TFCadPlanoConta::confere() {
         recusa(EdCodigo, QStringLiteral("Código deve ser informado."));
         return false;
     }
+    // The account's group and order are read from the code's positions: a partly
+    // typed one would be stored as another, shorter key.
+    if (modo() == 1 && digitos().size() != 7) {
+        recusa(EdCodigo, QStringLiteral("Código incompleto: informe os 7 dígitos (99.99999)."));
+        return false;
+    }
     if (EdCodGruConta->text().trimmed().isEmpty()) {
         recusa(EdCodGruConta, QStringLiteral("Código do grupo de contas deve ser informado."));
         return false;

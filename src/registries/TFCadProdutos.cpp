@@ -96,6 +96,8 @@ void TFCadProdutos::montaTela() {
     CbGrupo->setObjectName("CbGrupo");
     CbMarca = new QComboBox(this);
     CbMarca->setObjectName("CbMarca");
+    ListaOpcional(CbGrupo);
+    ListaOpcional(CbMarca);
     EdRefPro = edit(this, "EdRefPro", 100);
 
     int l = 0;
@@ -480,8 +482,8 @@ void parametrosProduto(Query& q, int rep, const QString& codigo, QLineEdit* desc
     q.setParam("PRVENDA", ValorCampo(preco));
     q.setParam("QTDEMB", ValorCampo(emb));
     q.setParam("ATIVO", sit->currentIndex() == 1 ? 1 : 0);
-    q.setParam("CODGRUPO", grupo->currentIndex() < 0 ? 0 : ChaveLista(grupo).toInt());
-    q.setParam("CODMARCA", marca->currentIndex() < 0 ? 0 : ChaveLista(marca).toInt());
+    q.setParam("CODGRUPO", ChaveLista(grupo).toInt());
+    q.setParam("CODMARCA", ChaveLista(marca).toInt());
     q.setParam("REFPRO", CortaTexto(ref->text(), 100).toUpper());
 }
 
@@ -518,6 +520,7 @@ void TFCadProdutos::Altera() {
         parametrosProduto(q, rep, codigo, EdDescricao, EdUnd, EdPrVenda, EdQtdEmb, CbSit, CbGrupo, CbMarca,
                           EdRefPro);
         q.exec();
+        ExigeLinhaAlterada(q);
         for (const char* sql : {"DELETE FROM TBGRADECORPRO WHERE REPPRO=:REPPRO AND CODPRO=:CODPRO",
                                 "DELETE FROM TBGRADETAMPRO WHERE REPPRO=:REPPRO AND CODPRO=:CODPRO"}) {
             Query d(tr, sql);
@@ -541,6 +544,7 @@ void TFCadProdutos::Exclui() {
                       d.setParam("REPPRO", rep);
                       d.setParam("CODPRO", codigo);
                       d.exec();
+                      ExigeLinhaAlterada(d);
                       FPrincipal->GeraLogUsu(3, textoLog("Excluiu o produto: ", codigo));
                   },
                   {MessageKind::Error});

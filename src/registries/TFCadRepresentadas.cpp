@@ -4,6 +4,7 @@
 #include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
+#include "registries/CampoFone.h"
 #include "registries/CamposCadastro.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
@@ -120,11 +121,9 @@ void TFCadRepresentadas::montaTela() {
     EdCep->setInputMask("99999-999");
     CbCid = lista(principal, "CbCid");
     CbUfEmit = lista(principal, "CbUfEmit");
-    EdFone1 = EditCadastro(principal, "EdFone1", 0);
-    EdFone2 = EditCadastro(principal, "EdFone2", 0);
-    EdFax = EditCadastro(principal, "EdFax", 0);
-    for (QLineEdit* f : {EdFone1, EdFone2, EdFax})
-        f->setInputMask("(99)9999-9999");
+    EdFone1 = new CampoFone("EdFone1", principal);
+    EdFone2 = new CampoFone("EdFone2", principal);
+    EdFax = new CampoFone("EdFax", principal);
     EdEmail = EditCadastro(principal, "EdEmail", 0);
     EdEmailRecPed = EditCadastro(principal, "EdEmailRecPed", 0);
     EdWebSite = EditCadastro(principal, "EdWebSite", 0);
@@ -549,9 +548,9 @@ bool TFCadRepresentadas::carrega(int codigo) {
     EdCep->setText(q["CEP"].asText());
     SelecionaChave(CbCid, q["CODMUNICIPIO"].value());
     SelecionaChave(CbUfEmit, q["UF"].value());
-    EdFone1->setText(q["FONE1"].asText());
-    EdFone2->setText(q["FONE2"].asText());
-    EdFax->setText(q["FAX"].asText());
+    EdFone1->setDigitos(q["FONE1"].asText());
+    EdFone2->setDigitos(q["FONE2"].asText());
+    EdFax->setDigitos(q["FAX"].asText());
     EdEmail->setText(q["EMAIL"].asText());
     EdEmailRecPed->setText(q["EMAILRECPED"].asText());
     EdWebSite->setText(q["WEBSITE"].asText());
@@ -695,9 +694,9 @@ void TFCadRepresentadas::grava(bool novo, int codigo) {
     q.setParam("CEP", digitos(EdCep).isEmpty() ? QString() : EdCep->text().trimmed());
     q.setParam("CODMUNICIPIO", ChaveLista(CbCid));
     q.setParam("UF", ChaveLista(CbUfEmit).toString().trimmed());
-    q.setParam("FONE1", digitos(EdFone1));
-    q.setParam("FONE2", digitos(EdFone2));
-    q.setParam("FAX", digitos(EdFax));
+    q.setParam("FONE1", EdFone1->digitos());
+    q.setParam("FONE2", EdFone2->digitos());
+    q.setParam("FAX", EdFax->digitos());
     q.setParam("EMAIL", CortaTexto(EdEmail->text(), 200).toLower());
     q.setParam("EMAILRECPED", CortaTexto(EdEmailRecPed->text(), 200).toLower());
     q.setParam("WEBSITE", CortaTexto(EdWebSite->text(), 200).toLower());
@@ -719,6 +718,7 @@ void TFCadRepresentadas::grava(bool novo, int codigo) {
     q.setParam("FATCOMISSAO", ValorCampo(EdPercComissao));
     q.setParam("IMGREP", CbImg->isChecked() ? QString("") : StrImgRep);
     q.exec();
+    if (!novo) ExigeLinhaAlterada(q);
 }
 
 void TFCadRepresentadas::gravaFilhos(int codigo) {
@@ -780,6 +780,7 @@ void TFCadRepresentadas::Exclui() {
         Query d(tr, "DELETE FROM TBREPRESENTADAS WHERE CODREP=:CODREP");
         d.setParam("CODREP", codigo);
         d.exec();
+        ExigeLinhaAlterada(d);
         FPrincipal->GeraLogUsu(3, "Excluiu o representada: " + QString::number(codigo) + " - " +
                                       EdDescricao->text());
     });

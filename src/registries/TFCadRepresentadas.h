@@ -23,6 +23,7 @@ class QTableView;
 namespace velmora {
 
 class CampoCodigo;
+class CampoFone;
 class Query;
 class RowsModel;
 class TabelaTrabalho;
@@ -100,8 +101,9 @@ private:
     int codCarregado_ = 0;
     QTabWidget* abas_;
     CampoCodigo* edCodigo_;
-    QLineEdit *EdDescricao, *EdFantasia, *EdNomeRef, *EdLogradouro, *EdNumero, *EdCep, *EdFone1, *EdFone2,
-        *EdFax, *EdEmail, *EdEmailRecPed, *EdWebSite, *EdContato, *EdFuncaoContato, *EdCnpj, *EdInscEst;
+    CampoFone *EdFone1, *EdFone2, *EdFax;
+    QLineEdit *EdDescricao, *EdFantasia, *EdNomeRef, *EdLogradouro, *EdNumero, *EdCep, *EdEmail,
+        *EdEmailRecPed, *EdWebSite, *EdContato, *EdFuncaoContato, *EdCnpj, *EdInscEst;
     QComboBox *CbBairro, *CbCid, *CbUfEmit;
     QDateEdit* EdDtIniRepresentacao;
     QSpinBox* EdDiasEntrega;

@@ -2,6 +2,7 @@
 
 #include "core/Auxiliar.h"
 #include "db/Query.h"
+#include "registries/CampoFone.h"
 #include "registries/ListasEndereco.h"
 #include "ui/Maiusculas.h"
 #include "ui/PrincipalBase.h"
@@ -42,6 +43,14 @@ QComboBox* lista(const char* nome, int larguraTela) {
 // A masked field stored as its digits; nothing typed stores nothing.
 QString digitos(const QLineEdit* e, int largura) {
     return SoNumeros(e->text()).left(largura);
+}
+
+// A phone of the registries: 10 or 11 digits, shown as typed.
+CampoFone* fone(const char* nome) {
+    auto* f = new CampoFone(QString::fromLatin1(nome));
+    f->setMinimumWidth(120);
+    f->setMaximumWidth(120);
+    return f;
 }
 
 } // namespace
@@ -94,9 +103,8 @@ TFCadTransp::TFCadTransp(QWidget* parent)
       CbBairro(lista("CbBairro", 240)), CbCidade(lista("CbCidade", 240)), CbUF(lista("CbUF", 60)),
       EdCep(mascara("EdCep", QStringLiteral("99999-999;_"), 90)),
       EdCnpj(mascara("EdCnpj", QStringLiteral("99.999.999/9999-99;_"), 150)), EdIE(texto("EdIE", 20, 160)),
-      EdFone1(mascara("EdFone1", QStringLiteral("(99)9999-9999;_"), 120)),
-      EdFone2(mascara("EdFone2", QStringLiteral("(99)9999-9999;_"), 120)),
-      EdFax(mascara("EdFax", QStringLiteral("(99)9999-9999;_"), 120)), EdEmail(texto("EdEmail", 100, 320)),
+      EdFone1(fone("EdFone1")), EdFone2(fone("EdFone2")), EdFax(fone("EdFax")),
+      EdEmail(texto("EdEmail", 100, 320)),
       LblObs(new QLabel(QStringLiteral(
           "Obs: Cadastros feitos pelo 'TROVELA' não serão enviados para o servidor principal."))) {
     for (QLineEdit* e : {EdFantasia, EdEndereco, EdIE})
@@ -137,9 +145,9 @@ void TFCadTransp::preencheCampos(const Query& registro) {
     EdCep->setText(registro.field("CEPTRANSP").asText());
     EdCnpj->setText(registro.field("CNPJTRANSP").asText());
     EdIE->setText(registro.field("IETRANSP").asText());
-    EdFone1->setText(registro.field("FONE1TRANSP").asText());
-    EdFone2->setText(registro.field("FONE2TRANSP").asText());
-    EdFax->setText(registro.field("FAXTRANSP").asText());
+    EdFone1->setDigitos(registro.field("FONE1TRANSP").asText());
+    EdFone2->setDigitos(registro.field("FONE2TRANSP").asText());
+    EdFax->setDigitos(registro.field("FAXTRANSP").asText());
     EdEmail->setText(registro.field("EMAILTRANSP").asText());
 }
 
@@ -155,9 +163,9 @@ void TFCadTransp::ligaCampos(Query& q) const {
                SoNumeros(EdCep->text()).isEmpty() ? QString() : EdCep->text().left(20).trimmed());
     q.setParam("CNPJTRANSP", digitos(EdCnpj, 30));
     q.setParam("IETRANSP", EdIE->text().left(20).trimmed());
-    q.setParam("FONE1TRANSP", digitos(EdFone1, 20));
-    q.setParam("FONE2TRANSP", digitos(EdFone2, 20));
-    q.setParam("FAXTRANSP", digitos(EdFax, 20));
+    q.setParam("FONE1TRANSP", EdFone1->digitos());
+    q.setParam("FONE2TRANSP", EdFone2->digitos());
+    q.setParam("FAXTRANSP", EdFax->digitos());
     q.setParam("EMAILTRANSP", EdEmail->text().left(100).trimmed());
 }
 

@@ -8,6 +8,7 @@ class QLabel;
 namespace velmora {
 
 class ListasEndereco;
+class CampoFone;
 
 // The carriers named on clients and orders. Built into both editions: the field
 // edition writes its own database's carriers (which its export never sends) and
@@ -29,9 +30,9 @@ public:
     QLineEdit* EdCep;
     QLineEdit* EdCnpj;
     QLineEdit* EdIE;
-    QLineEdit* EdFone1;
-    QLineEdit* EdFone2;
-    QLineEdit* EdFax;
+    CampoFone* EdFone1;
+    CampoFone* EdFone2;
+    CampoFone* EdFax;
     QLineEdit* EdEmail;
     QLabel* LblObs;
 

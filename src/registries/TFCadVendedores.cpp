@@ -4,6 +4,7 @@
 #include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
+#include "registries/CampoFone.h"
 #include "registries/CamposCadastro.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
@@ -108,11 +109,9 @@ void TFCadVendedores::montaTela() {
     CbCidade = combo(principal, "CbCidade");
     CbUF = combo(principal, "CbUF");
     EdRefVend = EditCadastro(principal, "EdRefVend", 50);
-    EdFone1 = EditCadastro(principal, "EdFone1", 0);
-    EdFone2 = EditCadastro(principal, "EdFone2", 0);
-    EdFax = EditCadastro(principal, "EdFax", 0);
-    for (QLineEdit* f : {EdFone1, EdFone2, EdFax})
-        f->setInputMask("(99)9999-9999");
+    EdFone1 = new CampoFone("EdFone1", principal);
+    EdFone2 = new CampoFone("EdFone2", principal);
+    EdFax = new CampoFone("EdFax", principal);
     EdCpf = EditCadastro(principal, "EdCpf", 0);
     EdCpf->setInputMask("999.999.999-99");
     EdRg = EditCadastro(principal, "EdRg", 20);
@@ -457,9 +456,9 @@ bool TFCadVendedores::carrega(int codigo) {
     SelecionaChave(CbCidade, q["CODCIDVEND"].value());
     SelecionaChave(CbUF, q["UFVEND"].value());
     EdRefVend->setText(q["REFERENCIAVEND"].asText());
-    EdFone1->setText(q["FONE1VEND"].asText());
-    EdFone2->setText(q["FONE2VEND"].asText());
-    EdFax->setText(q["FAXVEND"].asText());
+    EdFone1->setDigitos(q["FONE1VEND"].asText());
+    EdFone2->setDigitos(q["FONE2VEND"].asText());
+    EdFax->setDigitos(q["FAXVEND"].asText());
     EdCpf->setText(q["CPFVEND"].asText());
     EdRg->setText(q["RGVEND"].asText());
     EdDtCadastro->setText(q["DTADMVEND"].isNull() ? QString()
@@ -574,18 +573,19 @@ void TFCadVendedores::gravaCampos(bool novo, int codigo) {
     q.setParam("CODCIDVEND", ChaveLista(CbCidade));
     q.setParam("UFVEND", ChaveLista(CbUF).toString().trimmed());
     q.setParam("REFERENCIAVEND", CortaTexto(EdRefVend->text(), 50));
-    // The masks keep no punctuation: the digits as typed.
-    q.setParam("FONE1VEND", SoNumeros(EdFone1->text()));
-    q.setParam("FONE2VEND", SoNumeros(EdFone2->text()));
-    q.setParam("FAXVEND", SoNumeros(EdFax->text()));
+    q.setParam("FONE1VEND", EdFone1->digitos());
+    q.setParam("FONE2VEND", EdFone2->digitos());
+    q.setParam("FAXVEND", EdFax->digitos());
     q.setParam("CPFVEND", CortaTexto(SoNumeros(EdCpf->text()), 20));
     q.setParam("RGVEND", CortaTexto(EdRg->text(), 20).toUpper());
-    q.setParam("DTADMVEND", QDate::fromString(EdDtCadastro->text(), "dd/MM/yyyy"));
+    q.setParam("DTADMVEND", LeData(EdDtCadastro->text()));
     q.setParam("EMAILVEND", CortaTexto(EdEmail->text(), 100).toLower());
     q.setParam("ATIVO", CbAtivo->currentIndex() == 1 ? 1 : 0);
     q.setParam("ATIVAALERTAMETA", CbAtivaAlerta->currentIndex() == 1 ? 1 : 0);
     q.setParam("OBS", EdObsVend->toPlainText().toUpper());
     q.exec();
+    // A seller deleted meanwhile by another workstation gets no factor rows.
+    if (!novo) ExigeLinhaAlterada(q);
 }
 
 void TFCadVendedores::gravaFilhos(int codigo) {
@@ -666,6 +666,7 @@ void TFCadVendedores::Exclui() {
         Query d(tr, "DELETE FROM TBVENDEDOR WHERE CODVEND=:CODVEND");
         d.setParam("CODVEND", codigo);
         d.exec();
+        ExigeLinhaAlterada(d);
         FPrincipal->GeraLogUsu(3, "Excluiu o vendedor: " + QString::number(codigo) + " - " +
                                       EdDescricao->text());
     });

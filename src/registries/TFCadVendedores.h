@@ -16,6 +16,7 @@ class QTableView;
 namespace velmora {
 
 class CampoCodigo;
+class CampoFone;
 class Query;
 class RowsModel;
 class TabelaTrabalho;
@@ -90,8 +91,8 @@ private:
 
     QTabWidget* abas_;
     CampoCodigo* edCodigo_;
-    QLineEdit *EdDescricao, *EdEndVend, *EdRefVend, *EdFone1, *EdFone2, *EdFax, *EdCpf, *EdRg, *EdDtCadastro,
-        *EdEmail;
+    CampoFone *EdFone1, *EdFone2, *EdFax;
+    QLineEdit *EdDescricao, *EdEndVend, *EdRefVend, *EdCpf, *EdRg, *EdDtCadastro, *EdEmail;
     QComboBox *CbBairro, *CbCidade, *CbUF, *CbAtivo, *CbAtivaAlerta, *CbMes, *CbAno, *CbRepMeta, *CbRep,
         *CbGrupo;
     QDoubleSpinBox *EdVlMeta, *EdVlFat, *EdVlFatGru;

@@ -146,6 +146,8 @@ TFConsultaProRep::TFConsultaProRep(QWidget* parent) : QDialog(parent) {
     EdQtdEmbAlt = CampoValor("EdQtdEmbAlt", 0, PnlAlteracao);
     CbMarcaAlt = combo(PnlAlteracao, "CbMarcaAlt");
     CbGrupoAlt = combo(PnlAlteracao, "CbGrupoAlt");
+    for (QComboBox* c : {CbMarca, CbGrupo, CbMarcaAlt, CbGrupoAlt})
+        ListaOpcional(c);
     f->addRow("Descrição:", EdDescAlt);
     f->addRow("Und:", EdUndAlt);
     f->addRow("Ref.:", EdRefAlt);
@@ -234,11 +236,11 @@ bool TFConsultaProRep::Pesquisa() {
         condicao += " AND UPPER(P.REFPRO) STARTING WITH UPPER(:REFPRO)";
         params["REFPRO"] = EdReferencia->text();
     }
-    if (CbMarca->currentIndex() >= 0) {
+    if (!ChaveLista(CbMarca).isNull()) {
         condicao += " AND P.CODMARCA=:CODMARCA";
         params["CODMARCA"] = ChaveLista(CbMarca);
     }
-    if (CbGrupo->currentIndex() >= 0) {
+    if (!ChaveLista(CbGrupo).isNull()) {
         condicao += " AND P.CODGRUPO=:CODGRUPO";
         params["CODGRUPO"] = ChaveLista(CbGrupo);
     }
@@ -317,13 +319,14 @@ void TFConsultaProRep::confirmaAlteracao() {
         q.setParam("DESCPRO", CortaTexto(EdDescAlt->text(), 100).toUpper());
         q.setParam("UNPRO", CortaTexto(EdUndAlt->text(), 2).toUpper());
         q.setParam("PRVENDA", ValorCampo(EdPrVendaAlt));
-        q.setParam("CODGRUPO", CbGrupoAlt->currentIndex() < 0 ? 0 : ChaveLista(CbGrupoAlt).toInt());
+        q.setParam("CODGRUPO", ChaveLista(CbGrupoAlt).toInt());
         q.setParam("QTDEMB", ValorCampo(EdQtdEmbAlt));
         q.setParam("REFPRO", CortaTexto(EdRefAlt->text(), 100).toUpper());
-        q.setParam("CODMARCA", CbMarcaAlt->currentIndex() < 0 ? 0 : ChaveLista(CbMarcaAlt).toInt());
+        q.setParam("CODMARCA", ChaveLista(CbMarcaAlt).toInt());
         q.setParam("REPPRO", repAlt_);
         q.setParam("CODPRO", CdReg);
         q.exec();
+        ExigeLinhaAlterada(q);
         FPrincipal->GeraLogUsu(2, "Alt. o prod. pela consulta: " + CdReg + " - " + EdDescAlt->text() +
                                       ", da rep.: " + QString::number(repAlt_));
     });

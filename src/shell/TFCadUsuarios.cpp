@@ -693,13 +693,17 @@ bool TFCadUsuarios::confereSenha() {
     const QString senha = EdSenha->text();
     // Altering with both edits empty keeps the stored password.
     if (senha.isEmpty()) return Modo == 2 || recusa(QStringLiteral("Senha deve ser informada."));
-    // The login compares what is typed as it stands: such a password could never
-    // be typed back.
+    const QString motivo = RecusaSenha(senha);
+    return motivo.isEmpty() || recusa(motivo);
+}
+
+QString TFCadUsuarios::RecusaSenha(const QString& senha) {
+    // Such a password could never be typed back.
     if (pontaEmBranco(senha))
-        return recusa(QStringLiteral("A senha não pode começar nem terminar com espaço em branco."));
+        return QStringLiteral("A senha não pode começar nem terminar com espaço em branco.");
     if (senha.size() > LarguraSenha)
-        return recusa(QStringLiteral("A senha deve ter no máximo %1 caracteres.").arg(LarguraSenha));
-    return true;
+        return QStringLiteral("A senha deve ter no máximo %1 caracteres.").arg(LarguraSenha);
+    return {};
 }
 
 void TFCadUsuarios::BtnConfirmarClick() {

@@ -34,6 +34,11 @@ class TFPesquisa;
 class TFCadUsuarios : public QWidget {
     Q_OBJECT
 public:
+    // Why a new password cannot be stored, or an empty text when it can: the
+    // login compares what is typed as it stands, and verifies at most 8
+    // characters. The login's own password change obeys the same rules.
+    static QString RecusaSenha(const QString& senha);
+
     explicit TFCadUsuarios(QWidget* parent = nullptr);
     ~TFCadUsuarios() override;
 

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "shell/TFCadUsuarios.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
@@ -294,6 +295,11 @@ void TFLogin::BtnConfirmarClick() {
         Messages::information(
             this,
             QStringLiteral("Tente novamente registrar sua senha. \rPois não ha conscistência entre elas."));
+        EdNovaSenha->setFocus();
+        return;
+    }
+    if (const QString motivo = TFCadUsuarios::RecusaSenha(nova); !motivo.isEmpty()) {
+        Messages::information(this, motivo);
         EdNovaSenha->setFocus();
         return;
     }

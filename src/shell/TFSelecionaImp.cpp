@@ -6,6 +6,7 @@
 
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "ui/ErrorHandler.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -91,13 +92,15 @@ void TFSelecionaImp::BtConfirmarClick() {
         q.setParam(QStringLiteral("MODELOIMPRESSAO"), ItemIndex());
         q.exec();
         p.FbTransLoc.commitRetaining();
-    } catch (const std::exception&) {
+    } catch (const std::exception& erro) {
         try {
             if (p.FbTransLoc.active()) p.FbTransLoc.rollbackRetaining();
         } catch (const std::exception&) {
             // The write already failed; its message is the one the user needs.
         }
         Messages::error(this, QStringLiteral("Problemas na atualização dos dados."));
+        // Like every failed write, it goes to the error log with its cause.
+        ErrorHandler::report(QString::fromUtf8(erro.what()), {}, this);
         focaEscolha();
         return;
     }

@@ -13,7 +13,7 @@ void GravaRegistro(Transaction& tr, QWidget* tela, const std::function<void()>& 
     } catch (...) {
         // Undone before the box, so that no row stays locked while it is up.
         try {
-            if (tr.active()) falha.rollbackCompleto ? tr.rollback() : tr.rollbackRetaining();
+            if (tr.active()) tr.rollbackRetaining();
         } catch (...) {
             // The write's own error is the one worth reporting.
         }

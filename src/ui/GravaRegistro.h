@@ -15,14 +15,13 @@ class Transaction;
 struct FalhaGravacao {
     MessageKind tipo = MessageKind::Information;
     QString texto = QStringLiteral("Problemas na atualização dos dados.");
-    // A few screens end the whole transaction instead of undoing with retaining.
-    bool rollbackCompleto = false;
 };
 
 // One confirmed write of a registry screen on the main window's transaction: the
 // transaction is started when it is not active, the write runs (rows and the
-// user-action log row) and is committed with commit-retaining. On any error the
-// write is undone (the transaction stays open for the other screens), the failure
+// user-action log row) and is committed with commit-retaining. On any error only
+// the write is undone, with rollback-retaining: the transaction stays open, so the
+// lists other screens are still reading through it are untouched. Then the failure
 // box is shown and the error passes on to the program's handler.
 void GravaRegistro(Transaction& tr, QWidget* tela, const std::function<void()>& escrita,
                    const FalhaGravacao& falha = {});

@@ -27,7 +27,9 @@ public:
     template <class T> T* OpcaoClick(QPointer<T>& var) {
         for (QMdiSubWindow* sub : mdi_->subWindowList()) {
             if (auto* aberta = dynamic_cast<T*>(sub->widget())) {
-                sub->showNormal();
+                // Brought back from minimized, kept maximized when it was.
+                if (sub->isMinimized()) sub->setWindowState(sub->windowState() & ~Qt::WindowMinimized);
+                sub->show();
                 mdi_->setActiveSubWindow(sub);
                 var = aberta;
                 return aberta;

@@ -340,10 +340,37 @@ TEST(DataValida, FixedPtBrFormat) {
              Case{"2020/01/01", false},
              Case{"01/13/2020", false},
              Case{"00/01/2020", false},
-             Case{"01/01/20", false},
+             Case{"01/01/20", true}, // two-digit years, as the workstation's date format takes them
+             Case{"01/02/15", true},
+             Case{"29/02/15", false},
+             Case{"01/02/15 10:30", true},
+             Case{"01/01/202", false},
              Case{"abc", false},
          })
         EXPECT_EQ(DataValida(u(c.texto)), c.valida) << c.texto;
+}
+
+TEST(LeData, TwoDigitYearsFallInTheHundredYearsFromFiftyBack) {
+    struct Case {
+        const char* texto;
+        int anoAtual;
+        QDate data;
+    };
+    for (const Case& c : {
+             Case{"01/02/15", 2026, QDate(2015, 2, 1)},
+             Case{"01/02/76", 2026, QDate(1976, 2, 1)}, // fifty years back: this century's window starts here
+             Case{"01/02/75", 2026, QDate(2075, 2, 1)},
+             Case{"01/02/00", 2026, QDate(2000, 2, 1)},
+             Case{"31/12/99", 2026, QDate(1999, 12, 31)},
+             Case{"01/02/49", 2000, QDate(2049, 2, 1)},
+             Case{"01/02/50", 2000, QDate(1950, 2, 1)},
+             Case{"1/2/2015 08:00", 2026, QDate(2015, 2, 1)}, // four digits as typed, the time apart
+             Case{"01/02/0015", 2026, QDate(15, 2, 1)},
+             Case{"31/02/15", 2026, QDate()},
+             Case{"01/02/015", 2026, QDate()},
+             Case{"", 2026, QDate()},
+         })
+        EXPECT_EQ(LeData(QString::fromUtf8(c.texto), c.anoAtual), c.data) << c.texto << " " << c.anoAtual;
 }
 
 TEST(DataSemBarras, JoinsTheParts) {

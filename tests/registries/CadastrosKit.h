@@ -66,6 +66,13 @@ public:
         }
         return out;
     }
+    // A write of another workstation, committed at once.
+    void sqlDeOutraEstacao(const QString& texto) {
+        Database outro = Database::attach(install_.mainPath());
+        Transaction t(outro);
+        Query(t, texto).exec();
+        t.commit();
+    }
     QStringList logs() { return linhas("SELECT TPACAO, OBSACAO FROM TBLOGUSUARIO ORDER BY HRACAO, TPACAO"); }
 
 private:

@@ -36,7 +36,6 @@ struct Membro {
     QString recusas[3];
     QString naoCadastrado;
     QString falha[3]; // failed include, alter, delete
-    bool rollbackCompleto;
 };
 
 class RegistroBotoesTest : public RegistroBotoesBase {
@@ -61,8 +60,7 @@ public:
              true,
              {kRecusa, kRecusa, kRecusa},
              kNaoCadastrado,
-             {falha, falha, falha},
-             false},
+             {falha, falha, falha}},
             {"TFCadRegiao",
              abreTela<TFCadRegiao>,
              "02.05",
@@ -76,8 +74,7 @@ public:
              true,
              {kRecusa, kRecusa, kRecusa},
              kNaoCadastrado,
-             {falha, falha, falha},
-             false},
+             {falha, falha, falha}},
             {"TFCadCondPgto",
              abreTela<TFCadCondPgto>,
              "02.06",
@@ -92,8 +89,7 @@ public:
              true,
              {kRecusa, kRecusa, kRecusa},
              kNaoCadastrado,
-             {falha, falha, falha},
-             false},
+             {falha, falha, falha}},
             {"TFCadFiliais",
              abreTela<TFCadFiliais>,
              "02.07",
@@ -108,8 +104,7 @@ public:
              {"usuário não habilitado para esta operação. ", "usuário não habilitado para esta operação.",
               kRecusa},
              "código não cadastrado no sistema. ",
-             {falha, falha + " ", falha + " "},
-             true},
+             {falha, falha + " ", falha + " "}},
             {"TFCadGrupoConta",
              abreTela<TFCadGrupoConta>,
              "02.12",
@@ -123,8 +118,7 @@ public:
              false,
              {kRecusa, kRecusa, kRecusa},
              kNaoCadastrado,
-             {falha, falha, falha},
-             false},
+             {falha, falha, falha}},
             {"TFCadGrupos",
              abreTela<TFCadGrupos>,
              "02.16",
@@ -138,8 +132,7 @@ public:
              true,
              {kRecusa, kRecusa, kRecusa},
              kNaoCadastrado,
-             {falha, falha, falha},
-             false},
+             {falha, falha, falha}},
         };
         return lista;
     }
@@ -538,7 +531,7 @@ TEST_F(RegistroBotoesTest, AFailedWriteLeavesNothingWrittenAndKeepsTheEditState)
             ASSERT_TRUE(msgs_.verifyAllShown());
             EXPECT_TRUE(t.confirmar->isEnabled()) << "the edit state stays";
             EXPECT_EQ(t.descricao->text(), i < 2 ? "FALHA NOVA" : "FALHA ANTIGA");
-            EXPECT_EQ(w_.FbTrans.active(), !m.rollbackCompleto);
+            EXPECT_TRUE(w_.FbTrans.active()) << "only the write's own work is undone";
             EXPECT_EQ(linhas(m), QStringList({"3=FALHA ANTIGA"}));
             EXPECT_EQ(log(), QStringList());
             clica(t.cancelar);
@@ -642,6 +635,26 @@ TEST_F(RegistroBotoesTest, PaymentConditionFields) {
         ASSERT_TRUE(msgs_.verifyAllShown());
         EXPECT_TRUE(qtd->hasFocus());
     }
+    // Due dates count forward: a negative interval or first instalment is refused.
+    qtd->setValue(3);
+    const struct {
+        QSpinBox* campo;
+        const char* texto;
+    } negativos[] = {{intervalo, "O intervalo entre as parcelas não pode ser negativo."},
+                     {primeira, "Os dias da primeira parcela não podem ser negativos."}};
+    for (const auto& n : negativos) {
+        n.campo->setValue(-30);
+        msgs_.expect(MessageKind::Plain, QString::fromUtf8(n.texto));
+        clica(tela->BtConfirmar);
+        ASSERT_TRUE(msgs_.verifyAllShown());
+        EXPECT_TRUE(n.campo->hasFocus());
+        n.campo->setValue(0); // zero days is allowed
+    }
+    confirma(tela->BtConfirmar, "Confirma alteração?");
+    EXPECT_EQ(vistoDeFora("TBCONDPAGTO", "CODCOND"),
+              QStringList({"CODCOND=1|DESCCOND=30/60/90|NUMPARC=3|INTERVALO=0|DIAPRIPARC=0|TIPO=1"}));
+    clica(tela->BtIncluir);
+    padrao();
     clica(tela->BtCancelar);
     padrao();
     clica(tela->BtIncluir);
@@ -651,7 +664,8 @@ TEST_F(RegistroBotoesTest, PaymentConditionFields) {
     clica(tela->BtConfirmar);
     ASSERT_TRUE(msgs_.verifyAllShown());
     EXPECT_EQ(vistoDeFora("TBCONDPAGTO", "CODCOND").size(), 1);
-    EXPECT_EQ(log(), QStringList({"1|Incluiu a condição de pagamento: 1 - 30/60/90"}));
+    EXPECT_EQ(log(), QStringList({"1|Incluiu a condição de pagamento: 1 - 30/60/90",
+                                  "2|Alterou a condição de pagamento: 1 - 30/60/90"}));
 }
 
 TEST_F(RegistroBotoesTest, AccountGroupTypeAndGroupsStillInUse) {

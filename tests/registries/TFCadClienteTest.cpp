@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "registries/CampoFone.h"
+#include "registries/CamposCadastro.h"
 #include "registries/GrupoOpcoes.h"
 #include "registries/ListaPessoasCliente.h"
 #include "registries/TFPesCliGen.h"
@@ -252,7 +253,8 @@ TEST_F(CadastroCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
     EXPECT_EQ(achar<CampoFone>("EdFone2")->text(), "(85)98888-7777");
     EXPECT_EQ(achar<CampoFone>("EdFone1")->text(), "(85)3222-1100");
     EXPECT_EQ(cb("CbVendedor")->currentText(), "CARLOS");
-    EXPECT_EQ(cb("CbTrasp")->currentIndex(), -1) << "0 is no carrier";
+    EXPECT_TRUE(ChaveLista(cb("CbTrasp")).isNull()) << "0 is no carrier";
+    EXPECT_EQ(cb("CbTrasp")->currentText(), "") << "shown as the blank entry";
     EXPECT_EQ(gridColuna(contatos(), 2), QStringList({"PAULO", "LUCIA"}));
     EXPECT_EQ(gridColuna(contatos(), 0), QStringList({"", QString::fromUtf8("\u2605")}))
         << "the default's picture";
@@ -686,4 +688,147 @@ TEST_F(CadastroCliente, InsertInADateFieldOpensItsCalendar) {
     cal->setSelectedDate(QDate(2001, 5, 20));
     emit cal->activated(cal->selectedDate());
     EXPECT_EQ(data->text(), "20/05/2001");
+}
+
+// Alteration and deletion write the client that was loaded, never whatever the
+// code field holds by then: a code typed afterwards that the look-up refused, one
+// that does not fit, or 0 (never a client, though an old database may hold a row
+// with it, hidden as the search hides it).
+TEST_F(CadastroCliente, WritesGoOnlyToTheClientThatWasLoaded) {
+    for (const char* sql : {
+             "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
+             "DTFUNDNASCCLI) VALUES (0, 'ZERO', 1, 1, 10, 'CE', '11222333000181', '2000-01-01')",
+             "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
+             "DTFUNDNASCCLI) VALUES (1, 'UM', 1, 1, 10, 'CE', '11444777000161', '2000-01-01')",
+             "INSERT INTO TBCONTATO (CODCLI, CODCONTATO, NOMECONTATO, SELCONTPADRAO) VALUES (0, 1, 'Z', 'S')",
+             "INSERT INTO TBCONTATO (CODCLI, CODCONTATO, NOMECONTATO, SELCONTPADRAO) VALUES (1, 1, 'U', 'S')",
+         })
+        exec(sql);
+    tr().commitRetaining();
+    const QStringList gravado = estadoGravado();
+    const struct {
+        const char* botao;
+        const char* digitado;
+        bool sai;             // the field is left (look-up) before the confirmation
+        const char* busca;    // the look-up's message, when left
+        const char* confirma; // the confirmation's message
+    } casos[] = {
+        {"BtExcluir", "99", true, "Código não cadastrado no sistema.", "Código não cadastrado no sistema."},
+        {"BtExcluir", "99", false, nullptr, "Código não cadastrado no sistema."},
+        {"BtExcluir", "99999999999", true, "Código inválido", "Código inválido"},
+        {"BtExcluir", "99999999999", false, nullptr, "Código inválido"},
+        {"BtExcluir", "0", true, "Código não cadastrado no sistema.", "Código não cadastrado no sistema."},
+        {"BtExcluir", "0", false, nullptr, "Código não cadastrado no sistema."},
+        {"BtAlterar", "99", true, "Código não cadastrado no sistema.", "Código não cadastrado no sistema."},
+        {"BtAlterar", "0", false, nullptr, "Código não cadastrado no sistema."},
+        {"BtAlterar", "99999999999", false, nullptr, "Código inválido"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(c.botao, c.digitado).arg(c.sai).toStdString());
+        clica(c.botao);
+        ed("EdCodigo")->setText("1");
+        tela_->EdCodigoExit();
+        ASSERT_EQ(ed("EdRazaoCli")->text(), "UM");
+        ed("EdCodigo")->setText(c.digitado);
+        if (c.sai) {
+            msgs_.expect(MessageKind::Information, QString::fromUtf8(c.busca));
+            tela_->EdCodigoExit();
+        }
+        msgs_.expect(MessageKind::Information, QString::fromUtf8(c.confirma));
+        clica("BtConfirmar");
+        ASSERT_TRUE(msgs_.verifyAllShown());
+        EXPECT_EQ(nomeFoco(), "EdCodigo");
+        EXPECT_EQ(estadoGravado(), gravado) << "nothing deleted or altered, nothing logged";
+        clica("BtCancelar");
+    }
+
+    // The loaded client itself is written as before.
+    clica("BtExcluir");
+    ed("EdCodigo")->setText("1");
+    tela_->EdCodigoExit();
+    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"));
+    clica("BtConfirmar");
+    ASSERT_TRUE(msgs_.verifyAllShown());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCLIENTE WHERE CODCLI=1"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCLIENTE WHERE CODCLI=0"), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=0"), 1);
+    EXPECT_EQ(logs(), QStringList({"3 Excluiu o cliente: 1 - UM"}));
+}
+
+TEST_F(CadastroCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
+    exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
+         "DTFUNDNASCCLI) VALUES (1, 'UM', 1, 1, 10, 'CE', '11444777000161', '2000-01-01')");
+    exec("INSERT INTO TBCONTATO (CODCLI, CODCONTATO, NOMECONTATO, SELCONTPADRAO) VALUES (1, 1, 'U', 'S')");
+    tr().commitRetaining();
+    for (const char* botao : {"BtAlterar", "BtExcluir"}) {
+        SCOPED_TRACE(botao);
+        clica(botao);
+        ed("EdCodigo")->setText("1");
+        tela_->EdCodigoExit();
+        // Another workstation deletes it.
+        {
+            Database outro = Database::attach(w_->FbData.name());
+            Transaction t(outro);
+            Query(t, "DELETE FROM TBCONTATO WHERE CODCLI=1").exec();
+            Query(t, "DELETE FROM TBCLIENTE WHERE CODCLI=1").exec();
+            t.commit();
+        }
+        const bool altera = QString(botao) == "BtAlterar";
+        msgs_
+            .expect(MessageKind::Question,
+                    QString::fromUtf8(altera ? "Confirma alteração?" : "Confirma exclusão?"))
+            .expect(altera ? MessageKind::Information : MessageKind::Plain,
+                    QString::fromUtf8("Problemas na atualização dos dados."))
+            .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        clica("BtConfirmar");
+        ASSERT_TRUE(msgs_.verifyAllShown());
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=1"), 0) << "no orphan contacts";
+        EXPECT_EQ(logs(), QStringList());
+        clica("BtCancelar");
+        // Back for the next pass.
+        exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
+             "DTFUNDNASCCLI) VALUES (1, 'UM', 1, 1, 10, 'CE', '11444777000161', '2000-01-01')");
+        exec(
+            "INSERT INTO TBCONTATO (CODCLI, CODCONTATO, NOMECONTATO, SELCONTPADRAO) VALUES (1, 1, 'U', 'S')");
+        tr().commitRetaining();
+    }
+}
+
+// Category, seller, region and carrier can be taken back to "none": a blank
+// entry to choose, or Delete and Backspace on the list.
+TEST_F(CadastroCliente, OptionalLookUpsGoBackToNone) {
+    preencheValido();
+    escolhe("CbTrasp", "RAPIDO");
+    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    clica("BtConfirmar");
+    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_EQ(cliente(1)["CODTRANSP"], "8");
+
+    clica("BtAlterar");
+    ed("EdCodigo")->setText("1");
+    tela_->EdCodigoExit();
+    for (const char* nome : {"CbRegiao", "CbTrasp", "CbCategoria", "CbVendedor"}) {
+        QComboBox* c = cb(nome);
+        ASSERT_FALSE(ChaveLista(c).isNull()) << nome;
+        EXPECT_EQ(c->itemText(0), "") << nome << ": the first entry is the blank one";
+    }
+    // The blank entry chosen as a person would, from the open list.
+    QComboBox* regiao = cb("CbRegiao");
+    regiao->setFocus();
+    QTest::keyClick(regiao, Qt::Key_Home);
+    EXPECT_TRUE(ChaveLista(regiao).isNull());
+    QTest::keyClick(cb("CbTrasp"), Qt::Key_Delete);
+    QTest::keyClick(cb("CbCategoria"), Qt::Key_Backspace);
+    QTest::keyClick(cb("CbVendedor"), Qt::Key_Delete);
+    // The required look-ups have no such entry.
+    QTest::keyClick(cb("CbBairro"), Qt::Key_Delete);
+    EXPECT_EQ(cb("CbBairro")->currentText(), "CENTRO");
+    EXPECT_EQ(cb("CbBairro")->findText(""), -1);
+    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
+    clica("BtConfirmar");
+    ASSERT_TRUE(msgs_.verifyAllShown());
+    const QMap<QString, QString> c = cliente(1);
+    for (const char* coluna : {"CODREGIAO", "CODTRANSP", "CODCAT", "CODVENDCLI"})
+        EXPECT_EQ(c[coluna], "0") << coluna;
+    EXPECT_EQ(c["CODBAIRROCLI"], "1");
 }

@@ -293,3 +293,24 @@ TEST_F(TFCadPlanoContaTest, SearchesForGroupsAndAccounts) {
     EXPECT_EQ(descricao_->text(), "CONTA 09");
     reativa();
 }
+
+TEST_F(TFCadPlanoContaTest, APartlyTypedCodeIsRefusedOnInclude) {
+    clica(botao("BtIncluir"));
+    digita(grupo_, "3");
+    enter();
+    const QStringList antes = contas(3);
+    for (const char* parcial : {"03", "0300", "030001"}) {
+        SCOPED_TRACE(parcial);
+        digita(codigo_, parcial);
+        descricao_->setText("ALUGUEL");
+        msgs_.expect(MessageKind::Plain,
+                     QString::fromUtf8("Código incompleto: informe os 7 dígitos (99.99999)."));
+        clica(botao("BtConfirmar"));
+        ASSERT_TRUE(msgs_.verifyAllShown());
+        EXPECT_TRUE(codigo_->hasFocus());
+        EXPECT_EQ(contas(3), antes);
+    }
+    digita(codigo_, "0300013");
+    confirma("Confirma inclusão?");
+    EXPECT_EQ(contas(3).last(), "0300013|ALUGUEL|12");
+}

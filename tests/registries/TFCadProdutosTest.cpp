@@ -288,3 +288,49 @@ TEST_F(TFCadProdutosCampoTest, OptionCodesFollowTheEdition) {
         if (tela_->modo() != 0) clica(w(), "BtCancelar");
     }
 }
+
+TEST_F(TFCadProdutosTest, GroupAndBrandGoBackToNone) {
+    clica(w(), "BtIncluir");
+    escolheTexto(campo<QComboBox>("CbRep"), "BEIRA RIO");
+    ed("EdCodigo")->setText("5");
+    ed("EdDescricao")->setText("SANDALIA");
+    ed("EdUnd")->setText("PR");
+    escolheTexto(campo<QComboBox>("CbGrupo"), "CALCADOS");
+    escolheTexto(campo<QComboBox>("CbMarca"), "MOLECA");
+    confirma("Confirma inclusão?");
+    EXPECT_LINHAS(kit_.linhas("SELECT CODGRUPO, CODMARCA FROM TBPRODUTO"),
+                  QStringList{"CODGRUPO=3|CODMARCA=8"});
+
+    clica(w(), "BtAlterar");
+    escolhePelaConsulta("BEIRA RIO", "5");
+    EXPECT_TEXTO(campo<QComboBox>("CbGrupo")->currentText(), "CALCADOS");
+    QTest::keyClick(campo<QComboBox>("CbGrupo"), Qt::Key_Delete);
+    escolheTexto(campo<QComboBox>("CbMarca"), ""); // the blank entry
+    confirma("Confirma alteração?");
+    EXPECT_LINHAS(kit_.linhas("SELECT CODGRUPO, CODMARCA FROM TBPRODUTO"),
+                  QStringList{"CODGRUPO=0|CODMARCA=0"});
+}
+
+TEST_F(TFCadProdutosTest, AProductDeletedByAnotherWorkstationIsNeitherAlteredNorLogged) {
+    // Without colours or sizes, so that nothing but the check refuses the write.
+    inclui("BEIRA RIO", "77", "BOTA");
+    for (const char* botao : {"BtAlterar", "BtExcluir"}) {
+        SCOPED_TRACE(botao);
+        clica(w(), botao);
+        escolhePelaConsulta("BEIRA RIO", "77");
+        ASSERT_EQ(ed("EdDescricao")->text().toStdString(), "BOTA");
+        kit_.sqlDeOutraEstacao("DELETE FROM TBPRODUTO WHERE REPPRO=1 AND CODPRO='77'");
+        const QStringList logs = kit_.logs();
+        const bool altera = QString(botao) == "BtAlterar";
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, altera ? "Confirma alteração?" : "Confirma exclusão?", true)
+            .expect(altera ? MessageKind::Information : MessageKind::Error,
+                    "Problemas na atualização dos dados.")
+            .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        clica(w(), "BtConfirmar");
+        EXPECT_TRUE(msgs.verifyAllShown());
+        EXPECT_LINHAS(kit_.logs(), logs);
+        clica(w(), "BtCancelar");
+        inclui("BEIRA RIO", "77", "BOTA");
+    }
+}

@@ -60,7 +60,7 @@ protected:
         escolheTexto(campo<QComboBox>("CbCid"), "NOVO HAMBURGO");
         escolheTexto(campo<QComboBox>("CbUfEmit"), "RS");
         ed("EdFone1")->setText("5135551234");
-        ed("EdFone2")->setText("5135554321");
+        typeText(ed("EdFone2"), "51935554321"); // a mobile number keeps its 11 digits
         ed("EdFax")->setText("5135550000");
         ed("EdEmail")->setText("Vendas@BeiraRio.com.br");
         ed("EdEmailRecPed")->setText("Pedidos@BeiraRio.com.br");
@@ -151,7 +151,7 @@ TEST_F(TFCadRepresentadasTest, IncludeStoresEveryColumnWithItsConditionsAndGroup
         QStringList{"CODREP=1|RAZSOC=CALÇADOS BEIRA RIO INDÚSTRIA E COMÉRCIO DE CALÇADO|"
                     "FANTASIA=CALÇADOS BEIRA RIO|NOMEREF=BEIRA|LOGRADOURO=RUA DAS FLORES|"
                     "NUMEROLOGRADOURO=12 B|CODBAIRRO=5|CEP=93510-000|CODMUNICIPIO=7|UF=RS|"
-                    "FONE1=5135551234|FONE2=5135554321|FAX=5135550000|EMAIL=vendas@beirario.com.br|"
+                    "FONE1=5135551234|FONE2=51935554321|FAX=5135550000|EMAIL=vendas@beirario.com.br|"
                     "EMAILRECPED=pedidos@beirario.com.br|WEBSITE=www.beirario.com.br|CONTATO=JOÃO|"
                     "FUNCAOCONTATO=GERENTE|CNPJ=88379771000182|INSCEST=0290012345|DTINIREP=15/03/2024|"
                     "QTDDIASENTREGA=21|OBS=linha 1\nlinha 2|PERCDESC1=1,5|PERCDESC2=3|PERCDESC3=4,5|"
@@ -187,6 +187,7 @@ TEST_F(TFCadRepresentadasTest, AlterRewritesTheRowAndReplacesItsChildRows) {
     EXPECT_EQ(tela_->planos()->linhas(), 0);
     EXPECT_EQ(tela_->grupos()->linhas(), 0);
     carrega(2);
+    EXPECT_TEXTO(ed("EdFone2")->text(), "(51)93555-4321");
     // The loaded row comes back into the fields unchanged: saving it as it is
     // rewrites the same values.
     const QStringList antes = kit_.linhas(kColunas);
@@ -394,4 +395,28 @@ TEST_F(TFCadRepresentadasTest, NotesBreakLinesWithCtrlEnterAndEscClosesTheScreen
     EXPECT_TEXTO(obs->toPlainText(), "um\ndois");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(w()->isVisible());
+}
+
+TEST_F(TFCadRepresentadasTest, AManufacturerDeletedMeanwhileIsNeitherWrittenNorLogged) {
+    incluiMinimo("PRIMEIRA");
+    for (const char* botao : {"BtAlterar", "BtExcluir"}) {
+        SCOPED_TRACE(botao);
+        clica(w(), botao);
+        digitaESai(ed("EdCodigo"), "1", campo<QWidget>("BtConfirmar"));
+        ASSERT_EQ(ed("EdDescricao")->text().toStdString(), "PRIMEIRA");
+        if (QString(botao) == "BtAlterar") incluiPlano("A VISTA", 10, 1);
+        kit_.sqlDeOutraEstacao("DELETE FROM TBREPRESENTADAS WHERE CODREP=1");
+        const QStringList logs = kit_.logs();
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question,
+                    QString(botao) == "BtAlterar" ? "Confirma alteração?" : "Confirma exclusão?", true)
+            .expect(MessageKind::Information, "Problemas na atualização dos dados.")
+            .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        clica(w(), "BtConfirmar");
+        EXPECT_TRUE(msgs.verifyAllShown());
+        EXPECT_LINHAS(kit_.logs(), logs);
+        EXPECT_LINHAS(kit_.linhas("SELECT CODREP, CODCOND FROM TBCONDREP"), QStringList{});
+        clica(w(), "BtCancelar");
+        incluiMinimo("PRIMEIRA"); // code 1 again: the largest is gone
+    }
 }

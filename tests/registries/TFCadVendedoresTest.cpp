@@ -55,6 +55,7 @@ protected:
         escolheTexto(campo<QComboBox>("CbUF"), "RS");
         ed("EdRefVend")->setText("perto da praça");
         ed("EdFone1")->setText("5135551234");
+        typeText(ed("EdFone2"), "51991234567"); // a mobile number keeps its 11 digits
         ed("EdFax")->setText("5135550000");
         ed("EdCpf")->setText("12345678909");
         ed("EdRg")->setText("ab123");
@@ -141,7 +142,7 @@ TEST_F(TFCadVendedoresTest, IncludeWritesTheSellerWithFactorsGroupsAndGoals) {
     EXPECT_LINHAS(
         kit_.linhas(kVendedor),
         QStringList{"CODVEND=1|NOMEVEND=ANA PAULA|ENDERECOVEND=Rua Um, 10|CODBAIVEND=4|CODCIDVEND=7|"
-                    "UFVEND=RS|REFERENCIAVEND=perto da praça|FONE1VEND=5135551234|FONE2VEND=|"
+                    "UFVEND=RS|REFERENCIAVEND=perto da praça|FONE1VEND=5135551234|FONE2VEND=51991234567|"
                     "FAXVEND=5135550000|CPFVEND=12345678909|RGVEND=AB123|DTADMVEND=02/05/2023|"
                     "EMAILVEND=ana@loja.com|ATIVO=1|ATIVAALERTAMETA=1|OBS=ATENDE O LITORAL"});
     EXPECT_LINHAS(
@@ -328,6 +329,37 @@ TEST_F(TFCadVendedoresTest, ConfirmationChecksInOrder) {
     msgs.expect(MessageKind::Information, "Usuário não habilitado para esta operação.");
     clica(w(), "BtAlterar");
     EXPECT_EQ(tela_->modo(), 0);
+}
+
+// A seller another workstation deleted is neither altered nor deleted again: no
+// log, and no factor rows written for a seller that no longer exists.
+TEST_F(TFCadVendedoresTest, ASellerDeletedMeanwhileIsNeitherWrittenNorLogged) {
+    clica(w(), "BtIncluir");
+    preenche("CARLA");
+    confirma("Confirma inclusão?");
+    for (const char* botao : {"BtAlterar", "BtExcluir"}) {
+        SCOPED_TRACE(botao);
+        clica(w(), botao);
+        digitaESai(ed("EdCodigo"), "1", campo<QWidget>("BtConfirmar"));
+        ASSERT_EQ(ed("EdDescricao")->text().toStdString(), "CARLA");
+        EXPECT_TEXTO(ed("EdFone2")->text(), "(51)99123-4567");
+        const bool altera = QString(botao) == "BtAlterar";
+        if (altera) fator("BEIRA RIO", 2);
+        kit_.sqlDeOutraEstacao("DELETE FROM TBVENDEDOR WHERE CODVEND=1");
+        const QStringList logs = kit_.logs();
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, altera ? "Confirma alteração?" : "Confirma exclusão?", true)
+            .expect(MessageKind::Information, "Problemas na atualização dos dados.")
+            .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        clica(w(), "BtConfirmar");
+        EXPECT_TRUE(msgs.verifyAllShown());
+        EXPECT_LINHAS(kit_.logs(), logs);
+        EXPECT_LINHAS(kit_.linhas(kFatores), QStringList{}) << "no orphan factor rows";
+        clica(w(), "BtCancelar");
+        clica(w(), "BtIncluir"); // code 1 again: the largest is gone
+        preenche("CARLA");
+        confirma("Confirma inclusão?");
+    }
 }
 
 TEST(TFCadVendedoresMes, MonthNames) {

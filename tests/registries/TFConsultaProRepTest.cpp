@@ -186,3 +186,57 @@ TEST_F(TFConsultaProRepCampoTest, FieldEditionAsksTheFieldAlterOption) {
     QTest::keyClick(grade, Qt::Key_F2);
     EXPECT_TRUE(campo<QWidget>("PnlAlteracao")->isVisible());
 }
+
+// The brand and group filters, and the quick edit's brand and group, go back to
+// "none" as a person would: the blank entry, or Delete and Backspace.
+TEST_F(TFConsultaProRepTest, BrandAndGroupGoBackToNone) {
+    auto* marca = campo<QComboBox>("CbMarca");
+    auto* grupo = campo<QComboBox>("CbGrupo");
+    escolheTexto(campo<QComboBox>("CbOrdem"), "Código");
+    escolheTexto(marca, "MOLECA");
+    escolheTexto(grupo, "CALCADOS");
+    ASSERT_TRUE(dlg_->Pesquisa());
+    EXPECT_LINHAS(codigos(), (QStringList{"10", "30"}));
+    QTest::keyClick(marca, Qt::Key_Delete);
+    QTest::keyClick(grupo, Qt::Key_Backspace);
+    EXPECT_TEXTO(marca->currentText(), "");
+    ASSERT_TRUE(dlg_->Pesquisa());
+    EXPECT_LINHAS(codigos(), (QStringList{"10", "2", "30", "4"})) << "every brand and group again";
+    escolheTexto(marca, "MOLECA");
+    escolheTexto(marca, ""); // the blank entry of the list
+    ASSERT_TRUE(dlg_->Pesquisa());
+    EXPECT_EQ(codigos().size(), 4);
+
+    kit_.concede({"01.03.02"});
+    dlg_->lista()->posiciona(0); // 10 TENIS: brand 8, group 3
+    QTest::keyClick(campo<QTableView>("GridPro"), Qt::Key_F2);
+    ASSERT_TRUE(campo<QWidget>("PnlAlteracao")->isVisible());
+    EXPECT_TEXTO(campo<QComboBox>("CbMarcaAlt")->currentText(), "MOLECA");
+    QTest::keyClick(campo<QComboBox>("CbMarcaAlt"), Qt::Key_Delete);
+    QTest::keyClick(campo<QComboBox>("CbGrupoAlt"), Qt::Key_Home);
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, "Confirma alteração do produto?", true);
+        QTest::mouseClick(campo<QPushButton>("BtConfirmarAlt"), Qt::LeftButton);
+    }
+    EXPECT_LINHAS(kit_.linhas("SELECT CODMARCA, CODGRUPO FROM TBPRODUTO WHERE REPPRO=1 AND CODPRO='10'"),
+                  QStringList{"CODMARCA=0|CODGRUPO=0"});
+}
+
+TEST_F(TFConsultaProRepTest, AQuickEditOfAProductDeletedMeanwhileIsAFailure) {
+    kit_.concede({"01.03.02"});
+    escolheTexto(campo<QComboBox>("CbOrdem"), "Código");
+    ASSERT_TRUE(dlg_->Pesquisa());
+    dlg_->lista()->posiciona(2); // 30 BOLSA
+    QTest::keyClick(campo<QTableView>("GridPro"), Qt::Key_F2);
+    ASSERT_TRUE(campo<QWidget>("PnlAlteracao")->isVisible());
+    kit_.sql("DELETE FROM TBPRODUTO WHERE REPPRO=1 AND CODPRO='30'");
+    const QStringList logs = kit_.logs();
+    FakeMessages msgs;
+    msgs.expect(MessageKind::Question, "Confirma alteração do produto?", true)
+        .expect(MessageKind::Information, "Problemas na atualização dos dados.")
+        .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    QTest::mouseClick(campo<QPushButton>("BtConfirmarAlt"), Qt::LeftButton);
+    EXPECT_TRUE(msgs.verifyAllShown());
+    EXPECT_LINHAS(kit_.logs(), logs);
+}

@@ -1,6 +1,7 @@
 #include "registries/TFPesCliGen.h"
 #include "ClienteFixture.h"
 #include "db/RowsModel.h"
+#include "registries/TFCadFiliais.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -158,4 +159,45 @@ TEST_F(PesquisaCliente, OkBeforeAnyListingReturnsNoClient) {
     EXPECT_EQ(dlg_->exec(), QDialog::Accepted);
     EXPECT_EQ(dlg_->QryPesqCliCODCLI(), 3);
     EXPECT_EQ(dlg_->QryPesqCliCODCLITexto(), "3");
+}
+
+// A failed write of another screen undoes only its own work: the list the search
+// is still reading through the same transaction goes on.
+TEST_F(PesquisaCliente, AFailedBranchWriteLeavesAnOpenListReadable) {
+    {
+        Query q(tr(), "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CNPJCPFCLI) VALUES (:C, :N, :D)");
+        for (int i = 10; i < 460; ++i) {
+            q.setParam("C", i);
+            q.setParam("N", QString("CLIENTE %1").arg(i));
+            q.setParam("D", QString::number(i));
+            q.exec();
+        }
+    }
+    w_->FbData.executeImmediate("CREATE EXCEPTION E_TESTE_FILIAL 'filial recusada'");
+    w_->FbData.executeImmediate("CREATE TRIGGER T_TESTE_FILIAL FOR TBFILIAL BEFORE INSERT AS "
+                                "BEGIN EXCEPTION E_TESTE_FILIAL; END");
+    concede("02.07.01");
+    tr().commitRetaining();
+
+    dlg_->cxButton1Click();
+    RowsModel* lista = dlg_->dados();
+    ASSERT_LT(lista->rowCount(), 454) << "the list is read in batches";
+    const int lidas = lista->rowCount();
+
+    QPointer<TFCadFiliais> filiais;
+    w_->OpcaoClick(filiais);
+    ASSERT_TRUE(filiais);
+    filiais->findChild<QPushButton*>("BtIncluir")->click();
+    filiais->findChild<QLineEdit*>("EdDescFil")->setText("NOVA");
+    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"))
+        .expect(MessageKind::Plain, QString::fromUtf8("Problemas na atualização dos dados."))
+        .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    filiais->findChild<QPushButton*>("BtConfirmar")->click();
+    ASSERT_TRUE(msgs_.verifyAllShown());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TBFILIAL"), 0);
+
+    EXPECT_EQ(lista->rowCount(), lidas);
+    EXPECT_NO_THROW(lista->fetchAll());
+    EXPECT_EQ(lista->rowCount(), 454) << "every client but 0";
+    filiais->parentWidget()->close();
 }

@@ -432,6 +432,19 @@ TEST_F(TFLoginTest, PasswordChangeRefusals) {
     }
     EXPECT_EQ(senhaGravada(1), antes);
 
+    // The user registry's rules: a blank at either end could never be typed back.
+    for (const char* branco : {" abc", "abc ", " abc "}) {
+        SCOPED_TRACE(branco);
+        t.nova->setText(branco);
+        t.repete->setText(branco);
+        fake.expect(MessageKind::Information,
+                    QString::fromUtf8("A senha não pode começar nem terminar com espaço em branco."));
+        t.confirmar->click();
+        EXPECT_TRUE(t.painel->isVisible());
+        EXPECT_EQ(t.foco(), t.nova);
+    }
+    EXPECT_EQ(senhaGravada(1), antes);
+
     // Canc&elar hides the panel and leaves the password as it was.
     t.cancelarSenha->click();
     EXPECT_FALSE(t.painel->isVisible());

@@ -339,10 +339,18 @@ TEST(TelasAjuda, PrintModelKeysAndAFailedWrite) {
     EXPECT_TRUE(sel.isVisible());
 
     caixas.expect(MessageKind::Question, "Confirma seleção do tipo de impressão?", true)
-        .expect(MessageKind::Error, "Problemas na atualização dos dados.");
+        .expect(MessageKind::Error, "Problemas na atualização dos dados.")
+        .expectStartingWith(MessageKind::Error, "Alerta de erro!");
     sel.RbGraficaMobile->setChecked(true);
+    QFile::remove(InstallRoot::errorLog());
     QTest::mouseClick(sel.BtConfirmar, Qt::LeftButton);
     EXPECT_TRUE(caixas.verifyAllShown());
+    {
+        // The failure is in the error log with its cause.
+        QFile log(InstallRoot::errorLog());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("bloqueado"));
+    }
     EXPECT_TRUE(sel.isVisible()) << "stays open after the failure";
     EXPECT_EQ(esc.valorLocal("MODELOIMPRESSAO"), 0);
     EXPECT_EQ(p.ModeloImpressao, 0);

@@ -51,8 +51,8 @@ TEST_F(GravaRegistroTest, AFailedWriteIsUndoneWholeShownAndPassedOn) {
         MessageKind esperado;
     } cases[] = {
         {{}, MessageKind::Information},
-        {{MessageKind::Error, "Problemas ao tentar excluir o registro. ", false}, MessageKind::Error},
-        {{MessageKind::Plain, "Problemas na atualização dos dados. ", true}, MessageKind::Plain},
+        {{MessageKind::Error, "Problemas ao tentar excluir o registro. "}, MessageKind::Error},
+        {{MessageKind::Plain, "Problemas na atualização dos dados. "}, MessageKind::Plain},
     };
     GravaRegistro(tr_, nullptr, [&] { inclui(1, "CENTRO"); });
     for (const auto& c : cases) {
@@ -69,10 +69,28 @@ TEST_F(GravaRegistroTest, AFailedWriteIsUndoneWholeShownAndPassedOn) {
                          c.falha),
                      DbError);
         msgs.verifyAllShown();
-        EXPECT_EQ(tr_.active(), !c.falha.rollbackCompleto);
+        EXPECT_TRUE(tr_.active()) << "only the write is undone";
         EXPECT_EQ(vistoDeFora(), dumpTable(tr_, "TBBAIRRO", "CODBAI"));
         EXPECT_EQ(vistoDeFora().size(), 1);
     }
+}
+
+TEST_F(GravaRegistroTest, AFailedWriteLeavesTheOtherCursorsOfTheTransactionOpen) {
+    for (int i = 1; i <= 5; ++i)
+        inclui(i, "BAIRRO");
+    tr_.commitRetaining();
+    Query lista(tr_, "SELECT CODBAI FROM TBBAIRRO ORDER BY CODBAI");
+    lista.open();
+    ASSERT_EQ(lista.field(0).asInt(), 1);
+    lista.next();
+    FakeMessages msgs;
+    msgs.expect(MessageKind::Information, "Problemas na atualização dos dados.");
+    EXPECT_THROW(GravaRegistro(tr_, nullptr, [&] { inclui(1, "DUPLICADO"); }), DbError);
+    EXPECT_TRUE(msgs.verifyAllShown());
+    QList<int> resto;
+    for (; !lista.eof(); lista.next())
+        resto << lista.field(0).asInt();
+    EXPECT_EQ(resto, QList<int>({2, 3, 4, 5}));
 }
 
 TEST(ProximoCodigoTest, RefusesNamesThatAreNotPlainIdentifiers) {

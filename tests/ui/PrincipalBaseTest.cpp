@@ -3,6 +3,8 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -54,6 +56,28 @@ TEST(PrincipalBase, OpcaoClickBringsTheOpenScreenForward) {
     a->parentWidget()->close();
     EXPECT_TRUE(test::waitFor([&] { return var.isNull(); })) << "a closed screen frees itself";
     EXPECT_NE(w.OpcaoClick(var), nullptr);
+}
+
+TEST(PrincipalBase, OpcaoClickKeepsAMaximizedScreenMaximized) {
+    Janela w;
+    w.show();
+    QPointer<TelaTeste> var;
+    QPointer<QPushButton> outra;
+    TelaTeste* a = w.OpcaoClick(var);
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(a->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->showMaximized();
+    w.OpcaoClick(var); // the ribbon pressed again for the screen in front
+    EXPECT_TRUE(sub->isMaximized());
+    w.OpcaoClick(outra);
+    w.OpcaoClick(var);
+    EXPECT_TRUE(sub->isMaximized()) << "brought forward as it was";
+    EXPECT_EQ(w.areaFilhas()->activeSubWindow(), sub);
+    // A minimized one comes back to where it was before.
+    sub->showMinimized();
+    w.OpcaoClick(var);
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(w.areaFilhas()->activeSubWindow(), sub);
 }
 
 TEST(PrincipalBase, GoalTimerCountsToTheConfiguredSeconds) {
