@@ -24,6 +24,10 @@ void ensureFirebirdEnv() {
     // Every time: code under test (the first start) may have pointed the process at
     // a root that is gone by now.
     static QTemporaryDir fbRoot(QDir::tempPath() + "/velmora-fbenv-XXXXXX");
+    // The lock folder is in memory, outside the temporary root: it goes with it.
+    static struct LimpaLock {
+        ~LimpaLock() { QDir(FirebirdEnv::lockDir(fbRoot.path())).removeRecursively(); }
+    } limpaLock;
     FirebirdEnv::prepare(fbRoot.path());
 }
 
