@@ -50,7 +50,7 @@ QString SoDigitos(const QString& texto) {
 QDateTime DataDoCampo(const QString& texto) {
     const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid()) return {};
-    return QDateTime(d, QTime(0, 0));
+    return QDateTime(d, QTime(0, 0), Qt::UTC);
 }
 
 QString DataParaCampo(const QDateTime& data) {
