@@ -188,6 +188,7 @@ TEST_F(FirebirdEnvTest, AnEarlierPrepareOfThisProcessMayBeRepointed) {
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
     ASSERT_TRUE(FirebirdEnv::prepare(other.path()));
+    QDir(FirebirdEnv::lockDir(other.path())).removeRecursively();
     EXPECT_TRUE(FirebirdEnv::prepare(root));
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD"), dir);
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), FirebirdEnv::lockDir(root));

@@ -42,6 +42,9 @@ TempInstall::TempInstall(int which) : dir_(QDir::tempPath() + "/velmora-test-XXX
 
 TempInstall::~TempInstall() {
     InstallRoot::setPath(QString());
+    // Made by code under test that prepared this root (the first start); it lives in
+    // memory, outside the root.
+    QDir(FirebirdEnv::lockDir(root())).removeRecursively();
 }
 
 QString TempInstall::mainPath() const {
