@@ -8,7 +8,9 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace velmora {
@@ -515,6 +517,20 @@ QString semExe(const QString& nome) {
     return nome.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? nome.chopped(4) : nome;
 }
 
+// Whether the process's real user is the caller's (the first number of the "Uid:"
+// line of its status).
+bool doMesmoUsuario(const QString& pid) {
+    std::ifstream status("/proc/" + pid.toStdString() + "/status");
+    std::string linha;
+    while (std::getline(status, linha)) {
+        if (linha.rfind("Uid:", 0) != 0) continue;
+        std::istringstream campos(linha.substr(4));
+        unsigned long real = 0;
+        return (campos >> real) && real == static_cast<unsigned long>(::getuid());
+    }
+    return false;
+}
+
 // Program names from the first command-line argument, not the kernel's process name,
 // which is cut at 15 characters.
 int contaProcessos(const QString& nomeExe, int limite) {
@@ -525,6 +541,8 @@ int contaProcessos(const QString& nomeExe, int limite) {
         bool numero = false;
         pid.toLongLong(&numero);
         if (!numero) continue;
+        // On a shared machine another user's copy is not "a copy of mine running".
+        if (!doMesmoUsuario(pid)) continue;
         std::ifstream cmdline("/proc/" + pid.toStdString() + "/cmdline", std::ios::binary);
         std::string primeiro;
         if (!cmdline || !std::getline(cmdline, primeiro, '\0') || primeiro.empty()) continue;

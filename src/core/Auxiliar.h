@@ -114,10 +114,11 @@ bool CopiaArquivo(const QString& origem, const QString& destino);
 // archive a file that is not a folder.
 bool TemAtributo(const QString& arquivo, int atributo);
 // True as soon as more than limite running processes have the program nomeExe (file name
-// or full path of the first command-line argument, any case, ".exe" ignored). The
-// caller counts too.
+// or full path of the first command-line argument, any case, ".exe" ignored). Only the
+// processes whose real user is the caller's count; the caller counts too.
 bool VerificaInstancias(const QString& nomeExe, int limite);
-// True when any running process has the program nomeExe, compared as above.
+// True when any running process of the caller's user has the program nomeExe, compared
+// as above.
 bool ProgramaEmExecucao(const QString& nomeExe);
 
 } // namespace velmora

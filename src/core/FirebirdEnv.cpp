@@ -1,5 +1,6 @@
 #include "core/FirebirdEnv.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -88,7 +89,27 @@ QString FirebirdEnv::configDir(const QString& root) {
 }
 
 QString FirebirdEnv::lockDir(const QString& root) {
-    return configDir(root) + QStringLiteral("/lock");
+    // The engine maps its lock table from this folder: on a full data disk a mapped
+    // page that cannot be backed ends the process with a bus error, so it lives in
+    // memory. Every program of one install root must reach the same folder (two lock
+    // folders on one database let two processes write it without seeing each other),
+    // hence the name from the root's canonical path, links resolved.
+    const QFileInfo info(root);
+    QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty()) canonical = QDir::cleanPath(QDir(root).absolutePath());
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256).left(8);
+    const QString shm = QStringLiteral("/dev/shm");
+    const QString base = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+    return base + QStringLiteral("/velmora-fb-") + QString::fromLatin1(digest.toHex());
+}
+
+void FirebirdEnv::ensureLockDir() {
+    // /dev/shm is emptied at boot and may be cleaned while programs are down: made
+    // again before each first attach.
+    const QString dir = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (!dir.isEmpty() && !QFileInfo(dir).isDir() && !QDir().mkpath(dir))
+        fail(QStringLiteral("pasta %1").arg(dir));
 }
 
 QString FirebirdEnv::installedDir() {

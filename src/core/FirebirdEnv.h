@@ -9,7 +9,7 @@ namespace velmora {
 // SuperClassic mode; the system-wide firebird.conf says Super, and ServerMode cannot
 // be passed per connection, so each program points FIREBIRD at <root>/firebird,
 // a folder of links to the installed Firebird files plus our own firebird.conf, and
-// FIREBIRD_LOCK at the shared <root>/firebird/lock.
+// FIREBIRD_LOCK at the lock folder of the root in memory (lockDir).
 //
 // prepare() must run before libfbclient is first used in the process: the client
 // reads FIREBIRD and FIREBIRD_LOCK once, on its first call, and later changes have
@@ -24,13 +24,20 @@ public:
     // Throws std::runtime_error when the folder cannot be set up.
     static bool prepare(const QString& root);
 
-    // Only the files: <root>/firebird with the links, firebird.conf and the lock
+    // Only the files: <root>/firebird with the links, firebird.conf, and the lock
     // folder (also for a server started over the same root). Returns the folder.
     // Throws std::runtime_error.
     static QString prepareFolder(const QString& root);
 
     static QString configDir(const QString& root); // <root>/firebird
-    static QString lockDir(const QString& root);   // <root>/firebird/lock
+    // /dev/shm/velmora-fb-<16 hex digits>: the first 64 bits of the SHA-256 of the
+    // root's canonical path (the temporary folder when there is no /dev/shm). The
+    // same for every program started over the same root, however it was named.
+    static QString lockDir(const QString& root);
+
+    // Creates the folder FIREBIRD_LOCK names when it is missing (memory-backed
+    // folders are emptied at boot). Throws std::runtime_error when it cannot.
+    static void ensureLockDir();
 
     // The installed Firebird 3 folder (holding firebird.msg and plugins/), or an empty
     // text when none is found.

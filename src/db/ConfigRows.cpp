@@ -5,6 +5,9 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QFile>
+#include <stdexcept>
+
 namespace velmora {
 
 namespace {
@@ -12,6 +15,23 @@ std::optional<int> optionalInt(const Query& q, const QString& column) {
     const Field f = q.field(column);
     return f.isNull() ? std::nullopt : std::optional<int>(f.asInt());
 }
+// A stored mail password unprotected; one the key cannot open is empty, and avisos
+// says why (the row must not keep the whole program from starting).
+QString senhaRecuperada(const QString& gravada, const QString& coluna, QStringList& avisos) {
+    try {
+        return Secrets::unprotect(gravada);
+    } catch (const std::runtime_error& e) {
+        const QString chave = Secrets::keyFile();
+        avisos << QStringLiteral(
+                      "%1 A senha %2 da configuração local foi carregada em branco: a chave %3 %4. "
+                      "Informe a senha novamente nas configurações do sistema.")
+                      .arg(QString::fromUtf8(e.what()), coluna, chave,
+                           QFile::exists(chave) ? QStringLiteral("não é a que protegeu a senha")
+                                                : QStringLiteral("não existe"));
+        return {};
+    }
+}
+
 } // namespace
 
 ConfigMain ConfigMain::load(Transaction& tr) {
@@ -119,8 +139,8 @@ ConfigLocal ConfigLocal::load(Transaction& tr) {
     r.PATH_DIR_FTP = q.field("PATH_DIR_FTP").asText();
     r.PASSIVO_FTP = q.field("PASSIVO_FTP").asText();
     r.TPTRANSF_FTP = q.field("TPTRANSF_FTP").asInt();
-    r.SENHAEMAIL = Secrets::unprotect(r.SENHAEMAIL);
-    r.SENHAEMAILACBR = Secrets::unprotect(r.SENHAEMAILACBR);
+    r.SENHAEMAIL = senhaRecuperada(r.SENHAEMAIL, QStringLiteral("SENHAEMAIL"), r.avisos);
+    r.SENHAEMAILACBR = senhaRecuperada(r.SENHAEMAILACBR, QStringLiteral("SENHAEMAILACBR"), r.avisos);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -114,9 +115,16 @@ struct ConfigLocal {
     QString PASSIVO_FTP;
     int TPTRANSF_FTP{};
 
+    // Why a column was loaded other than it is stored, one text each, for the error
+    // log (a protected password the key no longer opens).
+    QStringList avisos;
+
     // "SELECT * FROM TBCONFIG" of the local database. The two mail passwords
     // (SENHAEMAIL, SENHAEMAILACBR) come back unprotected; a value stored before
-    // passwords were protected is taken as it stands.
+    // passwords were protected is taken as it stands. One that cannot be recovered
+    // (the key file lost, or another installation's key) loads empty with a text in
+    // avisos: the program still starts, and a password typed again in the settings
+    // replaces it.
     static ConfigLocal load(Transaction& tr);
 };
 

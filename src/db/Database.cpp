@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "core/FirebirdEnv.h"
 #include "core/InstallRoot.h"
 #include "db/FbApi.h"
 #include "db/Transaction.h"
@@ -76,6 +77,8 @@ Database& Database::operator=(Database&& outro) noexcept {
 Database Database::open(const QString& name, const QString& password, bool create, int pageSize,
                         int forcedWrites) {
     Database db;
+    // The engine's lock table lives there; a missing folder would fail the attach.
+    FirebirdEnv::ensureLockDir();
     fb::guarded([&] {
         fb::Status st;
         Firebird::IXpbBuilder* dpb = makeDpb(st, password, create, pageSize, forcedWrites);

@@ -37,9 +37,12 @@ ISC_TIMESTAMP encodeTimestamp(const QDateTime& dt) {
     return ts;
 }
 
+// Stored dates and times are wall-clock values with no zone: read through the local
+// zone, a midnight on a summer-time start day would not exist (and each value would
+// cost a look-up of the zone).
 QDateTime decodeTimestamp(const ISC_TIMESTAMP& ts) {
     return QDateTime(kFirebirdEpoch.addDays(ts.timestamp_date),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)));
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)), Qt::UTC);
 }
 
 double pow10(int n) {
@@ -85,7 +88,7 @@ Param fromVariant(const QVariant& v) {
         break;
     case QMetaType::QDate:
         p.kind = Param::Timestamp;
-        p.value = QDateTime(v.toDate(), QTime(0, 0));
+        p.value = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
         break;
     case QMetaType::QDateTime:
         p.kind = Param::Timestamp;
@@ -164,8 +167,8 @@ QDate Field::asDate() const {
 
 QDateTime Field::asDateTime() const {
     if (isNull()) return QDateTime();
-    if (v_.typeId() == QMetaType::QDate) return QDateTime(v_.toDate(), QTime(0, 0));
-    if (v_.typeId() == QMetaType::QTime) return QDateTime(QDate(1899, 12, 30), v_.toTime());
+    if (v_.typeId() == QMetaType::QDate) return QDateTime(v_.toDate(), QTime(0, 0), Qt::UTC);
+    if (v_.typeId() == QMetaType::QTime) return QDateTime(QDate(1899, 12, 30), v_.toTime(), Qt::UTC);
     return v_.toDateTime();
 }
 

@@ -27,6 +27,8 @@ public:
     double asDouble() const;
     Money asMoney() const; // rounded to four decimals, ties to even
     QDate asDate() const;
+    // Stored dates and times carry no zone: the fields as stored, in Qt::UTC, never
+    // converted through the local zone.
     QDateTime asDateTime() const;
     QString asText() const;
     QByteArray asBytes() const;

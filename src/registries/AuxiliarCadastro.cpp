@@ -52,7 +52,7 @@ QString SoDigitos(const QString& texto) {
 QDateTime DataDoCampo(const QString& texto) {
     const QDate d = LeData(texto);
     if (!d.isValid()) return {};
-    return QDateTime(d, QTime(0, 0));
+    return QDateTime(d, QTime(0, 0), Qt::UTC);
 }
 
 QString DataParaCampo(const QDateTime& data) {

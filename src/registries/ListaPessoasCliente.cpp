@@ -377,8 +377,9 @@ void ListaPessoasCliente::fechaPainel() {
 void ListaPessoasCliente::inclui() {
     modoPainel_ = 1;
     for (const Coluna& c : cfg_.colunas)
-        mostraNoPainel(c, c.tipo == Tipo::Data ? QVariant(QDateTime(QDate::currentDate(), QTime(0, 0)))
-                                               : QVariant());
+        mostraNoPainel(c, c.tipo == Tipo::Data
+                              ? QVariant(QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC))
+                              : QVariant());
     abrePainel();
 }
 

@@ -63,6 +63,8 @@ int ExecutaVelmora(Application& app) {
     principal.setGeometry(principal.screen()->availableGeometry());
     principal.showMaximized();
     QTimer::singleShot(0, &principal, &vq::TFPrincipal::pedeLogin);
+    // A signal read by a box of the start ended that box only; exec() would start over.
+    if (Application::terminoPedido()) return 0;
     return app.exec();
 }
 

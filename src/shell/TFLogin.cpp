@@ -7,7 +7,9 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "shell/TFCadUsuarios.h"
+#include "ui/Application.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/ErrorHandler.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -124,8 +126,22 @@ TFLogin::~TFLogin() = default;
 void TFLogin::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous()) return;
-    CarregaUsuarios();
+    // Without the user list nobody can log in, and a database that cannot give it
+    // (a damaged page) will not serve the screens either: the error, then the end.
+    if (!ErrorHandler::run([this] { CarregaUsuarios(); }, this)) {
+        Messages::error(this, MensagemBancoDanificado());
+        FPrincipal->EncerraPrograma();
+        // Not the closing of done(): no question about ending, it is decided.
+        QTimer::singleShot(0, this, [this] { QDialog::done(QDialog::Rejected); });
+        return;
+    }
+    Application::avisaPronto();
     EdUsuario->setFocus();
+}
+
+QString TFLogin::MensagemBancoDanificado() {
+    return QStringLiteral("Não foi possível ler os usuários no banco de dados do sistema.\r"
+                          "O banco de dados precisa ser reparado. O sistema será encerrado.");
 }
 
 void TFLogin::resizeEvent(QResizeEvent* e) {

@@ -34,6 +34,10 @@ public:
     // work holds it, before it fails with the update message.
     static int EsperaBloqueioSegundos;
 
+    // Shown after the error box when the user list cannot be read as the dialog
+    // opens; the program then ends.
+    static QString MensagemBancoDanificado();
+
     QComboBox* EdUsuario;
     QLineEdit* EdSenha;
     QPushButton* BtnLogar;

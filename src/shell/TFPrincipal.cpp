@@ -154,7 +154,9 @@ TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(ne
     setPainel(4, QStringLiteral("VQ"));
 }
 
-TFPrincipal::~TFPrincipal() = default;
+TFPrincipal::~TFPrincipal() {
+    EncerraTelas();
+}
 
 void TFPrincipal::montaRibbon() {
     for (const BotaoRibbon& b : BotoesRibbon()) {

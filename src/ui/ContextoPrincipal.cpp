@@ -2,6 +2,7 @@
 
 #include "core/ConnectCfg.h"
 #include "core/InstallRoot.h"
+#include "ui/ErrorHandler.h"
 
 #include <QCoreApplication>
 #include <stdexcept>
@@ -68,6 +69,8 @@ void ContextoPrincipal::CarregaConfiguracoes(bool primeiraCarga) {
 
     QryConfigLoc = ConfigLocal::load(FbTransLoc);
     const ConfigLocal& l = QryConfigLoc;
+    for (const QString& aviso : l.avisos)
+        ErrorHandler::log(aviso, QStringLiteral("TFPrincipal"));
     Terminal = l.TERMINAL;
     UsuarioEmail = l.USUARIOEMAIL;
     SenhaEmail = l.SENHAEMAIL;

@@ -67,6 +67,10 @@ QStringList ErrorHandler::logBlock(const QString& message, const QString& classN
             separator};
 }
 
+void ErrorHandler::log(const QString& message, const QString& className, QObject* sender) {
+    appendToLog(logBlock(message, className, sender, QDateTime::currentDateTime()));
+}
+
 void ErrorHandler::report(const QString& message, const QString& className, QObject* sender) {
     appendToLog(logBlock(message, className, sender, QDateTime::currentDateTime()));
     Messages::error(nullptr, QStringLiteral("Alerta de erro!\rDescrição: ") + message);

@@ -20,6 +20,10 @@ public:
     // over silently: the box is shown all the same.
     static void report(const QString& message, const QString& className = {}, QObject* sender = nullptr);
 
+    // Only the log block, no box: something the user need not stop for but whoever
+    // looks after the installation should find.
+    static void log(const QString& message, const QString& className = {}, QObject* sender = nullptr);
+
     // Runs work; an exception that escapes it is reported (sender as for report).
     // True when work ended without one.
     static bool run(const std::function<void()>& work, QObject* sender = nullptr);

@@ -57,7 +57,22 @@ void PrincipalBase::AlertaMetaTick() {
 }
 
 PrincipalBase::~PrincipalBase() {
+    EncerraTelas();
     if (FPrincipal == this) FPrincipal = nullptr;
+}
+
+void PrincipalBase::EncerraTelas() {
+    // The connections belong to ContextoPrincipal, a base that goes before QWidget
+    // deletes its children: every screen and dialog that reads through them ends
+    // first, its cursors closed while the attachment is still there.
+    // Guarded: a screen that goes may take others with it.
+    QList<QPointer<QObject>> telas;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        telas << sub;
+    for (QObject* filho : children())
+        if (filho->isWidgetType() && static_cast<QWidget*>(filho)->isWindow()) telas << filho;
+    for (const QPointer<QObject>& tela : telas)
+        delete tela.data();
 }
 
 void PrincipalBase::abreFilha(QWidget* tela) {

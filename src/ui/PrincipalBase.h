@@ -53,6 +53,12 @@ public:
     // Ends the program (the login closed without a user, a refused start).
     virtual void EncerraPrograma();
 
+    // Frees the child screens and the dialogs of the window (the client search kept
+    // for the program's life among them). Runs when the window goes, before its
+    // connections; a derived window calls it first in its own destructor, so that
+    // the screens end while the whole window is still there.
+    void EncerraTelas();
+
     // The alerts after a login; the field edition has none.
     virtual void VerificaCRAtrasadas() {}
     virtual void VerificaCPAtrasadas() {}

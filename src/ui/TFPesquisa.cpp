@@ -247,9 +247,12 @@ bool TFPesquisa::posiciona(const QString& texto) {
     case TipoCampo::Data: {
         const QDate d = leData(texto);
         if (!d.isValid() || coluna_ < 0) return false;
-        const QDateTime meiaNoite(d, QTime(0, 0));
+        // Wall-clock fields, as stored: no zone comes into it.
         linha = procura([&](const QVariant& v) {
-            if (v.typeId() == QMetaType::QDateTime) return v.toDateTime() == meiaNoite;
+            if (v.typeId() == QMetaType::QDateTime) {
+                const QDateTime dt = v.toDateTime();
+                return dt.date() == d && dt.time() == QTime(0, 0);
+            }
             return v.typeId() == QMetaType::QDate && v.toDate() == d;
         });
         break;

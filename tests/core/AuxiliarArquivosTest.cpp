@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -231,6 +232,42 @@ TEST_F(InstanciasTest, CountsCopiesByCommandLineName) {
         ASSERT_TRUE(p->waitForFinished(10000));
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ProgramaEmExecucao(nome); }, 10000));
+}
+
+TEST_F(InstanciasTest, AnotherUsersCopyDoesNotCount) {
+    if (::getuid() != 0) GTEST_SKIP() << "starting a process as another user needs root";
+    // The copy must be reachable by that user.
+    const auto aberto = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                        QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                        QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), aberto));
+    const QString programa = copiaPrograma(nome);
+    ASSERT_TRUE(QFile::setPermissions(programa, aberto));
+
+    auto outro = std::make_unique<QProcess>();
+    outro->setChildProcessModifier([] {
+        // nobody
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    });
+    outro->start(programa, {"300"});
+    ASSERT_TRUE(outro->waitForStarted(10000)) << outro->errorString().toStdString();
+    const qint64 pid = outro->processId();
+    processos.push_back(std::move(outro));
+    // Running under its own user and with its name before the check means anything.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            return cmd.open(QIODevice::ReadOnly) && cmd.readAll().startsWith(QFile::encodeName(programa)) &&
+                   status.open(QIODevice::ReadOnly) && status.readAll().contains("\nUid:\t65534\t");
+        },
+        10000));
+    EXPECT_FALSE(ProgramaEmExecucao(nome));
+    EXPECT_FALSE(VerificaInstancias(nome, 0));
+
+    inicia(programa);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ProgramaEmExecucao(nome); }, 10000));
+    EXPECT_FALSE(VerificaInstancias(nome, 1)) << "only the copy of this user counts";
 }
 
 TEST_F(InstanciasTest, TheCallerCountsItself) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -60,6 +61,7 @@ protected:
         qunsetenv("FIREBIRD_LOCK");
     }
     void TearDown() override {
+        QDir(FirebirdEnv::lockDir(root)).removeRecursively();
         restoreEnv("FIREBIRD", savedFirebird);
         restoreEnv("FIREBIRD_LOCK", savedLock);
     }
@@ -68,7 +70,7 @@ protected:
     void expectPrepared(const QString& base) {
         const QString d = base + QStringLiteral("/firebird");
         EXPECT_TRUE(QFileInfo(d).isDir());
-        EXPECT_TRUE(QFileInfo(d + QStringLiteral("/lock")).isDir());
+        EXPECT_TRUE(QFileInfo(FirebirdEnv::lockDir(base)).isDir());
         for (const char* name : kLinks) {
             const QString target = installed + u'/' + QLatin1String(name);
             if (!QFileInfo::exists(target)) continue;
@@ -84,7 +86,7 @@ protected:
              {"ServerMode = SuperClassic", "RemoteBindAddress = 127.0.0.1", "UdfAccess = None"})
             EXPECT_TRUE(text.split(u'\n').contains(QLatin1String(line))) << line;
         // Nothing else: no temporary file of a write or a link left behind.
-        QStringList expected = {QStringLiteral("firebird.conf"), QStringLiteral("lock")};
+        QStringList expected = {QStringLiteral("firebird.conf")};
         for (const char* name : kLinks)
             if (QFileInfo::exists(installed + u'/' + QLatin1String(name))) expected << QLatin1String(name);
         expected.sort();
@@ -108,9 +110,36 @@ TEST_F(FirebirdEnvTest, PreparesFolderAndEnvironment) {
     EXPECT_TRUE(FirebirdEnv::prepare(root));
     expectPrepared(root);
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD"), dir);
-    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), dir + QStringLiteral("/lock"));
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), FirebirdEnv::lockDir(root));
     EXPECT_EQ(FirebirdEnv::configDir(root), dir);
-    EXPECT_EQ(FirebirdEnv::lockDir(root), dir + QStringLiteral("/lock"));
+}
+
+// The lock table is mapped from there: on a full data disk it would end the process
+// with a bus error. Every program over one root, however it names the root, must
+// reach the same folder.
+TEST_F(FirebirdEnvTest, TheLockFolderIsInMemoryAndTheSameForEveryNameOfTheRoot) {
+    const QString lock = FirebirdEnv::lockDir(root);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^/dev/shm/velmora-fb-[0-9a-f]{16}$")).match(lock).hasMatch())
+        << lock.toStdString();
+    QTemporaryDir links;
+    ASSERT_TRUE(links.isValid());
+    const QString link = links.filePath(QStringLiteral("raiz"));
+    ASSERT_TRUE(QFile::link(root, link));
+    for (const QString& nome : {root + QStringLiteral("/"), root + QStringLiteral("/./"), link,
+                                QDir(root).filePath(QStringLiteral("../")) + QFileInfo(root).fileName()})
+        EXPECT_EQ(FirebirdEnv::lockDir(nome), lock) << nome.toStdString();
+    QTemporaryDir outra;
+    ASSERT_TRUE(outra.isValid());
+    EXPECT_NE(FirebirdEnv::lockDir(outra.path()), lock);
+
+    ASSERT_TRUE(FirebirdEnv::prepare(link));
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), lock);
+    EXPECT_TRUE(QFileInfo(lock).isDir());
+    // Emptied at boot while the install stays: made again before the next attach.
+    ASSERT_TRUE(QDir(lock).removeRecursively());
+    FirebirdEnv::ensureLockDir();
+    EXPECT_TRUE(QFileInfo(lock).isDir());
 }
 
 TEST_F(FirebirdEnvTest, SecondCallChangesNothing) {
@@ -152,16 +181,17 @@ TEST_F(FirebirdEnvTest, LeavesTheCallersOwnFirebirdAlone) {
     // Already pointing at this root's folder is not someone else's choice.
     qputenv("FIREBIRD", QFile::encodeName(dir));
     EXPECT_TRUE(FirebirdEnv::prepare(root));
-    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), dir + QStringLiteral("/lock"));
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), FirebirdEnv::lockDir(root));
 }
 
 TEST_F(FirebirdEnvTest, AnEarlierPrepareOfThisProcessMayBeRepointed) {
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
     ASSERT_TRUE(FirebirdEnv::prepare(other.path()));
+    QDir(FirebirdEnv::lockDir(other.path())).removeRecursively();
     EXPECT_TRUE(FirebirdEnv::prepare(root));
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD"), dir);
-    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), dir + QStringLiteral("/lock"));
+    EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), FirebirdEnv::lockDir(root));
 }
 
 TEST_F(FirebirdEnvTest, ManyAtOnceEndWithOneGoodFolder) {
@@ -250,7 +280,7 @@ TEST_F(FirebirdEnvTest, TwoProcessesOpenOneDatabaseAtOnce) {
     holder.write("QUIT;\n");
     holder.closeWriteChannel();
     EXPECT_TRUE(holder.waitForFinished(30000));
-    EXPECT_FALSE(QDir(dir + QStringLiteral("/lock")).isEmpty()); // the engine used our lock folder
+    EXPECT_FALSE(QDir(FirebirdEnv::lockDir(root)).isEmpty()); // the engine used our lock folder
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/RowsModel.h"
 #include "db/Transaction.h"
 
 #include <QFile>
 #include <QSet>
+#include <ctime>
 #include <thread>
 
 using namespace velmora;
@@ -205,6 +207,86 @@ TEST_P(DbTest, TypedGettersAndNulls) {
     EXPECT_FALSE(q.next());
     EXPECT_TRUE(q.eof());
     EXPECT_THROW(q.field("NAOEXISTE"), DbError);
+}
+
+namespace {
+
+// The process's local zone for a scope.
+class ZonaLocal {
+public:
+    explicit ZonaLocal(const char* zona) : tinha_(qEnvironmentVariableIsSet("TZ")), antes_(qgetenv("TZ")) {
+        qputenv("TZ", zona);
+        ::tzset();
+    }
+    ~ZonaLocal() {
+        if (tinha_)
+            qputenv("TZ", antes_);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    bool tinha_;
+    QByteArray antes_;
+};
+
+} // namespace
+
+// Summer time in Brazil began at midnight on these days: that local midnight never
+// happened. The stored dates are plain calendar days and read back as such.
+TEST_P(DbTest, StoredDatesAreWallClockValuesInAnyZone) {
+    ZonaLocal zona("America/Sao_Paulo");
+    ASSERT_NE(QDateTime(QDate(2018, 11, 4), QTime(0, 0)).toString("dd/MM/yyyy hh:mm"), "04/11/2018 00:00")
+        << "the zone did not take effect: the test proves nothing";
+
+    db_.executeImmediate("CREATE TABLE T (N INTEGER, DT DATE)");
+    Transaction tr(db_);
+    Query ins(tr, "INSERT INTO T VALUES (:N, :DT)");
+    const struct {
+        int n;
+        QVariant valor;
+        QDate dia;
+        QTime hora;
+    } casos[] = {
+        {1, QDate(2018, 11, 4), QDate(2018, 11, 4), QTime(0, 0)},
+        {2, QDate(2016, 10, 16), QDate(2016, 10, 16), QTime(0, 0)},
+        {3, QDateTime(QDate(2017, 10, 15), QTime(0, 30), Qt::UTC), QDate(2017, 10, 15), QTime(0, 30)},
+        {4, QDate(2024, 3, 15), QDate(2024, 3, 15), QTime(0, 0)},
+    };
+    for (const auto& c : casos) {
+        ins.setParam("N", c.n);
+        ins.setParam("DT", c.valor);
+        ins.exec();
+    }
+    // Written by the engine itself, as the exchange scripts write them.
+    Query(tr, "INSERT INTO T VALUES (5, '04-NOV-2018')").exec();
+
+    Query q(tr, "SELECT N, DT FROM T ORDER BY N");
+    q.open();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.n);
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q["DT"].asDate(), c.dia);
+        EXPECT_EQ(q["DT"].asDateTime().date(), c.dia);
+        EXPECT_EQ(q["DT"].asDateTime().time(), c.hora);
+        const QString texto = c.dia.toString("dd/MM/yyyy");
+        EXPECT_EQ(q["DT"].asText(), c.hora == QTime(0, 0) ? texto : texto + c.hora.toString(" hh:mm:ss"));
+        q.next();
+    }
+    EXPECT_EQ(q["DT"].asText(), "04/11/2018");
+
+    // A grid shows the same text.
+    Query grade(tr, "SELECT DT FROM T WHERE N IN (1, 2, 5) ORDER BY N");
+    grade.open();
+    RowsModel m;
+    m.setQuery(&grade);
+    m.fetchAll();
+    ASSERT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.index(0, 0).data().toString(), "04/11/2018");
+    EXPECT_EQ(m.index(1, 0).data().toString(), "16/10/2016");
+    EXPECT_EQ(m.index(2, 0).data().toString(), "04/11/2018");
+    m.clear();
 }
 
 TEST_P(DbTest, ProceduresAndBlocks) {

@@ -1,5 +1,6 @@
 #include "shell/Instalacao.h"
 #include "core/ConnectCfg.h"
+#include "core/FirebirdEnv.h"
 #include "core/InstallRoot.h"
 #include "core/Secrets.h"
 #include "db/ConfigRows.h"
@@ -8,6 +9,7 @@
 #include "db/Transaction.h"
 #include "support/TestKit.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -57,4 +59,5 @@ TEST(Instalacao, FirstStartCreatesTheDemoDatabasesOnlyOnce) {
     main.detach();
     InstallRoot::setPath(QString());
     ensureFirebirdEnv();
+    QDir(FirebirdEnv::lockDir(root.path())).removeRecursively();
 }

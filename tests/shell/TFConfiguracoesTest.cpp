@@ -1,6 +1,7 @@
 #include "shell/TFConfiguracoes.h"
 
 #include "core/ConnectCfg.h"
+#include "core/Cp1252.h"
 #include "core/InstallRoot.h"
 #include "core/Secrets.h"
 #include "db/DbError.h"
@@ -735,6 +736,44 @@ TEST(TFConfiguracoes, PasswordsAreNeverShownAndOldPlainOnesGetProtected) {
         d2.BtAplicarClick();
     }
     EXPECT_EQ(esc.localDeFora()["SENHAEMAILACBR"], "<null>");
+}
+
+TEST(TFConfiguracoes, ALostKeyLoadsThePasswordsEmptyAndTheEditorTakesNewOnes) {
+    Escritorio esc(linhaPrincipalCheia(), linhaLocalCheia("x", "y"));
+    executa(esc.install.localPath(),
+            {QString("UPDATE TBCONFIG SET SENHAEMAIL = '%1', SENHAEMAILACBR = '%2'")
+                 .arg(Secrets::protect("pop antiga"), Secrets::protect("smtp antiga"))});
+    // A restored backup or a LOCAL.FDB copied from another workstation: no key.
+    ASSERT_TRUE(QFile::remove(Secrets::keyFile()));
+    QFile::remove(InstallRoot::errorLog());
+
+    // The start goes on: nothing but the passwords depends on the key.
+    ASSERT_NO_THROW(esc.p->CarregaConfiguracoes(true));
+    EXPECT_EQ(esc.p->SenhaEmail, "");
+    EXPECT_EQ(esc.p->SenhaEmailAcbr, "");
+    EXPECT_EQ(esc.p->Terminal, esc.p->QryConfigLoc.TERMINAL);
+    const QString log = Cp1252::readLines(InstallRoot::errorLog()).join('\n');
+    for (const char* coluna : {"SENHAEMAIL ", "SENHAEMAILACBR "})
+        EXPECT_TRUE(
+            log.contains(QString("A senha %1da configuração local foi carregada em branco: a chave %2 "
+                                 "não existe.")
+                             .arg(coluna, Secrets::keyFile())))
+            << log.toStdString();
+    EXPECT_TRUE(log.contains("Não foi possível recuperar a senha protegida.")) << log.toStdString();
+    esc.p->Logado = true;
+
+    TFConfiguracoes d;
+    d.show();
+    digita(d, "EdSENHAEMAIL", "pop nova");
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, kPergunta, true).expect(MessageKind::Information, kSalvas);
+        d.BtAplicarClick();
+    }
+    EXPECT_EQ(esc.p->SenhaEmail, "pop nova");
+    const auto local = esc.localDeFora();
+    EXPECT_TRUE(Secrets::isProtected(local["SENHAEMAIL"]));
+    EXPECT_EQ(Secrets::unprotect(local["SENHAEMAIL"]), "pop nova") << "protected under the new key";
 }
 
 TEST(TFConfiguracoes, PopConnectionTestGathersTheTypedSettings) {

@@ -691,3 +691,66 @@ TEST_F(TFLoginTest, UserSwitch) {
     EXPECT_EQ(janela.encerramentos, 1);
     EXPECT_FALSE(janela.Logado);
 }
+
+namespace {
+
+// Overwrites the middle of every data page of the table in a database that nobody
+// has open: the row headers and records a read of the table walks. Returns how many
+// pages were damaged.
+int danificaTabela(const QString& banco, const QString& tabela) {
+    int relacao = -1, pagina = 0;
+    {
+        Database db = Database::attach(banco);
+        Transaction tr(db);
+        Query q(tr, "SELECT R.RDB$RELATION_ID, (SELECT MON$PAGE_SIZE FROM MON$DATABASE) FROM RDB$RELATIONS R "
+                    "WHERE R.RDB$RELATION_NAME = :T");
+        q.setParam("T", tabela);
+        q.open();
+        if (q.eof()) return 0;
+        relacao = q.field(0).asInt();
+        pagina = q.field(1).asInt();
+    }
+    QFile f(banco);
+    if (!f.open(QIODevice::ReadWrite) || pagina <= 0) return 0;
+    int danificadas = 0;
+    for (qint64 inicio = 0; inicio + pagina <= f.size(); inicio += pagina) {
+        f.seek(inicio);
+        const QByteArray cabeca = f.read(24);
+        // Page type 5 is a data page; its relation is the 16-bit number at offset 20.
+        const auto rel = quint16(quint8(cabeca[20])) | quint16(quint8(cabeca[21])) << 8;
+        if (quint8(cabeca[0]) != 5 || rel != relacao) continue;
+        f.seek(inicio + 24);
+        f.write(QByteArray(pagina - 48, char(0xA5)));
+        ++danificadas;
+    }
+    return danificadas;
+}
+
+} // namespace
+
+// The page of the users is damaged: the login cannot show the list. The error box
+// comes, then what to do, and the program ends; no empty login is left standing.
+TEST(TFLoginDanificado, ADamagedUserPageReportsAndEndsTheProgram) {
+    TempInstall install{TempInstall::Main};
+    {
+        Database db = Database::attach(install.mainPath());
+        Transaction tr(db);
+        Query(tr, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (1, 'ANA')").exec();
+        tr.commit();
+    }
+    ASSERT_GT(danificaTabela(install.mainPath(), "TBUSUARIO"), 0);
+
+    Janela janela;
+    FPrincipal = &janela;
+    janela.FbData = Database::attach(install.mainPath());
+    {
+        FakeMessages fake;
+        fake.expectStartingWith(MessageKind::Error, QString::fromUtf8("Alerta de erro!\rDescrição: "))
+            .expect(MessageKind::Error, TFLogin::MensagemBancoDanificado());
+        TFLogin dlg(&janela);
+        dlg.show();
+        EXPECT_TRUE(fake.verifyAllShown());
+        EXPECT_EQ(janela.encerramentos, 1);
+        EXPECT_TRUE(waitFor([&] { return !dlg.isVisible(); })) << "the login must not stay up empty";
+    }
+}

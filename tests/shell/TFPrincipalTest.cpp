@@ -3,22 +3,33 @@
 #include "core/Cp1252.h"
 #include "core/InstallRoot.h"
 #include "db/Query.h"
+#include "db/RowsModel.h"
+#include "registries/ListaProdutos.h"
+#include "registries/TFCadMarca.h"
+#include "registries/TFCadRegiao.h"
+#include "registries/TFPesCliGen.h"
+#include "registries/TFPesqPro.h"
 #include "shell/ProgramaVelmora.h"
 #include "support/FakeMessages.h"
 #include "support/TestKit.h"
 #include "ui/Ribbon.h"
 #include "ui/RibbonDados.h"
+#include "ui/TFPesquisa.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -327,4 +338,73 @@ TEST_F(TFPrincipalTest, RegistriesOpenInAFixedFrame) {
         EXPECT_TRUE(f.testFlag(Qt::WindowSystemMenuHint));
         sub->close();
     }
+}
+
+namespace {
+
+// In the process of the death test a failed check is an exit code of its own.
+void exige(bool condicao, const char* oque) {
+    if (condicao) return;
+    std::fprintf(stderr, "falhou: %s\n", oque);
+    std::exit(2);
+}
+
+// The main window goes with one list of each kind open, as when the program ends.
+void fechaComListasAbertas() {
+    TempInstall install(TempInstall::Main | TempInstall::Local);
+    ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
+    {
+        Database local = Database::attach(install.localPath());
+        local.executeImmediate("INSERT INTO TBCONFIG (TERMINAL) VALUES (1)");
+        Database main = Database::attach(install.mainPath());
+        for (const char* sql : {
+                 "INSERT INTO TBCONFIG (RAZAOSOCEMP) VALUES ('Empresa')",
+                 "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (1, 'ANA')",
+                 "INSERT INTO TBREPRESENTADAS (CODREP) VALUES (1)",
+                 // More rows than a grid reads at once: the lists stay partly read.
+                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
+                 "INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (:I, 'CLIENTE ' || :I); "
+                 "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO) VALUES (1, 'P' || :I, 'PRODUTO ' || :I); "
+                 "INSERT INTO TBMARCA (CODMARCA, DESCMARCA) VALUES (:I, 'MARCA ' || :I); "
+                 "INSERT INTO TBREGIAO (CODREGIAO, NOMEREGIAO) VALUES (:I, 'REGIAO ' || :I); "
+                 "I = I + 1; END END",
+             })
+            main.executeImmediate(sql);
+    }
+    auto* w = new vq::TFPrincipal;
+    w->CarregaConfiguracoes(true);
+    w->CodUsuario = 1;
+    w->Logado = true;
+    w->show();
+
+    TFPesCliGen* clientes = FPesCliGen();
+    clientes->show();
+    clientes->cxButton1Click();
+    exige(clientes->dados()->canFetchMore({}), "a busca de clientes com a lista lida em parte");
+
+    CodRepPesqPro = 0;
+    auto* produtos = new TFPesqPro(w);
+    produtos->show();
+    exige(produtos->Pesquisa(), "a busca de produtos com lista");
+
+    QPointer<TFCadMarca> marcas;
+    w->OpcaoClick(marcas);
+    marcas->cxButton6Click();
+    exige(marcas && marcas->consultaAberta(), "a grade de marcas aberta");
+
+    QPointer<TFCadRegiao> regioes;
+    w->OpcaoClick(regioes);
+    aoAbrirModal<TFPesquisa>([](TFPesquisa& d) { d.reject(); });
+    regioes->BtPesqClick();
+
+    delete w;
+    std::exit(0);
+}
+
+} // namespace
+
+TEST(EncerramentoPrincipal, ScreensAndDialogsEndBeforeTheirConnections) {
+    // A process of its own, started afresh: an abort there is the failure.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(fechaComListasAbertas(), testing::ExitedWithCode(0), "");
 }

@@ -28,6 +28,10 @@ void ensureFirebirdEnv() {
     // Every time: code under test (the first start) may have pointed the process at
     // a root that is gone by now.
     static QTemporaryDir fbRoot(QDir::tempPath() + "/velmora-fbenv-XXXXXX");
+    // The lock folder is in memory, outside the temporary root: it goes with it.
+    static struct LimpaLock {
+        ~LimpaLock() { QDir(FirebirdEnv::lockDir(fbRoot.path())).removeRecursively(); }
+    } limpaLock;
     FirebirdEnv::prepare(fbRoot.path());
 }
 
@@ -93,6 +97,9 @@ TempInstall::TempInstall(int which) : dir_(QDir::tempPath() + "/velmora-test-XXX
 
 TempInstall::~TempInstall() {
     InstallRoot::setPath(QString());
+    // Made by code under test that prepared this root (the first start); it lives in
+    // memory, outside the root.
+    QDir(FirebirdEnv::lockDir(root())).removeRecursively();
 }
 
 QString TempInstall::mainPath() const {

@@ -2,6 +2,7 @@
 #include "ui/Application.h"
 
 int main(int argc, char** argv) {
+    velmora::Application::preparaProcesso();
     velmora::Application app(argc, argv);
     return velmora::ExecutaVelmora(app);
 }
