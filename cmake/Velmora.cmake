@@ -6,7 +6,14 @@ function(velmora_library name dir)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  # A library sees its own folder and, through the libraries it links, the folders of
+  # the layers below it, each through a folder of links of its own: an include that
+  # points upwards or sideways does not compile.
+  get_filename_component(folder ${dir} NAME)
+  set(view ${CMAKE_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${view})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${dir} ${view}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${view})
   target_link_libraries(${name} PUBLIC ${ARGN})
   velmora_autogen_follows_sources(${name} "${srcs}")
 endfunction()

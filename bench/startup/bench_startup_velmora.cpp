@@ -1,4 +1,5 @@
 // The office program as it starts, reporting "pronto" when the login dialog shows.
+#include "registries/RegistraTelas.h"
 #include "shell/ProgramaVelmora.h"
 #include "ui/Application.h"
 
@@ -25,5 +26,5 @@ int main(int argc, char** argv) {
     velmora::Application app(argc, argv);
     AoMostrarLogin filtro;
     app.installEventFilter(&filtro);
-    return velmora::ExecutaVelmora(app);
+    return velmora::ExecutaVelmora(app, {velmora::RegistraTelasCadastros});
 }

@@ -47,7 +47,7 @@ bool ConectaPrincipal(vq::TFPrincipal& principal) {
     return false;
 }
 
-int ExecutaVelmora(Application& app) {
+int ExecutaVelmora(Application& app, const std::vector<RegistroDeTelas>& subsistemas) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     if (!VerificaInicioVelmora(QFileInfo(QCoreApplication::applicationFilePath()).fileName())) return 0;
     QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick Velmo Representation (VQ)"));
@@ -57,6 +57,8 @@ int ExecutaVelmora(Application& app) {
     TraducaoComponentes::instala(InstallRoot::file("Trad.ini"));
 
     vq::TFPrincipal principal;
+    for (const RegistroDeTelas& registra : subsistemas)
+        registra(principal);
     ErrorHandler::setUserNameSource([] { return FPrincipal ? FPrincipal->NomeUsuario : QString(); });
     if (!ConectaPrincipal(principal)) return 1;
     // Without a window manager nothing maximizes the window: give it the screen.

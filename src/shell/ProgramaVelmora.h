@@ -1,18 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <vector>
 
 namespace velmora {
 
 class Application;
+class PrincipalBase;
 namespace vq {
 class TFPrincipal;
 }
 
 // The office program from start to end: refuses a second copy and a running
 // field edition, prepares the install root (the demo databases on first start),
-// opens the main window and runs until it closes. Returns the exit code.
-int ExecutaVelmora(Application& app);
+// opens the main window, lets each subsystem register its screens with it, and runs
+// until it closes. Returns the exit code.
+using RegistroDeTelas = std::function<void(PrincipalBase&)>;
+int ExecutaVelmora(Application& app, const std::vector<RegistroDeTelas>& subsistemas);
 
 // The checks before anything is created; false (after the message) when the
 // program must not go on. The field edition's program name is compared without

@@ -2,33 +2,6 @@
 
 #include "core/Auxiliar.h"
 #include "core/InstallRoot.h"
-#include "registries/TFCadBairros.h"
-#include "registries/TFCadBancos.h"
-#include "registries/TFCadCategoria.h"
-#include "registries/TFCadCentroCusto.h"
-#include "registries/TFCadCliente.h"
-#include "registries/TFCadCondPgto.h"
-#include "registries/TFCadContas.h"
-#include "registries/TFCadFiliais.h"
-#include "registries/TFCadFonecedores.h"
-#include "registries/TFCadFormasPgto.h"
-#include "registries/TFCadGrupoConta.h"
-#include "registries/TFCadGrupos.h"
-#include "registries/TFCadHistPadrao.h"
-#include "registries/TFCadMarca.h"
-#include "registries/TFCadMunicipios.h"
-#include "registries/TFCadPlanoConta.h"
-#include "registries/TFCadProdutos.h"
-#include "registries/TFCadProvedorCusto.h"
-#include "registries/TFCadRegiao.h"
-#include "registries/TFCadRepresentadas.h"
-#include "registries/TFCadSitCheques.h"
-#include "registries/TFCadTpCobranca.h"
-#include "registries/TFCadTransp.h"
-#include "registries/TFCadUF.h"
-#include "registries/TFCadVendedores.h"
-#include "registries/TFConsultaProRep.h"
-#include "registries/TFConsultaTransp.h"
 #include "shell/Instalacao.h"
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
@@ -115,33 +88,6 @@ TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(ne
     registraTela("TFSelecionaImp", [this] { return new TFSelecionaImp(this); });
     registraTela("TFConfiguracoes", [this] { return new TFConfiguracoes(this); });
     registraTela("TFCadUsuarios", [this] { return new TFCadUsuarios(this); });
-    registraTela("TFCadCategoria", [] { return new TFCadCategoria; });
-    registraTela("TFCadRegiao", [] { return new TFCadRegiao; });
-    registraTela("TFCadCondPgto", [] { return new TFCadCondPgto; });
-    registraTela("TFCadFiliais", [] { return new TFCadFiliais; });
-    registraTela("TFCadBancos", [] { return new TFCadBancos; });
-    registraTela("TFCadGrupoConta", [] { return new TFCadGrupoConta; });
-    registraTela("TFCadPlanoConta", [] { return new TFCadPlanoConta; });
-    registraTela("TFCadGrupos", [] { return new TFCadGrupos; });
-    registraTela("TFCadFormasPgto", [] { return new TFCadFormasPgto; });
-    registraTela("TFCadCliente", [] { return new TFCadCliente; });
-    registraTela("TFCadRepresentadas", [] { return new TFCadRepresentadas; });
-    registraTela("TFCadProdutos", [] { return new TFCadProdutos; });
-    registraTela("TFCadVendedores", [] { return new TFCadVendedores; });
-    registraTela("TFConsultaProRep", [this] { return new TFConsultaProRep(this); });
-    registraTela("TFCadTransp", [] { return new TFCadTransp; });
-    registraTela("TFConsultaTransp", [] { return new TFConsultaTransp; });
-    registraTela("TFCadFonecedores", [] { return new TFCadFonecedores; });
-    registraTela("TFCadUF", [] { return new TFCadUF; });
-    registraTela("TFCadMunicipios", [] { return new TFCadMunicipios; });
-    registraTela("TFCadBairros", [] { return new TFCadBairros; });
-    registraTela("TFCadSitCheques", [] { return new TFCadSitCheques; });
-    registraTela("TFCadTpCobranca", [] { return new TFCadTpCobranca; });
-    registraTela("TFCadContas", [] { return new TFCadContas; });
-    registraTela("TFCadHistPadrao", [] { return new TFCadHistPadrao; });
-    registraTela("TFCadCentroCusto", [] { return new TFCadCentroCusto; });
-    registraTela("TFCadProvedorCusto", [] { return new TFCadProvedorCusto; });
-    registraTela("TFCadMarca", [] { return new TFCadMarca; });
     areaFilhas()->setBackground(QColor("#5f6b78"));
 
     auto* relogio = new QTimer(this);
@@ -171,10 +117,6 @@ QToolButton* TFPrincipal::botao(const QString& aba, const QString& grupo, const 
     return ribbon_->button(aba, grupo, legenda);
 }
 
-void TFPrincipal::registraTela(const QString& classe, Fabrica fabrica) {
-    fabricas_.insert(classe, std::move(fabrica));
-}
-
 void TFPrincipal::executa(const BotaoRibbon& b) {
     if (!b.codigo.isEmpty() && !OpcaoUsuario(b.codigo)) {
         Messages::information(this, kNaoHabilitado);
@@ -193,10 +135,10 @@ void TFPrincipal::executa(const BotaoRibbon& b) {
 }
 
 void TFPrincipal::abreTela(const BotaoRibbon& b) {
-    const auto fabrica = fabricas_.constFind(b.tela);
-    if (fabrica != fabricas_.constEnd() && b.modo != QStringLiteral("child")) {
+    const Fabrica fabrica = fabricaDaTela(b.tela);
+    if (fabrica && b.modo != QStringLiteral("child")) {
         // Modal screens: a new instance at every press, freed when closed.
-        std::unique_ptr<QWidget> tela((*fabrica)());
+        std::unique_ptr<QWidget> tela(fabrica());
         if (!tela) return;
         if (auto* dialogo = qobject_cast<QDialog*>(tela.get())) dialogo->exec();
         return;
@@ -209,7 +151,8 @@ void TFPrincipal::abreTela(const BotaoRibbon& b) {
             return;
         }
     }
-    QWidget* tela = fabrica != fabricas_.constEnd() ? (*fabrica)() : new TelaPendente(b.tela, b.legenda);
+    // Screens not built yet open a window that says so.
+    QWidget* tela = fabrica ? fabrica() : new TelaPendente(b.tela, b.legenda);
     if (!tela) return;
     if (tela->objectName().isEmpty()) tela->setObjectName(b.tela);
     // Screens name themselves as they like; the ribbon knows its own by this mark.

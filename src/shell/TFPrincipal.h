@@ -33,10 +33,6 @@ public:
     // What a ribbon button does: the permission check, then its screen.
     void executa(const BotaoRibbon& botao);
 
-    // Screens are made by name; those not built yet open a window that says so.
-    using Fabrica = std::function<QWidget*()>;
-    void registraTela(const QString& classe, Fabrica fabrica);
-
     void VerificaCRAtrasadas() override;
     void VerificaCPAtrasadas() override;
     void MostraJanelaMeta() override;
@@ -67,7 +63,6 @@ private:
     void danfeView();
 
     Ribbon* ribbon_;
-    QHash<QString, Fabrica> fabricas_;
     bool pedindoLogin_ = false;
 };
 

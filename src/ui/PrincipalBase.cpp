@@ -102,4 +102,12 @@ bool PrincipalBase::FindAddress(const QString& endereco) {
     return QDesktopServices::openUrl(url);
 }
 
+void PrincipalBase::registraTela(const QString& classe, Fabrica fabrica) {
+    fabricas_.insert(classe, std::move(fabrica));
+}
+
+PrincipalBase::Fabrica PrincipalBase::fabricaDaTela(const QString& classe) const {
+    return fabricas_.value(classe);
+}
+
 } // namespace velmora

@@ -2,12 +2,14 @@
 
 #include "ui/ContextoPrincipal.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 namespace velmora {
 
@@ -40,6 +42,14 @@ public:
         var = tela;
         return tela;
     }
+
+    // Screens are made by name: each subsystem registers the factories of its screens
+    // through its own registration function, which the program calls at start, so
+    // the main window needs to know none of them.
+    using Fabrica = std::function<QWidget*()>;
+    void registraTela(const QString& classe, Fabrica fabrica);
+    // The factory registered under that name, or an empty one.
+    Fabrica fabricaDaTela(const QString& classe) const;
 
     // Opens a web address (a map, a home page) in the desktop browser; only http
     // and https addresses are opened. False when refused or not opened.
@@ -81,6 +91,7 @@ protected:
     void abreFilha(QWidget* tela);
 
 private:
+    QHash<QString, Fabrica> fabricas_;
     QMdiArea* mdi_;
     QLabel* paineis_[5];
 };

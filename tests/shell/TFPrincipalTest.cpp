@@ -9,6 +9,7 @@
 #include "registries/TFCadRegiao.h"
 #include "registries/TFPesCliGen.h"
 #include "registries/TFPesqPro.h"
+#include "registries/RegistraTelas.h"
 #include "shell/ProgramaVelmora.h"
 #include "support/FakeMessages.h"
 #include "support/TestKit.h"
@@ -56,6 +57,7 @@ protected:
         Query(tm, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (1, 'ANA')").exec();
         tm.commit();
         w_ = std::make_unique<vq::TFPrincipal>();
+        RegistraTelasCadastros(*w_);
         w_->CarregaConfiguracoes(true);
         w_->CodUsuario = 1;
         w_->Logado = true;
@@ -132,6 +134,18 @@ TEST_F(TFPrincipalTest, ASecondPressBringsTheOpenScreenForward) {
     auto* aviso = filhaAberta("TFEnviarPedidos")->findChild<QLabel*>("LblAviso");
     ASSERT_NE(aviso, nullptr);
     EXPECT_TRUE(aviso->text().contains("Enviar"));
+}
+
+// The main window knows no subsystem's screens: what a subsystem registers opens,
+// and a window without that registration opens the window of screens still to come.
+TEST(TFPrincipalRegistro, ScreensComeFromTheSubsystemsThatRegisterThem) {
+    vq::TFPrincipal semCadastros;
+    EXPECT_FALSE(semCadastros.fabricaDaTela("TFCadCliente"));
+    EXPECT_TRUE(semCadastros.fabricaDaTela("TFAbout")) << "the shell's own screens";
+    vq::TFPrincipal comCadastros;
+    RegistraTelasCadastros(comCadastros);
+    for (const char* tela : {"TFCadCliente", "TFCadProdutos", "TFConsultaProRep", "TFCadMarca"})
+        EXPECT_TRUE(comCadastros.fabricaDaTela(tela)) << tela;
 }
 
 TEST_F(TFPrincipalTest, HelpButtonsOpenTheirDialogsWithoutACheck) {

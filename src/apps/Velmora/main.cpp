@@ -1,8 +1,9 @@
+#include "registries/RegistraTelas.h"
 #include "shell/ProgramaVelmora.h"
 #include "ui/Application.h"
 
 int main(int argc, char** argv) {
     velmora::Application::preparaProcesso();
     velmora::Application app(argc, argv);
-    return velmora::ExecutaVelmora(app);
+    return velmora::ExecutaVelmora(app, {velmora::RegistraTelasCadastros});
 }
