@@ -47,6 +47,38 @@ protected:
         t.commit();
     }
 
+    // Stations on connections of their own run rodada round after round, all starting
+    // each round at the same moment (users confirming at once). Returns the values the
+    // rounds gave; each round that throws is a failure of the test.
+    QList<int> aoMesmoTempo(int estacoes, int rodadas, const std::function<int(Transaction&)>& rodada) {
+        std::atomic<int> falhas{0};
+        std::barrier juntas(estacoes);
+        std::vector<QList<int>> valores(estacoes);
+        std::vector<std::thread> threads;
+        for (auto& v : valores)
+            threads.emplace_back([&, lista = &v] {
+                Database db = Database::attach(install_.mainPath());
+                Transaction tr(db);
+                for (int i = 0; i < rodadas; ++i) {
+                    juntas.arrive_and_wait();
+                    try {
+                        lista->append(rodada(tr));
+                    } catch (const std::exception& e) {
+                        if (++falhas == 1) ADD_FAILURE() << e.what();
+                        if (tr.active()) tr.rollback();
+                    }
+                }
+                tr.commit();
+            });
+        for (auto& t : threads)
+            t.join();
+        EXPECT_EQ(falhas, 0);
+        QList<int> todos;
+        for (const auto& v : valores)
+            todos += v;
+        return todos;
+    }
+
     // The way the registries include: the row and a log row under the code tried.
     void insereMarca(Transaction& tr, int codigo, const QString& descricao = "MINHA") {
         Query log(tr, "INSERT INTO TBLOGUSUARIO (TPACAO, OBSACAO) VALUES (1, :T)");
@@ -164,40 +196,18 @@ TEST_F(CodigoNovoTest, OtherFailuresAreNotTriedAgain) {
 // again, as the screens do): none fails, and the codes are 1 to n.
 TEST_F(CodigoNovoTest, WorkstationsIncludingAtOnceNeverFail) {
     constexpr int estacoes = 6, rodadas = 50;
-    std::atomic<int> falhas{0};
-    std::barrier aoMesmoTempo(estacoes);
-    auto estacao = [&](QList<int>* codigos) {
-        Database db = Database::attach(install_.mainPath());
-        Transaction tr(db);
-        for (int i = 0; i < rodadas; ++i) {
-            aoMesmoTempo.arrive_and_wait();
-            try {
-                tr.ensureStarted();
-                codigos->append(
-                    IncluiComProximoCodigo(tr, "TBMARCA", "CODMARCA", [&](int c) { insereMarca(tr, c); }));
-                tr.commitRetaining();
-                Query lista(tr, "SELECT * FROM TBMARCA WHERE CODMARCA <> 0 ORDER BY CODMARCA");
-                lista.open();
-                lista.fetchAll();
-            } catch (const std::exception& e) {
-                if (++falhas == 1) ADD_FAILURE() << e.what();
-                tr.rollbackRetaining();
-            }
-        }
-        tr.commit();
-    };
-    std::vector<QList<int>> codigos(estacoes);
-    std::vector<std::thread> threads;
-    for (auto& c : codigos)
-        threads.emplace_back(estacao, &c);
-    for (auto& t : threads)
-        t.join();
-    EXPECT_EQ(falhas, 0);
-    QSet<int> todos;
-    for (const auto& c : codigos)
-        for (int n : c)
-            todos.insert(n);
-    EXPECT_EQ(todos.size(), estacoes * rodadas) << "each code returned was stored once";
+    const QList<int> codigos = aoMesmoTempo(estacoes, rodadas, [&](Transaction& tr) {
+        tr.ensureStarted();
+        const int codigo =
+            IncluiComProximoCodigo(tr, "TBMARCA", "CODMARCA", [&](int c) { insereMarca(tr, c); });
+        tr.commitRetaining();
+        Query lista(tr, "SELECT * FROM TBMARCA WHERE CODMARCA <> 0 ORDER BY CODMARCA");
+        lista.open();
+        lista.fetchAll();
+        return codigo;
+    });
+    EXPECT_EQ(QSet<int>(codigos.begin(), codigos.end()).size(), estacoes * rodadas)
+        << "each code returned was stored once";
     Transaction tr(main_);
     EXPECT_EQ(contaLinhas(tr, "SELECT COUNT(*) FROM TBMARCA"), estacoes * rodadas);
     EXPECT_EQ(contaLinhas(tr, "SELECT MAX(CODMARCA) FROM TBMARCA"), estacoes * rodadas);
@@ -243,38 +253,15 @@ TEST_F(CodigoNovoTest, ACounterUpdateThatMeetsAnotherOneIsTriedAgain) {
 TEST_F(CodigoNovoTest, WorkstationsTakingNumbersAtOnceNeverFail) {
     exec(main_, "INSERT INTO TBCONFIG (CODPEDIDO, CODRECIBO) VALUES (0, 0)");
     constexpr int estacoes = 6, rodadas = 40;
-    std::atomic<int> falhas{0};
-    std::barrier aoMesmoTempo(estacoes);
-    auto estacao = [&](QList<int>* numeros) {
-        Database db = Database::attach(install_.mainPath());
-        Transaction tr(db);
-        for (int i = 0; i < rodadas; ++i) {
-            aoMesmoTempo.arrive_and_wait();
-            try {
-                // A receipt: its number and its row in one unit of work.
-                const int n = TakeNextCounter(tr, ConfigCounter::Recibo);
-                Query log(tr, "INSERT INTO TBLOGUSUARIO (TPACAO, OBSACAO) VALUES (1, :T)");
-                log.setParam("T", QString("recibo %1").arg(n));
-                log.exec();
-                tr.commit();
-                numeros->append(n);
-            } catch (const DbError& e) {
-                if (++falhas == 1) ADD_FAILURE() << e.message().toStdString();
-                tr.rollback();
-            }
-        }
-    };
-    std::vector<QList<int>> numeros(estacoes);
-    std::vector<std::thread> threads;
-    for (auto& n : numeros)
-        threads.emplace_back(estacao, &n);
-    for (auto& t : threads)
-        t.join();
-    EXPECT_EQ(falhas, 0);
-    QSet<int> todos;
-    for (const auto& n : numeros)
-        for (int x : n)
-            todos.insert(x);
-    EXPECT_EQ(todos.size(), estacoes * rodadas);
-    EXPECT_EQ(*std::max_element(todos.begin(), todos.end()), estacoes * rodadas) << "no number skipped";
+    const QList<int> numeros = aoMesmoTempo(estacoes, rodadas, [](Transaction& tr) {
+        // A receipt: its number and its row in one unit of work.
+        const int n = TakeNextCounter(tr, ConfigCounter::Recibo);
+        Query log(tr, "INSERT INTO TBLOGUSUARIO (TPACAO, OBSACAO) VALUES (1, :T)");
+        log.setParam("T", QString("recibo %1").arg(n));
+        log.exec();
+        tr.commit();
+        return n;
+    });
+    EXPECT_EQ(QSet<int>(numeros.begin(), numeros.end()).size(), estacoes * rodadas);
+    EXPECT_EQ(*std::max_element(numeros.begin(), numeros.end()), estacoes * rodadas) << "no number skipped";
 }
