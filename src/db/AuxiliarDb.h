@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace velmora {
 
@@ -23,5 +24,20 @@ bool EhIdentificador(const QString& nome);
 // table), read in the caller's transaction. Throws std::invalid_argument for names
 // that are not plain identifiers; database errors reach the caller.
 int ProximoCodigo(Transaction& tr, const QString& tabela, const QString& coluna);
+
+// How many codes an include tries before a key violation on its new code is its
+// failure. Of n workstations confirming at the same moment one gets through per try,
+// so the last needs n tries.
+constexpr int kTentativasCodigoNovo = 10;
+
+// Includes a row whose code is the largest one plus one, inside the caller's unit of
+// work: insere writes the row (and whatever goes with it) under the code it is given.
+// Two workstations may read the same largest code; the key makes the second wait for
+// the first and refuses it once the first commits. Its rows are then undone (back to
+// a savepoint taken before insere) and written again under the next free code, up to
+// kTentativasCodigoNovo codes in all. Any other error, or a key violation while the
+// code is not taken, passes on at once. Returns the code stored.
+int IncluiComProximoCodigo(Transaction& tr, const QString& tabela, const QString& coluna,
+                           const std::function<void(int codigo)>& insere);
 
 } // namespace velmora

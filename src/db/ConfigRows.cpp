@@ -152,7 +152,17 @@ int TakeNextCounter(Transaction& tr, ConfigCounter counter) {
                             : QStringLiteral("UPDATE TBCONFIG SET CODRECIBO = COALESCE(CODRECIBO, 0) + 1 "
                                              "RETURNING CODRECIBO");
     Query q(tr, sql);
-    q.exec();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            q.exec();
+            break;
+        } catch (const DbError& e) {
+            // The row was raised by another workstation that has committed meanwhile:
+            // the failed statement undid itself, and the next try raises the number
+            // that one left.
+            if (!e.isUpdateConflict() || tentativa >= kTentativasContador) throw;
+        }
+    }
     if (q.rowsAffected() == 0 || q.field(0).isNull())
         throw DbError(QStringLiteral("Configuração principal (TBCONFIG) não encontrada."));
     return q.field(0).asInt();

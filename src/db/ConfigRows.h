@@ -131,9 +131,14 @@ struct ConfigLocal {
 // The two document counters of the main row.
 enum class ConfigCounter { Pedido, Recibo };
 
+// How many times a counter update that meets another workstation's update is tried
+// (of n workstations taking a number at the same moment, the last needs n tries).
+constexpr int kTentativasContador = 10;
+
 // Raises the counter by one inside the caller's unit of work and returns the new
 // number, in one UPDATE ... RETURNING: two workstations can never take the same
-// number (the second waits for the first, or fails as a concurrent update). Throws
+// number (the second waits for the first, then tries again on the number the first
+// left, up to kTentativasContador times before the conflict is its failure). Throws
 // DbError when the main row does not exist.
 int TakeNextCounter(Transaction& tr, ConfigCounter counter);
 

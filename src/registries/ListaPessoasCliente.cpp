@@ -439,20 +439,21 @@ void ListaPessoasCliente::confirmaPainel() {
                 params << QLatin1Char(':') + c.campo;
             }
             Query q(tr_);
-            int codigo = codigoAlterado_;
+            const auto grava = [&](int codigo) {
+                q.setParam(QStringLiteral("COD"), codigo);
+                for (const Coluna& c : cfg_.colunas)
+                    q.setParam(c.campo, valorDoPainel(c));
+                q.exec();
+            };
             if (modoPainel_ == 1) {
-                codigo = ProximoCodigo(tr_, cfg_.tabela, cfg_.campoCodigo);
                 q.setSql(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:COD, %4)")
                              .arg(cfg_.tabela, cfg_.campoCodigo, listaCampos(), params.join(", ")));
+                codigoAlterado_ = IncluiComProximoCodigo(tr_, cfg_.tabela, cfg_.campoCodigo, grava);
             } else {
                 q.setSql(QStringLiteral("UPDATE %1 SET %2 WHERE %3=:COD")
                              .arg(cfg_.tabela, sets.join(", "), cfg_.campoCodigo));
+                grava(codigoAlterado_);
             }
-            q.setParam(QStringLiteral("COD"), codigo);
-            for (const Coluna& c : cfg_.colunas)
-                q.setParam(c.campo, valorDoPainel(c));
-            q.exec();
-            codigoAlterado_ = codigo;
         },
         FalhaGravacao{cfg_.falhaConfirma});
     fechaPainel();

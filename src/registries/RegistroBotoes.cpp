@@ -421,11 +421,18 @@ void RegistroBotoes::Inclui() {
         tr, this,
         [&] {
             Query q(tr, def_.sqlInsere);
-            const QString codigo = ligaChaveNova(tr, q);
-            q.setParam(def_.campoDescricao, descricao());
-            ligaCampos(q);
-            q.exec();
-            registraLog(1, codigo);
+            const auto insere = [&] {
+                const QString codigo = ligaChaveNova(tr, q);
+                q.setParam(def_.campoDescricao, descricao());
+                ligaCampos(q);
+                q.exec();
+                registraLog(1, codigo);
+            };
+            if (!codigoMaiorMaisUm()) return insere();
+            IncluiComProximoCodigo(tr, def_.tabela, def_.campoCodigo, [&](int codigo) {
+                codigoNovo_ = codigo;
+                insere();
+            });
         },
         def_.textos.falhaInclusao);
 }
@@ -478,11 +485,10 @@ QString RegistroBotoes::textoLog(int tipo, const QString& codigo) const {
     return def_.logComCodigo ? prefixo + codigo + QStringLiteral(" - ") + descricao() : prefixo + descricao();
 }
 
-QString RegistroBotoes::ligaChaveNova(Transaction& tr, Query& q) {
-    if (def_.codigoDoBanco) return {};
-    const int codigo = ProximoCodigo(tr, def_.tabela, def_.campoCodigo);
-    q.setParam(def_.campoCodigo, codigo);
-    return QString::number(codigo);
+QString RegistroBotoes::ligaChaveNova(Transaction&, Query& q) {
+    if (!codigoMaiorMaisUm()) return {};
+    q.setParam(def_.campoCodigo, codigoNovo_);
+    return QString::number(codigoNovo_);
 }
 
 QString RegistroBotoes::ligaChave(Query& q) const {

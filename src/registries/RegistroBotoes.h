@@ -205,8 +205,12 @@ protected:
     virtual QString chaveAtual() const;
     // Binds the key for the look-up; throws when the code typed cannot be one.
     virtual void ligaChaveBusca(Query& q) const;
+    // Whether a new record's code is the largest one plus one, taken again when
+    // another workstation stored it first: the default, unless the database assigns
+    // the code.
+    virtual bool codigoMaiorMaisUm() const { return !def_.codigoDoBanco; }
     // Binds the key of a new record and returns the code for the log; the default
-    // takes the largest code plus one (nothing when the database assigns it).
+    // binds the code being tried (nothing when the database assigns it).
     virtual QString ligaChaveNova(Transaction& tr, Query& q);
     // Binds the key for alter and delete and returns the code for the log.
     virtual QString ligaChave(Query& q) const;
@@ -248,6 +252,7 @@ private:
     QPointer<VigiaCampo> vigiaCodigo_;
     QPointer<TFPesquisa> dialogo_;
     QString chaveCarregada_;
+    int codigoNovo_ = 0; // the code an include is trying
     bool carregado_ = false;
     bool soDigitos_ = true;
     // Set while a look-up, a search or a switch of state runs (Ocupado).

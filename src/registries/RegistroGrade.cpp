@@ -378,20 +378,22 @@ void RegistroGrade::Inclui() {
     GravaRegistro(
         trans(), this,
         [&] {
-            // The largest code is read inside the writing unit; the key refuses a
-            // second workstation that read the same one.
-            const QVariant codigo = cfg_.codigoTexto
-                                        ? QVariant(EdCodUF->text().trimmed())
-                                        : QVariant(ProximoCodigo(trans(), cfg_.tabela, cfg_.campoCodigo));
-            QryX->setSql(
-                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(cfg_.tabela, colunas, valores));
-            QryX->clearParams();
-            QryX->setParam(cfg_.campoCodigo, codigo);
-            QryX->setParam(cfg_.campoDescricao, descricaoDigitada());
-            gravaCamposExtras(*QryX);
-            QryX->exec();
-            FPrincipal->GeraLogUsu(1, cfg_.logInclui + EdDescricaoPainel->text());
-            ultimoCodigo_ = codigo;
+            const auto insere = [&](const QVariant& codigo) {
+                QryX->setSql(
+                    QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(cfg_.tabela, colunas, valores));
+                QryX->clearParams();
+                QryX->setParam(cfg_.campoCodigo, codigo);
+                QryX->setParam(cfg_.campoDescricao, descricaoDigitada());
+                gravaCamposExtras(*QryX);
+                QryX->exec();
+                FPrincipal->GeraLogUsu(1, cfg_.logInclui + EdDescricaoPainel->text());
+                ultimoCodigo_ = codigo;
+            };
+            if (cfg_.codigoTexto)
+                insere(EdCodUF->text().trimmed());
+            else
+                IncluiComProximoCodigo(trans(), cfg_.tabela, cfg_.campoCodigo,
+                                       [&](int codigo) { insere(codigo); });
         },
         cfg_.falhaInclusao);
 }

@@ -573,27 +573,28 @@ std::vector<std::pair<QString, QVariant>> TFCadCliente::valores() const {
 void TFCadCliente::Inclui() {
     Transaction& tr = FPrincipal->FbTrans;
     GravaRegistro(tr, this, [&] {
-        novoCodigo_ = ProximoCodigo(tr, QStringLiteral("TBCLIENTE"), QStringLiteral("CODCLI"));
-        const QDateTime agora = QDateTime::currentDateTime();
-        auto v = valores();
-        v.emplace_back("CODCLI", novoCodigo_);
-        v.emplace_back("DTCADASTROCLI", agora);
-        v.emplace_back("INCLUIDO", QStringLiteral("S"));
-        v.emplace_back("DTINCLUIDO", agora);
-        v.emplace_back("STCLIENTE", QStringLiteral("P"));
-        QStringList cols, params;
-        for (const auto& [c, _] : v) {
-            cols << c;
-            params << QLatin1Char(':') + c;
-        }
-        Query q(
-            tr,
-            QStringLiteral("INSERT INTO TBCLIENTE (%1) VALUES (%2)").arg(cols.join(", "), params.join(", ")));
-        for (const auto& [c, valor] : v)
-            q.setParam(c, valor);
-        q.exec();
-        listaProp_->grava(tr, novoCodigo_);
-        listaCont_->grava(tr, novoCodigo_);
+        novoCodigo_ = IncluiComProximoCodigo(
+            tr, QStringLiteral("TBCLIENTE"), QStringLiteral("CODCLI"), [&](int codigo) {
+                const QDateTime agora = QDateTime::currentDateTime();
+                auto v = valores();
+                v.emplace_back("CODCLI", codigo);
+                v.emplace_back("DTCADASTROCLI", agora);
+                v.emplace_back("INCLUIDO", QStringLiteral("S"));
+                v.emplace_back("DTINCLUIDO", agora);
+                v.emplace_back("STCLIENTE", QStringLiteral("P"));
+                QStringList cols, params;
+                for (const auto& [c, _] : v) {
+                    cols << c;
+                    params << QLatin1Char(':') + c;
+                }
+                Query q(tr, QStringLiteral("INSERT INTO TBCLIENTE (%1) VALUES (%2)")
+                                .arg(cols.join(", "), params.join(", ")));
+                for (const auto& [c, valor] : v)
+                    q.setParam(c, valor);
+                q.exec();
+                listaProp_->grava(tr, codigo);
+                listaCont_->grava(tr, codigo);
+            });
         FPrincipal->GeraLogUsu(1, QStringLiteral("Incluiu o cliente: ") + QString::number(novoCodigo_) +
                                       QStringLiteral(" - ") + EdRazaoCli->text());
     });

@@ -34,6 +34,8 @@ protected:
     bool codigoVazio() const override;
     QString chaveAtual() const override;
     void ligaChaveBusca(Query& q) const override;
+    // The code is typed (or the proposal kept): a taken one is refused, not changed.
+    bool codigoMaiorMaisUm() const override { return false; }
     QString ligaChaveNova(Transaction& tr, Query& q) override;
     QString ligaChave(Query& q) const override;
     bool confere() override;

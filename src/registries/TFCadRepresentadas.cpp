@@ -746,9 +746,10 @@ void TFCadRepresentadas::gravaFilhos(int codigo) {
 void TFCadRepresentadas::Inclui() {
     Transaction& tr = FPrincipal->FbTrans;
     GravaRegistro(tr, this, [&] {
-        const int codigo = ProximoCodigo(tr, "TBREPRESENTADAS", "CODREP");
-        grava(true, codigo);
-        gravaFilhos(codigo);
+        const int codigo = IncluiComProximoCodigo(tr, "TBREPRESENTADAS", "CODREP", [&](int novo) {
+            grava(true, novo);
+            gravaFilhos(novo);
+        });
         FPrincipal->GeraLogUsu(1, "Incluiu representada: " + QString::number(codigo) + " - " +
                                       EdDescricao->text());
     });

@@ -630,9 +630,10 @@ void TFCadVendedores::apagaFatores(int codigo) {
 void TFCadVendedores::Inclui() {
     Transaction& tr = FPrincipal->FbTrans;
     GravaRegistro(tr, this, [&] {
-        const int codigo = ProximoCodigo(tr, "TBVENDEDOR", "CODVEND");
-        gravaCampos(true, codigo);
-        gravaFilhos(codigo);
+        const int codigo = IncluiComProximoCodigo(tr, "TBVENDEDOR", "CODVEND", [&](int novo) {
+            gravaCampos(true, novo);
+            gravaFilhos(novo);
+        });
         FPrincipal->GeraLogUsu(1, "Incluiu o vendedor: " + QString::number(codigo) + " - " +
                                       EdDescricao->text());
     });

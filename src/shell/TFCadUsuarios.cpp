@@ -767,16 +767,19 @@ void TFCadUsuarios::Inclui() {
     GravaRegistro(
         tr, this,
         [&] {
-            const int codigo = ProximoCodigo(tr, "TBUSUARIO", "CODUSU");
-            Query q(tr, QStringLiteral("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) "
-                                       "VALUES (:CODUSU, :NOMEUSU, :SENHAUSU, :CODVEND)"));
-            q.setParam("CODUSU", codigo);
-            q.setParam("NOMEUSU", nome);
-            q.setParam("SENHAUSU", Secrets::hashPassword(EdSenha->text()));
-            q.setParam("CODVEND", codigoVendedor(EdCodVend));
-            q.exec();
-            GeraMenu(codigo);
-            GeraMenuVqx(codigo);
+            const QString senha = Secrets::hashPassword(EdSenha->text());
+            const int vendedor = codigoVendedor(EdCodVend);
+            IncluiComProximoCodigo(tr, "TBUSUARIO", "CODUSU", [&](int codigo) {
+                Query q(tr, QStringLiteral("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) "
+                                           "VALUES (:CODUSU, :NOMEUSU, :SENHAUSU, :CODVEND)"));
+                q.setParam("CODUSU", codigo);
+                q.setParam("NOMEUSU", nome);
+                q.setParam("SENHAUSU", senha);
+                q.setParam("CODVEND", vendedor);
+                q.exec();
+                GeraMenu(codigo);
+                GeraMenuVqx(codigo);
+            });
             FPrincipal->GeraLogUsu(1, QStringLiteral("Incluiu o usuário: ") + nome);
         },
         falhaGravacao());

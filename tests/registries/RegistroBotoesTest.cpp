@@ -314,6 +314,32 @@ TEST_F(RegistroBotoesTest, FirstCodeIsOneAndIncludesInARowFollowEachOther) {
     }
 }
 
+TEST_F(RegistroBotoesTest, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
+    for (const Membro& m : membros()) {
+        SCOPED_TRACE(m.classe);
+        concede({m.menu + ".01"});
+        // Another workstation read the same largest code and commits its row the
+        // moment before this one writes.
+        executaDdl({QString("CREATE TRIGGER T_OUTRA_ESTACAO FOR %1 BEFORE INSERT AS BEGIN "
+                            "IF (NEW.%3 <> 'OUTRA' AND NOT EXISTS (SELECT 1 FROM %1 WHERE %3 = 'OUTRA')) "
+                            "THEN IN AUTONOMOUS TRANSACTION DO "
+                            "INSERT INTO %1 (%2, %3) VALUES (NEW.%2, 'OUTRA'); END")
+                        .arg(m.tabela, m.codigo, m.descricao)});
+        const Tela t = abreMembro(m);
+        clica(t.incluir);
+        typeText(t.descricao, "NOVA");
+        confirma(t.confirmar, "Confirma inclusão?"); // and no failure box
+        EXPECT_EQ(linhas(m), QStringList({"1=OUTRA", "2=NOVA"}));
+        const QString texto = textoLog(m, 1, 2, "NOVA");
+        EXPECT_EQ(log(), texto.isEmpty() ? QStringList() : QStringList{texto})
+            << "logged under the code stored";
+        executaDdl({"DROP TRIGGER T_OUTRA_ESTACAO"});
+        exec("DELETE FROM TBLOGUSUARIO");
+        w_.FbTrans.commitRetaining();
+        clica(t.sair);
+    }
+}
+
 TEST_F(RegistroBotoesTest, EachButtonChecksItsOwnOption) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);

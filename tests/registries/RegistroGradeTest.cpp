@@ -786,6 +786,30 @@ TEST_F(Grade, AKeyTakenMeanwhileFailsTheIncludeCleanly) {
     EXPECT_EQ(logs(), QStringList{});
 }
 
+TEST_F(Grade, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
+    for (const Membro& m : inteiros()) {
+        SCOPED_TRACE(m.classe);
+        semeia(m, {{1, "CENTRO"}});
+        // Another workstation read the same largest code and commits its row the moment
+        // before this one writes (its own transaction, committed at once).
+        comOutraConexao(QString("CREATE TRIGGER T_OUTRA_ESTACAO FOR %1 BEFORE INSERT AS BEGIN "
+                                "IF (NEW.%3 <> 'OUTRA' AND NOT EXISTS (SELECT 1 FROM %1 WHERE %3 = 'OUTRA')) "
+                                "THEN IN AUTONOMOUS TRANSACTION DO "
+                                "INSERT INTO %1 (%2, %3) VALUES (NEW.%2, 'OUTRA'); END")
+                            .arg(m.tabela, m.codigo, m.descricao));
+        RegistroGrade* t = abre(m);
+        inclui(t, m, "JARDIM");
+        msgs_.verifyAllShown(); // no failure box
+        EXPECT_FALSE(painelAberto(t));
+        EXPECT_EQ(linhas(m), (QStringList{"1 CENTRO", "2 OUTRA", "3 JARDIM"}));
+        if (m.marca) EXPECT_EQ(atual(t), "3") << "the brand shown is the one stored";
+        EXPECT_EQ(logs(), QStringList{"1 5 " + m.logInclui + "JARDIM"}) << "one log row, of the row stored";
+        comOutraConexao("DROP TRIGGER T_OUTRA_ESTACAO");
+        executa("DELETE FROM TBLOGUSUARIO");
+        w_.FbTrans.commitRetaining();
+    }
+}
+
 TEST_F(Grade, ARowOtherRowsNameIsNotDeleted) {
     const Membro& m = inteiros()[3];
     ASSERT_EQ(m.tabela, "TBTIPOCOB");

@@ -472,6 +472,31 @@ TEST_F(CadastroCliente, AFailureInTheMiddleOfTheWriteLeavesNothingWritten) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=1"), 2);
 }
 
+TEST_F(CadastroCliente, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
+    // Another workstation read the same largest code and commits its client the
+    // moment before this one writes.
+    w_->FbData.executeImmediate(
+        "CREATE TRIGGER T_OUTRA_ESTACAO FOR TBCLIENTE BEFORE INSERT AS BEGIN "
+        "IF (NEW.NOMECLI <> 'OUTRA' AND NOT EXISTS (SELECT 1 FROM TBCLIENTE WHERE NOMECLI = 'OUTRA')) "
+        "THEN IN AUTONOMOUS TRANSACTION DO INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (NEW.CODCLI, "
+        "'OUTRA'); "
+        "END");
+    preencheValido();
+    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    clica("BtConfirmar");
+    ASSERT_TRUE(msgs_.verifyAllShown()) << "no failure box";
+    EXPECT_EQ(tela_->modo(), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCLIENTE WHERE CODCLI = 1 AND NOMECLI = 'OUTRA'"), 1);
+    EXPECT_EQ(cliente(2)["NOMECLI"], QString::fromUtf8("CASA ARAÚJO LTDA"));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TBPROPCLI WHERE CODCLI = 2"), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI = 2"), 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM TBPROPCLI WHERE CODCLI = 1") +
+                  conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI = 1"),
+              0)
+        << "nothing of the first attempt stays";
+    EXPECT_EQ(logs(), QStringList({QString::fromUtf8("1 Incluiu o cliente: 2 - CASA ARAÚJO LTDA")}));
+}
+
 TEST_F(CadastroCliente, AClientWithTitlesIsNotDeleted) {
     preencheValido();
     msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));

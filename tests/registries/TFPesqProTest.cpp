@@ -26,7 +26,7 @@ protected:
         for (const auto& p : produtos) {
             Query q(kit_.tr(),
                     "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, REFPRO, ATIVO, CODGRUPO, CODMARCA, "
-                    "UNPRO, PRVENDA) VALUES (:R, :C, :D, :F, :A, 3, 9, 'PR', 10)");
+                    "UNPRO, PRVENDA) VALUES (:R, :C, :D, :F, :A, 3, 0, 'PR', 10)");
             q.setParam("R", QString(p[0]).toInt());
             q.setParam("C", QString(p[1]));
             q.setParam("D", QString(p[2]));

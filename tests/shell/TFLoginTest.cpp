@@ -85,6 +85,8 @@ protected:
         janela.FbData = Database::attach(install.mainPath());
         janela.Terminal = 7;
         outra = Database::attach(install.mainPath());
+        executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ATIVAALERTAMETA) VALUES (10, 'VENDEDORA', 1)");
+        executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ATIVAALERTAMETA) VALUES (20, 'OUTRO', 0)");
         executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) VALUES (1, 'ANA', :S, 10)",
                 {{"S", Secrets::hashPassword("segredo")}});
         // A row from an older installation: the plain password.
@@ -290,7 +292,7 @@ TEST_F(TFLoginTest, OverdueAlertsFollowTheUsersOptions) {
 TEST_F(TFLoginTest, SellerGoalAlert) {
     struct Caso {
         const char* nome;
-        bool linha;          // a TBVENDEDOR row for the user's seller
+        bool linha;          // the user has a seller (else none, and so no TBVENDEDOR row)
         int ativaAlertaMeta; // its ATIVAALERTAMETA
         int alertaMeta;      // the office's AlertaMeta
         bool timerAntes;
@@ -306,13 +308,11 @@ TEST_F(TFLoginTest, SellerGoalAlert) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        executa("DELETE FROM TBVENDEDOR");
-        // Another seller's row never counts.
-        executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ATIVAALERTAMETA) VALUES (20, 'OUTRO', 0)");
-        if (c.linha)
-            executa(
-                "INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ATIVAALERTAMETA) VALUES (10, 'VENDEDORA', :A)",
-                {{"A", c.ativaAlertaMeta}});
+        // Another seller's row (alert on) never counts. A user's seller always has
+        // its row (the key sees to it): without a seller there is none to read.
+        executa("UPDATE TBUSUARIO SET CODVEND = :V WHERE CODUSU = 1",
+                {{"V", c.linha ? QVariant(10) : QVariant()}});
+        executa("UPDATE TBVENDEDOR SET ATIVAALERTAMETA = :A WHERE CODVEND = 10", {{"A", c.ativaAlertaMeta}});
         janela.AlertaMeta = c.alertaMeta;
         janela.MetaVendAtiva = !c.metaVendAtiva; // what a previous user left
         if (c.timerAntes)
