@@ -163,6 +163,22 @@ TEST_F(TFCadTranspTest, EveryColumnRoundTripsThroughIncludeLookUpAlterAndDelete)
                                   "3|Excluiu o transportadora: 5 - TRANSPORTES RÁPIDO LTDA"}));
 }
 
+TEST_F(TFCadTranspTest, CancelAndExitAreNotLeavingARefusedCode) {
+    concedeTudo("01.06");
+    ASSERT_TRUE(abreTela());
+    clica(tela_->BtAlterar);
+    digita(tela_->EdCodigo, "99");
+    clica(tela_->BtCancelar); // no box scripted: none may come up
+    ASSERT_TRUE(msgs_.verifyAllShown());
+    EXPECT_TRUE(tela_->BtIncluir->isEnabled());
+    EXPECT_FALSE(tela_->EdCodigo->isEnabled());
+
+    clica(tela_->BtAlterar);
+    digita(tela_->EdCodigo, "99");
+    clica(tela_->BitBtn5);
+    EXPECT_TRUE(waitFor([&] { return tela_.isNull(); }));
+}
+
 TEST_F(TFCadTranspTest, FirstCarrierGetsCodeOne) {
     concede({"01.06.01"});
     ASSERT_TRUE(abreTela());
