@@ -270,6 +270,7 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     MemoObs = new QPlainTextEdit(abaObs);
     MemoObs->setObjectName(QStringLiteral("MemoObs"));
     MemoObs->installEventFilter(this);
+    ComportamentoForm::enterSaiDoMemo(MemoObs);
     lo->addWidget(MemoObs);
     lo->addWidget(new QLabel(u("Use CTRL + Enter para quebrar para próxima linha"), abaObs));
     PageControl->addTab(abaObs, u("&Observações   "));

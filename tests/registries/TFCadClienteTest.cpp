@@ -467,6 +467,22 @@ TEST_F(CadastroCliente, CancelAndExitAreNotLeavingARefusedCode) {
     EXPECT_TRUE(waitFor([&] { return tela_.isNull(); }));
 }
 
+TEST_F(CadastroCliente, CtrlEnterBreaksTheNotesLineAsTheHintSays) {
+    clica("BtIncluir");
+    achar<QTabWidget>("PageControl")->setCurrentIndex(4);
+    auto* memo = achar<QPlainTextEdit>("MemoObs");
+    memo->setFocus();
+    QTest::keyClicks(memo, "bom");
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(memo, "pagador");
+    EXPECT_EQ(memo->toPlainText(), "BOM\nPAGADOR");
+    EXPECT_EQ(nomeFoco(), "MemoObs");
+    // Enter alone moves on, as in every field.
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->toPlainText(), "BOM\nPAGADOR");
+    EXPECT_NE(nomeFoco(), "MemoObs");
+}
+
 TEST_F(CadastroCliente, AFailureInTheMiddleOfTheWriteLeavesNothingWritten) {
     w_->FbData.executeImmediate("CREATE EXCEPTION E_TESTE 'contato recusado'");
     w_->FbData.executeImmediate("CREATE TRIGGER TBCONTATO_FALHA FOR TBCONTATO BEFORE INSERT AS "
