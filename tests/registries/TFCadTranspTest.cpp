@@ -345,12 +345,7 @@ TEST_F(TFCadTranspTest, PickListsAreReadAgainWhenTheScreenIsActivated) {
         t.commit();
     }
     EXPECT_EQ(itens(tela_->CbBairro), QStringList({"CENTRO", "JARDIM"}));
-    auto* outraTela = new QWidget;
-    outraTela->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* outra = w_.areaFilhas()->addSubWindow(outraTela);
-    outra->show();
-    w_.areaFilhas()->setActiveSubWindow(outra);
-    w_.areaFilhas()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(tela_->parentWidget()));
+    voltaParaTela(tela_);
     EXPECT_EQ(itens(tela_->CbBairro), QStringList({"BOSQUE", "CENTRO", "JARDIM"}));
     EXPECT_EQ(tela_->CbBairro->currentText(), "JARDIM") << "the pick shown stays";
 }

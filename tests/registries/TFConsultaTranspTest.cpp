@@ -179,12 +179,7 @@ TEST_F(TFConsultaTranspTest, ACarrierDeletedMeanwhileLeavesTheResultOnActivation
         tela_->DBGrid1->model()->index(2, tela_->DBGrid1->currentIndex().column()));
     executaDdl({"DELETE FROM TBTRANSP WHERE CODTRANSP = 1"});
 
-    auto* outraTela = new QWidget;
-    outraTela->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* outra = w_.areaFilhas()->addSubWindow(outraTela);
-    outra->show();
-    w_.areaFilhas()->setActiveSubWindow(outra);
-    w_.areaFilhas()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(tela_->parentWidget()));
+    voltaParaTela(tela_);
     EXPECT_EQ(coluna("CODTRANSP"), QStringList({"4", "3"}));
     const int atual = tela_->DBGrid1->currentIndex().row();
     ASSERT_GE(atual, 0);
