@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/VigiaCampo.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -68,6 +69,8 @@ BotoesCadastro MontaBotoesCadastro(QWidget* tela, const QString& captionCancelar
     for (QPushButton* bt : {b.BtIncluir, b.BtAlterar, b.BtExcluir, b.BtConfirmar, b.BtCancelar, b.BtSair})
         b.linha->addWidget(bt);
     b.linha->addStretch();
+    VigiaCampo::marcaSaidaDaTela(b.BtCancelar);
+    VigiaCampo::marcaSaidaDaTela(b.BtSair);
     return b;
 }
 

@@ -136,6 +136,9 @@ RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent)
     BtCancelar = BotaoTela(corpo_, "BtCancelar", QStringLiteral("&Cancelar"), QStringLiteral("Cancelar"));
     BitBtn5 = BotaoTela(corpo_, "BitBtn5", QStringLiteral("&Sair"), QStringLiteral("Sair"));
 
+    VigiaCampo::marcaSaidaDaTela(BtCancelar);
+    VigiaCampo::marcaSaidaDaTela(BitBtn5);
+
     auto* coluna = new QVBoxLayout;
     for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir, BtConfirmar, BtCancelar, BitBtn5})
         coluna->addWidget(b);

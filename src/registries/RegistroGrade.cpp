@@ -13,6 +13,7 @@
 #include "ui/ErrorHandler.h"
 #include "ui/Maiusculas.h"
 #include "ui/PrincipalBase.h"
+#include "ui/VigiaCampo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -183,6 +184,7 @@ void RegistroGrade::montaTela() {
     cxButton3 = BotaoTela(Panel1, "cxButton3", QStringLiteral("&Excluir"));
     cxButton4 = BotaoTela(Panel1, "cxButton4", QStringLiteral("I&mprimir"));
     cxButton5 = BotaoTela(Panel1, "cxButton5", QStringLiteral("&Sair"));
+    VigiaCampo::marcaSaidaDaTela(cxButton5);
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {cxButton1, cxButton2, cxButton3, cxButton4, cxButton5})
         botoes->addWidget(b);
@@ -256,6 +258,7 @@ QWidget* RegistroGrade::montaPainel() {
 
     cxButton7 = BotaoTela(Panel2, "cxButton7", QStringLiteral("&Confirmar"));
     cxButton8 = BotaoTela(Panel2, "cxButton8", QStringLiteral("Cancela&r"));
+    VigiaCampo::marcaSaidaDaTela(cxButton8);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(cxButton7);

@@ -86,6 +86,8 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     BtSair = botao(QStringLiteral("cxButton7"), QStringLiteral("&Sair"));
     lBotoes->addStretch();
     principal->addLayout(lBotoes);
+    VigiaCampo::marcaSaidaDaTela(BtCancelar);
+    VigiaCampo::marcaSaidaDaTela(BtSair);
     // The sheet is printed with the orders; until then the button says so.
     BtFichaCli->setToolTip(u("A ficha do cliente ainda não está disponível nesta versão."));
 
@@ -268,6 +270,7 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     MemoObs = new QPlainTextEdit(abaObs);
     MemoObs->setObjectName(QStringLiteral("MemoObs"));
     MemoObs->installEventFilter(this);
+    ComportamentoForm::enterSaiDoMemo(MemoObs);
     lo->addWidget(MemoObs);
     lo->addWidget(new QLabel(u("Use CTRL + Enter para quebrar para próxima linha"), abaObs));
     PageControl->addTab(abaObs, u("&Observações   "));

@@ -242,7 +242,7 @@ void TFCadRepresentadas::montaTela() {
     vo->addWidget(new QLabel("Use Ctrl + Enter para ir para a próxima linha. ", obs));
     MObs = new QPlainTextEdit(obs);
     MObs->setObjectName("MObs");
-    MObs->installEventFilter(this);
+    ComportamentoForm::enterSaiDoMemo(MObs);
     vo->addWidget(MObs);
     abas_->addTab(obs, "Obser&vações");
 
@@ -410,14 +410,6 @@ bool TFCadRepresentadas::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (evento->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, evento);
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (objeto == MObs && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
-        // Enter leaves the notes like any field; Ctrl+Enter breaks the line.
-        if (tecla->modifiers() & Qt::ControlModifier)
-            MObs->insertPlainText("\n");
-        else
-            focusNextChild();
-        return true;
-    }
     const bool planosGrid = objeto == GridPlanos, gruposGrid = objeto == GridGrupos;
     if ((planosGrid || gruposGrid) && tecla->modifiers() == Qt::NoModifier) {
         QPushButton* alvo = nullptr;

@@ -230,7 +230,7 @@ void TFCadVendedores::montaTela() {
     auto* vo = new QVBoxLayout(abaObs);
     EdObsVend = new QPlainTextEdit(abaObs);
     EdObsVend->setObjectName("EdObsVend");
-    EdObsVend->installEventFilter(this);
+    ComportamentoForm::enterSaiDoMemo(EdObsVend);
     vo->addWidget(EdObsVend);
     vo->addWidget(new QLabel("Use CTRL + Enter para quebrar para próxima linha", abaObs));
     abas_->addTab(abaObs, "Observações  ");
@@ -322,14 +322,6 @@ bool TFCadVendedores::eventFilter(QObject* objeto, QEvent* evento) {
     }
     if (evento->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, evento);
     auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (objeto == EdObsVend && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
-        // Enter leaves the notes like any field; Ctrl+Enter breaks the line.
-        if (tecla->modifiers() & Qt::ControlModifier)
-            EdObsVend->insertPlainText("\n");
-        else
-            focusNextChild();
-        return true;
-    }
     if (tecla->modifiers() != Qt::NoModifier) return QWidget::eventFilter(objeto, evento);
     QPushButton* alvo = nullptr;
     if (objeto == GridComissao || objeto == GridGrupo) {

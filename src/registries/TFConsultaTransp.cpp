@@ -21,9 +21,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -122,6 +125,8 @@ TFConsultaTransp::TFConsultaTransp(QWidget* parent)
     setTabOrder(EdConteudo, CbConsultaPor);
     setTabOrder(CbConsultaPor, DBGrid1);
     setTabOrder(DBGrid1, BtSair);
+    // The focus given to the window goes to the text sought.
+    setFocusProxy(EdConteudo);
 
     connect(EdConteudo, &QLineEdit::textChanged, this, [this] { FechaConsulta(); });
     connect(CbConsultaPor, &QComboBox::currentIndexChanged, this, [this] { FechaConsulta(); });
@@ -156,6 +161,34 @@ void TFConsultaTransp::FechaConsulta() {
 }
 
 void TFConsultaTransp::Consulta() {
+    abreConsulta();
+    if (dados_->rowCount() > 0) {
+        DBGrid1->setCurrentIndex(DBGrid1->model()->index(0, dados_->columnOf(QStringLiteral("CODTRANSP"))));
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Messages::information(this,
+                          QStringLiteral("Não há transportadoras cadastradas com o conteúdo descrito."));
+    EdConteudo->selectAll();
+    EdConteudo->setFocus(Qt::OtherFocusReason);
+    FPrincipal->FbTrans.commitRetaining();
+}
+
+void TFConsultaTransp::atualizaConsulta() {
+    if (!qry_) return;
+    const QModelIndex atual = DBGrid1->currentIndex();
+    const QString codigo =
+        atual.isValid() ? Field(dados_->value(atual.row(), QStringLiteral("CODTRANSP"))).asText() : QString();
+    const int coluna = atual.isValid() ? atual.column() : dados_->columnOf(QStringLiteral("CODTRANSP"));
+    abreConsulta();
+    if (dados_->rowCount() == 0) return;
+    int linha = 0;
+    for (int i = 0; i < dados_->rowCount(); ++i)
+        if (Field(dados_->value(i, QStringLiteral("CODTRANSP"))).asText() == codigo) linha = i;
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(linha, coluna));
+}
+
+void TFConsultaTransp::abreConsulta() {
     if (!FPrincipal) throw std::logic_error("TFConsultaTransp: no main window");
     Transaction& tr = FPrincipal->FbTrans;
     tr.ensureStarted();
@@ -186,16 +219,6 @@ void TFConsultaTransp::Consulta() {
         const int coluna = dados_->columnOf(QString::fromLatin1(kColunas[i].campo));
         if (coluna >= 0) cabecalho->moveSection(cabecalho->visualIndex(coluna), i);
     }
-    if (dados_->rowCount() > 0) {
-        DBGrid1->setCurrentIndex(DBGrid1->model()->index(0, dados_->columnOf(QStringLiteral("CODTRANSP"))));
-        DBGrid1->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    Messages::information(this,
-                          QStringLiteral("Não há transportadoras cadastradas com o conteúdo descrito."));
-    EdConteudo->selectAll();
-    EdConteudo->setFocus(Qt::OtherFocusReason);
-    tr.commitRetaining();
 }
 
 void TFConsultaTransp::AlteraCadastro() {
@@ -211,6 +234,21 @@ void TFConsultaTransp::AlteraCadastro() {
     if (!cadastro) return;
     cadastro->EdCodigo->setText(codigo);
     cadastro->EdCodigoExit();
+}
+
+void TFConsultaTransp::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    if (evento->spontaneous()) return;
+    EdConteudo->clear();
+    EdConteudo->setFocus(Qt::OtherFocusReason);
+    auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!moldura || vigiaAtivacao_) return;
+    vigiaAtivacao_ = true;
+    if (QMdiArea* area = moldura->mdiArea())
+        connect(area, &QMdiArea::subWindowActivated, this, [this, moldura](QMdiSubWindow* ativa) {
+            if (ativa != moldura) return;
+            ErrorHandler::run([this] { atualizaConsulta(); }, this);
+        });
 }
 
 bool TFConsultaTransp::eventFilter(QObject* objeto, QEvent* evento) {

@@ -40,11 +40,20 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Shown: an empty text with the focus, ready to be typed into.
+    void showEvent(QShowEvent* evento) override;
 
 private:
+    // Runs the search of the text and kind into the grid.
+    void abreConsulta();
+    // Activated again with a result open: the rows are read again (a carrier may
+    // have been altered or deleted meanwhile), the cursor kept on its carrier.
+    void atualizaConsulta();
+
     std::unique_ptr<Query> qry_;
     std::unique_ptr<RowsModel> dados_;
     bool fechando_ = false;
+    bool vigiaAtivacao_ = false;
 };
 
 } // namespace velmora

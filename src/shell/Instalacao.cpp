@@ -13,6 +13,7 @@
 #include <QFile>
 #include <exception>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 namespace velmora {
@@ -81,6 +82,20 @@ QString textoRetomada(const QString& banco, const SchemaResume& r) {
         .arg(r.statementsDone);
 }
 
+// The version notes of both editions, as shipped, where the notes dialog reads
+// them. Notes already there (put by the updater) are newer and stay.
+void colocaNotasVersao() {
+    for (const char* nome : {"LogAlt.Txt", "LogAltMobile.Txt"}) {
+        const QString destino = InstallRoot::file(QString::fromLatin1(nome));
+        if (QFile::exists(destino)) continue;
+        if (!QFile::copy(QStringLiteral(":/notas/") + QString::fromLatin1(nome), destino))
+            throw std::runtime_error(
+                QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(destino).toStdString());
+        // A copy out of the program's resources is read-only; the updater replaces it.
+        QFile::setPermissions(destino, QFile::permissions(destino) | QFileDevice::WriteOwner);
+    }
+}
+
 } // namespace
 
 bool Instalacao::prepara(const QString& root) {
@@ -120,6 +135,7 @@ bool Instalacao::prepara(const QString& root) {
     if (local.joinable()) local.join();
     if (falhaMain) std::rethrow_exception(falhaMain);
     if (falhaLocal) std::rethrow_exception(falhaLocal);
+    colocaNotasVersao();
     const bool criou = criaMain || criaLocal;
     if (criou && !QFile::exists(InstallRoot::connectCfg()))
         ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());

@@ -7,7 +7,7 @@ namespace velmora {
 class Database;
 
 // Makes the install root ready for the office program: the private Firebird
-// config, the data folder, and on first start the embedded main and local
+// config, the data folder, the version notes when missing, and on first start the embedded main and local
 // databases built by the schema runner with the demo installation's data; and, when
 // the main window connects, existing ones brought up to date. Throws on failure with a message
 // the program can show.

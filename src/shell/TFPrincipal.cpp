@@ -160,7 +160,30 @@ void TFPrincipal::abreTela(const BotaoRibbon& b) {
     abreFilha(tela);
 }
 
+namespace {
+
+// The viewer as the setting names it: a path, or a program found on the PATH.
+bool danfeInstalado(const QString& programa) {
+    const QFileInfo info(programa);
+    if (info.isAbsolute()) return info.isFile() && info.isExecutable();
+    return !QStandardPaths::findExecutable(programa).isEmpty();
+}
+
+void avisaDanfeAusente(QWidget* pai, const QString& programa) {
+    Messages::information(pai, QStringLiteral("O visualizador de NFe não está instalado (\"%1\" não foi "
+                                              "encontrado).\rInforme o programa em DanfeView/Programa no "
+                                              "arquivo Velmora.ini.")
+                                   .arg(programa));
+}
+
+} // namespace
+
 void TFPrincipal::danfeView() {
+    // Said before a file is chosen for nothing.
+    if (const QString programa = programaDanfe(); !danfeInstalado(programa)) {
+        avisaDanfeAusente(this, programa);
+        return;
+    }
     const QString arquivo =
         QFileDialog::getOpenFileName(this, QStringLiteral("Selecione a NFE"), QString(),
                                      QStringLiteral("Arquivos XML (*.XML *.xml);;Todos os Arquivos (*)"));
@@ -169,6 +192,11 @@ void TFPrincipal::danfeView() {
 }
 
 bool TFPrincipal::abreDanfe(const QString& arquivo) {
+    const QString programa = programaDanfe();
+    if (!danfeInstalado(programa)) {
+        avisaDanfeAusente(this, programa);
+        return false;
+    }
     // A private folder of this user, and a fresh name for every copy: nobody else
     // can swap the file the viewer opens.
     const QString pasta = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
@@ -188,7 +216,11 @@ bool TFPrincipal::abreDanfe(const QString& arquivo) {
         Messages::error(this, QStringLiteral("Erro ao processar arquivo da NFe!"));
         return false;
     }
-    QProcess::startDetached(programaDanfe(), {destino});
+    if (!QProcess::startDetached(programa, {destino})) {
+        QFile::remove(destino);
+        avisaDanfeAusente(this, programa);
+        return false;
+    }
     return true;
 }
 

@@ -45,8 +45,8 @@ public:
     void pedeLogin();
 
     // The invoice viewer: copies the chosen file to a fresh private name and starts
-    // the viewer program on the copy. False (with the error shown) when the file
-    // cannot be copied.
+    // the viewer program on the copy. False (with the box shown) when the viewer is
+    // not installed or the file cannot be copied.
     bool abreDanfe(const QString& arquivo);
     // The viewer program: setting DanfeView/Programa of Velmora.ini in the install
     // root, else DANFEView there.

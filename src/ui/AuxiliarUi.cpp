@@ -11,32 +11,56 @@
 
 namespace velmora {
 
-void HabilitaEdits(QWidget* form, bool liga) {
-    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
-        // The line edit inside a combo box or spin box belongs to that control.
-        if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
-            continue;
-        e->setEnabled(liga);
+namespace {
+
+// The form's own controls: a dialog the form keeps as its child (a search it
+// reopens) is a window of its own, with fields the form must not touch.
+template <class T> QList<T*> CamposDoForm(QWidget* form) {
+    QList<T*> campos;
+    for (T* c : form->findChildren<T*>()) {
+        bool proprio = true;
+        for (QWidget* p = c; p && p != form; p = p->parentWidget())
+            if (p->isWindow()) {
+                proprio = false;
+                break;
+            }
+        if (proprio) campos << c;
     }
+    return campos;
+}
+
+// The line edits of the form, not those inside a combo box or spin box (they
+// belong to that control).
+QList<QLineEdit*> EditsDoForm(QWidget* form) {
+    QList<QLineEdit*> edits;
+    for (QLineEdit* e : CamposDoForm<QLineEdit>(form))
+        if (!qobject_cast<QComboBox*>(e->parentWidget()) &&
+            !qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            edits << e;
+    return edits;
+}
+
+} // namespace
+
+void HabilitaEdits(QWidget* form, bool liga) {
+    for (QLineEdit* e : EditsDoForm(form))
+        e->setEnabled(liga);
 }
 
 void LimpaCampos(QWidget* form) {
-    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
-        if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
-            continue;
+    for (QLineEdit* e : EditsDoForm(form))
         e->clear();
-    }
-    for (QTextEdit* e : form->findChildren<QTextEdit*>())
+    for (QTextEdit* e : CamposDoForm<QTextEdit>(form))
         e->clear();
-    for (QPlainTextEdit* e : form->findChildren<QPlainTextEdit*>())
+    for (QPlainTextEdit* e : CamposDoForm<QPlainTextEdit>(form))
         e->clear();
-    for (QComboBox* c : form->findChildren<QComboBox*>()) {
+    for (QComboBox* c : CamposDoForm<QComboBox>(form)) {
         c->setCurrentIndex(-1);
         if (c->isEditable()) c->clearEditText();
     }
-    for (QDoubleSpinBox* s : form->findChildren<QDoubleSpinBox*>())
+    for (QDoubleSpinBox* s : CamposDoForm<QDoubleSpinBox>(form))
         s->setValue(0);
-    for (QSpinBox* s : form->findChildren<QSpinBox*>())
+    for (QSpinBox* s : CamposDoForm<QSpinBox>(form))
         s->setValue(0);
 }
 

@@ -11,8 +11,8 @@ namespace velmora {
 void HabilitaEdits(QWidget* form, bool liga);
 
 // Clears every edit control of the screen: line, masked and memo edits and combo
-// boxes are emptied; numeric and currency edits are set to 0. Other controls are
-// not touched.
+// boxes are emptied; numeric and currency edits are set to 0. Other controls, and
+// the controls of dialogs the screen keeps as its children, are not touched.
 void LimpaCampos(QWidget* form);
 
 // Closes a screen: inside the MDI area its frame, which frees both; a screen of its

@@ -9,10 +9,13 @@ namespace velmora {
 // The keyboard every screen shares: Enter moves to the next control, buttons
 // included (the key is consumed, so it never presses a button: Space does), and is
 // left alone in multi-line editors and grids where it has a meaning of its own.
+// Ctrl+Enter in a multi-line editor breaks the line.
 class ComportamentoForm : public QObject {
 public:
     // Installs the behaviour on the screen; it lives as the screen's child.
     static void instala(QWidget* form);
+    // A notes memo where Enter moves on like in any field (Ctrl+Enter breaks its lines).
+    static void enterSaiDoMemo(QWidget* memo);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

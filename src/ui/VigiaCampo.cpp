@@ -35,6 +35,8 @@ bool teclaLivre(int key) {
     }
 }
 
+constexpr const char* kSaidaDaTela = "velmoraSaidaDaTela";
+
 bool soAlgarismos(const QString& texto) {
     for (QChar c : texto)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
@@ -51,7 +53,12 @@ VigiaCampo::VigiaCampo(QWidget* campo, Acoes acoes, QWidget* dono)
 bool VigiaCampo::saiuParaOutroControle(QWidget* campo) {
     // The new focus is already set when the old control hears of it.
     QWidget* novo = QApplication::focusWidget();
-    return novo && novo != campo && janelaDe(novo) == janelaDe(campo);
+    return novo && novo != campo && janelaDe(novo) == janelaDe(campo) &&
+           !novo->property(kSaidaDaTela).toBool();
+}
+
+void VigiaCampo::marcaSaidaDaTela(QWidget* botao) {
+    botao->setProperty(kSaidaDaTela, true);
 }
 
 bool VigiaCampo::eventFilter(QObject* objeto, QEvent* evento) {

@@ -30,8 +30,13 @@ public:
     void setSoDigitos(bool so) { soDigitos_ = so; }
     bool soDigitos() const { return soDigitos_; }
 
-    // The new focus is on another control of the campo's screen.
+    // The new focus is on another control of the campo's screen (a button marked
+    // by marcaSaidaDaTela does not count).
     static bool saiuParaOutroControle(QWidget* campo);
+    // A screen's own Cancel or Exit: pressing it drops what was typed, so a code
+    // left for it is not looked up (a refused code would keep the button from
+    // ever being pressed).
+    static void marcaSaidaDaTela(QWidget* botao);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -113,6 +115,15 @@ protected:
     void reativa() {
         QApplication::setActiveWindow(&w_);
         ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &w_; }));
+    }
+    // The user goes to another child window and back to the screen.
+    void voltaParaTela(QWidget* tela) {
+        auto* outraTela = new QWidget;
+        outraTela->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* outra = w_.areaFilhas()->addSubWindow(outraTela);
+        outra->show();
+        w_.areaFilhas()->setActiveSubWindow(outra);
+        w_.areaFilhas()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(tela->parentWidget()));
     }
 
     TempInstall install_{TempInstall::Main};

@@ -418,6 +418,26 @@ TEST_F(RegistroBotoesTest, LookUpAndConfirmationMessages) {
     }
 }
 
+TEST_F(RegistroBotoesTest, CancelAndExitAreNotLeavingARefusedCode) {
+    for (const Membro& m : membros()) {
+        SCOPED_TRACE(m.classe);
+        concedeTudo(m.menu);
+        const Tela t = abreMembro(m);
+
+        // No box is scripted: pressing the button must not look the code up.
+        clica(t.alterar);
+        digita(t.codigo, "99");
+        clica(t.cancelar);
+        ASSERT_TRUE(msgs_.verifyAllShown());
+        emNavegacao(t);
+
+        clica(t.alterar);
+        digita(t.codigo, "99");
+        clica(t.sair);
+        EXPECT_TRUE(waitFor([&] { return t.w.isNull(); }));
+    }
+}
+
 TEST_F(RegistroBotoesTest, AnsweringNoKeepsWhatWasTyped) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);

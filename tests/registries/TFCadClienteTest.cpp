@@ -448,6 +448,41 @@ TEST_F(CadastroCliente, BadInputInCodeAndNumberFields) {
     EXPECT_EQ(fone->text(), "(85)3222-1100");
 }
 
+TEST_F(CadastroCliente, CancelAndExitAreNotLeavingARefusedCode) {
+    // Pressed with the mouse, as a user does: the press takes the focus.
+    const auto pressiona = [&](const QString& nome) { QTest::mouseClick(bt(nome), Qt::LeftButton); };
+    QLineEdit* codigo = ed("EdCodigo");
+    clica("BtAlterar");
+    codigo->setFocus();
+    QTest::keyClicks(codigo, "99");
+    pressiona("BtCancelar"); // no box scripted: none may come up
+    ASSERT_TRUE(msgs_.verifyAllShown());
+    EXPECT_TRUE(bt("BtIncluir")->isEnabled());
+    EXPECT_FALSE(bt("BtCancelar")->isEnabled());
+
+    clica("BtAlterar");
+    codigo->setFocus();
+    QTest::keyClicks(codigo, "99");
+    pressiona("cxButton7");
+    EXPECT_TRUE(waitFor([&] { return tela_.isNull(); }));
+}
+
+TEST_F(CadastroCliente, CtrlEnterBreaksTheNotesLineAsTheHintSays) {
+    clica("BtIncluir");
+    achar<QTabWidget>("PageControl")->setCurrentIndex(4);
+    auto* memo = achar<QPlainTextEdit>("MemoObs");
+    memo->setFocus();
+    QTest::keyClicks(memo, "bom");
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(memo, "pagador");
+    EXPECT_EQ(memo->toPlainText(), "BOM\nPAGADOR");
+    EXPECT_EQ(nomeFoco(), "MemoObs");
+    // Enter alone moves on, as in every field.
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->toPlainText(), "BOM\nPAGADOR");
+    EXPECT_NE(nomeFoco(), "MemoObs");
+}
+
 TEST_F(CadastroCliente, AFailureInTheMiddleOfTheWriteLeavesNothingWritten) {
     w_->FbData.executeImmediate("CREATE EXCEPTION E_TESTE 'contato recusado'");
     w_->FbData.executeImmediate("CREATE TRIGGER TBCONTATO_FALHA FOR TBCONTATO BEFORE INSERT AS "

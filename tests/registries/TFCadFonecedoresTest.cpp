@@ -263,10 +263,15 @@ TEST_F(TFCadFonecedoresTest, ChecksBringTheFirstPageForward) {
     ASSERT_TRUE(msgs_.verifyAllShown());
     digita(tela_->EdCodigo, "1x");
     EXPECT_EQ(tela_->EdCodigo->text(), "1");
-    // Leaving the code for the button looks it up.
+    // Leaving the code for another field looks it up; pressing Cancel drops it
+    // without a look-up.
     msgs_.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+    ed("EdRazao")->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(msgs_.verifyAllShown());
+    EXPECT_TRUE(tela_->EdCodigo->hasFocus());
     clica(tela_->BtCancelar);
     ASSERT_TRUE(msgs_.verifyAllShown());
+    EXPECT_TRUE(tela_->BtIncluir->isEnabled());
 
     const QString recusa = "Usuário não habilitado para esta operação.";
     exec("DELETE FROM TBOPUSU");

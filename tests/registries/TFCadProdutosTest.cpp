@@ -233,6 +233,24 @@ TEST_F(TFCadProdutosTest, AlterKeepsThePickedManufacturerAndRewritesTheGrid) {
                  "TPACAO=2|OBSACAO=Alterou o produto: 77 - SAPATILHA NOVA, da rep.: PICCADILLY");
 }
 
+TEST_F(TFCadProdutosTest, TheInquiryKeepsItsOwnChoicesWhenTheScreenIsCleared) {
+    inclui("BEIRA RIO", "77", "BOTA", {"PRETO"});
+    clica(w(), "BtAlterar");
+    escolhePelaConsulta("BEIRA RIO", "77");
+    clica(w(), "BtCancelar");
+    clica(w(), "BtAlterar");
+    QString situacao, ordem;
+    aoAbrirModal<TFConsultaProRep>([&](TFConsultaProRep& dlg) {
+        situacao = dlg.findChild<QComboBox*>("CbSituacao")->currentText();
+        ordem = dlg.findChild<QComboBox*>("CbOrdem")->currentText();
+        QTest::mouseClick(dlg.findChild<QPushButton*>("BtCancelar"), Qt::LeftButton);
+    });
+    ed("EdCodigo")->setFocus();
+    QTest::keyClick(ed("EdCodigo"), Qt::Key_F11);
+    EXPECT_TEXTO(situacao, "Todos");
+    EXPECT_TEXTO(ordem, "Descrição");
+}
+
 TEST_F(TFCadProdutosTest, AProductSavedUnchangedKeepsTheValuesAnImportStored) {
     // Four decimals and a broken packing quantity, which the fields do not show.
     kit_.sql(

@@ -163,6 +163,22 @@ TEST_F(TFCadTranspTest, EveryColumnRoundTripsThroughIncludeLookUpAlterAndDelete)
                                   "3|Excluiu o transportadora: 5 - TRANSPORTES RÁPIDO LTDA"}));
 }
 
+TEST_F(TFCadTranspTest, CancelAndExitAreNotLeavingARefusedCode) {
+    concedeTudo("01.06");
+    ASSERT_TRUE(abreTela());
+    clica(tela_->BtAlterar);
+    digita(tela_->EdCodigo, "99");
+    clica(tela_->BtCancelar); // no box scripted: none may come up
+    ASSERT_TRUE(msgs_.verifyAllShown());
+    EXPECT_TRUE(tela_->BtIncluir->isEnabled());
+    EXPECT_FALSE(tela_->EdCodigo->isEnabled());
+
+    clica(tela_->BtAlterar);
+    digita(tela_->EdCodigo, "99");
+    clica(tela_->BitBtn5);
+    EXPECT_TRUE(waitFor([&] { return tela_.isNull(); }));
+}
+
 TEST_F(TFCadTranspTest, FirstCarrierGetsCodeOne) {
     concede({"01.06.01"});
     ASSERT_TRUE(abreTela());
@@ -329,12 +345,7 @@ TEST_F(TFCadTranspTest, PickListsAreReadAgainWhenTheScreenIsActivated) {
         t.commit();
     }
     EXPECT_EQ(itens(tela_->CbBairro), QStringList({"CENTRO", "JARDIM"}));
-    auto* outraTela = new QWidget;
-    outraTela->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* outra = w_.areaFilhas()->addSubWindow(outraTela);
-    outra->show();
-    w_.areaFilhas()->setActiveSubWindow(outra);
-    w_.areaFilhas()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(tela_->parentWidget()));
+    voltaParaTela(tela_);
     EXPECT_EQ(itens(tela_->CbBairro), QStringList({"BOSQUE", "CENTRO", "JARDIM"}));
     EXPECT_EQ(tela_->CbBairro->currentText(), "JARDIM") << "the pick shown stays";
 }

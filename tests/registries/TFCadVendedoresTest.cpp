@@ -162,6 +162,20 @@ TEST_F(TFCadVendedoresTest, IncludeWritesTheSellerWithFactorsGroupsAndGoals) {
     EXPECT_EQ(kit_.linhas(kFatores).size(), 2);
 }
 
+TEST_F(TFCadVendedoresTest, NotesBreakLinesWithCtrlEnterAndEnterMovesOn) {
+    clica(w(), "BtIncluir");
+    aba(4);
+    auto* obs = campo<QPlainTextEdit>("EdObsVend");
+    obs->setFocus();
+    ASSERT_TRUE(waitFor([&] { return obs->hasFocus(); }));
+    typeText(obs, "um");
+    QTest::keyClick(obs, Qt::Key_Return, Qt::ControlModifier);
+    typeText(obs, "dois");
+    QTest::keyClick(obs, Qt::Key_Return);
+    EXPECT_FALSE(obs->hasFocus());
+    EXPECT_TEXTO(obs->toPlainText(), "um\ndois");
+}
+
 TEST_F(TFCadVendedoresTest, FactorAndGoalMessages) {
     clica(w(), "BtIncluir");
     fator("", 1, true, "Representada deve ser informada.");

@@ -164,6 +164,30 @@ TEST_F(TFConsultaTranspTest, F2WithoutTheAlterOptionShowsTheCarrierReadOnly) {
     QTest::keyClick(tela_->EdConteudo, Qt::Key_F2);
 }
 
+TEST_F(TFConsultaTranspTest, OpensEmptyWithTheFocusInTheText) {
+    EXPECT_TRUE(waitFor([&] { return tela_->EdConteudo->hasFocus(); }));
+    EXPECT_EQ(tela_->EdConteudo->text(), "");
+    // What is typed at once lands in the text.
+    typeText(QApplication::focusWidget(), "RODO");
+    EXPECT_EQ(tela_->EdConteudo->text(), "RODO");
+}
+
+TEST_F(TFConsultaTranspTest, ACarrierDeletedMeanwhileLeavesTheResultOnActivation) {
+    consulta("TRANS", 0);
+    ASSERT_EQ(coluna("CODTRANSP"), QStringList({"4", "1", "3"}));
+    tela_->DBGrid1->setCurrentIndex(
+        tela_->DBGrid1->model()->index(2, tela_->DBGrid1->currentIndex().column()));
+    executaDdl({"DELETE FROM TBTRANSP WHERE CODTRANSP = 1"});
+
+    voltaParaTela(tela_);
+    EXPECT_EQ(coluna("CODTRANSP"), QStringList({"4", "3"}));
+    const int atual = tela_->DBGrid1->currentIndex().row();
+    ASSERT_GE(atual, 0);
+    EXPECT_EQ(Field(tela_->resultado()->value(atual, "CODTRANSP")).asText(), "3")
+        << "the carrier under the cursor stays there";
+    EXPECT_EQ(tela_->EdConteudo->text(), "TRANS");
+}
+
 TEST_F(TFConsultaTranspTest, EscCloses) {
     tela_->EdConteudo->setFocus();
     QTest::keyClick(tela_->EdConteudo, Qt::Key_Escape);

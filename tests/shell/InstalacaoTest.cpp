@@ -1,5 +1,6 @@
 #include "shell/Instalacao.h"
 #include "core/ConnectCfg.h"
+#include "core/Cp1252.h"
 #include "core/FirebirdEnv.h"
 #include "core/InstallRoot.h"
 #include "core/Secrets.h"
@@ -7,10 +8,14 @@
 #include "db/Query.h"
 #include "db/SchemaRunner.h"
 #include "db/Transaction.h"
+#include "shell/TFAltVersao.h"
+#include "support/FakeMessages.h"
 #include "support/TestKit.h"
+#include "ui/PrincipalBase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -57,6 +62,40 @@ TEST(Instalacao, FirstStartCreatesTheDemoDatabasesOnlyOnce) {
     EXPECT_EQ(ConfigMain::load(tr).CODPEDIDO, 17);
     tr.commit();
     main.detach();
+    InstallRoot::setPath(QString());
+    ensureFirebirdEnv();
+    QDir(FirebirdEnv::lockDir(root.path())).removeRecursively();
+}
+
+TEST(Instalacao, AStartPutsTheVersionNotesInPlaceAndKeepsNewerOnes) {
+    ensureFirebirdEnv();
+    QTemporaryDir root(QDir::tempPath() + "/velmora-inst-XXXXXX");
+    ASSERT_TRUE(Instalacao::prepara(root.path()));
+    {
+        // The notes dialog of a fresh install shows the shipped notes, no error.
+        PrincipalBase principal(0);
+        FakeMessages caixas;
+        TFAltVersao notas;
+        notas.show();
+        EXPECT_TRUE(notas.isVisible());
+        EXPECT_TRUE(notas.MemoAlteracoes->toPlainText().contains("Versão 3.0"));
+        notas.close();
+    }
+    QFile mobile(root.path() + "/LogAltMobile.Txt");
+    ASSERT_TRUE(mobile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(Cp1252::decode(mobile.readAll()).contains("alterações da versão\r\n"))
+        << "cp1252 with CR LF, as the updater ships them";
+    mobile.close();
+
+    // Notes the updater put there later are newer: the next start keeps them.
+    const QString escritorio = root.path() + "/LogAlt.Txt";
+    ASSERT_TRUE(QFile::remove(escritorio)) << "the shipped copy can be replaced";
+    Cp1252::writeLines(escritorio, {"3.1 - nota nova"});
+    EXPECT_FALSE(Instalacao::prepara(root.path()));
+    QFile nova(escritorio);
+    ASSERT_TRUE(nova.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Cp1252::decode(nova.readAll()), "3.1 - nota nova\r\n");
+
     InstallRoot::setPath(QString());
     ensureFirebirdEnv();
     QDir(FirebirdEnv::lockDir(root.path())).removeRecursively();

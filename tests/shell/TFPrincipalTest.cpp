@@ -5,11 +5,11 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "registries/ListaProdutos.h"
+#include "registries/RegistraTelas.h"
 #include "registries/TFCadMarca.h"
 #include "registries/TFCadRegiao.h"
 #include "registries/TFPesCliGen.h"
 #include "registries/TFPesqPro.h"
-#include "registries/RegistraTelas.h"
 #include "shell/ProgramaVelmora.h"
 #include "support/FakeMessages.h"
 #include "support/TestKit.h"
@@ -235,6 +235,49 @@ TEST_F(TFPrincipalTest, DanfeViewStartsTheViewerOnAPrivateCopy) {
     FakeMessages msgs;
     msgs.expect(MessageKind::Error, "Erro ao processar arquivo da NFe!");
     EXPECT_FALSE(w_->abreDanfe(install_.root() + "/nao-existe.xml"));
+}
+
+TEST_F(TFPrincipalTest, DanfeViewWithoutTheViewerSaysSoAndWhereToNameIt) {
+    w_->show();
+    concede("06.01.07");
+    const QString padrao = InstallRoot::file("DANFEView");
+    const QString aviso = "O visualizador de NFe não está instalado (\"%1\" não foi encontrado).\r"
+                          "Informe o programa em DanfeView/Programa no arquivo Velmora.ini.";
+    // A file dialog coming up instead is closed, so that the test fails rather than waits.
+    bool dialogo = false;
+    QTimer fecha;
+    fecha.setInterval(20);
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            dialogo = true;
+            m->close();
+        }
+    });
+    fecha.start();
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, aviso.arg(padrao));
+        w_->botao("Utilitários", "Funcional", "Danfe View")->click();
+        EXPECT_TRUE(msgs.verifyAllShown());
+        EXPECT_FALSE(dialogo) << "no file is chosen for a viewer that is not there";
+    }
+
+    const QString nota = install_.root() + "/nota.xml";
+    {
+        QFile f(nota);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<NFe/>");
+    }
+    for (const QString& programa :
+         {install_.root() + "/sem-visualizador", QString("visualizador-que-nao-ha")}) {
+        SCOPED_TRACE(programa.toStdString());
+        QSettings(InstallRoot::file("Velmora.ini"), QSettings::IniFormat)
+            .setValue("DanfeView/Programa", programa);
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Information, aviso.arg(programa));
+        EXPECT_FALSE(w_->abreDanfe(nota));
+        EXPECT_TRUE(msgs.verifyAllShown());
+    }
 }
 
 TEST(ProgramaVelmora, RefusesASecondCopyAndARunningFieldEdition) {

@@ -2,9 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -50,6 +52,24 @@ TEST(AuxiliarUi, LimpaCamposClearsEditsAndLeavesOtherControls) {
     EXPECT_EQ(t.cidade->currentText(), "");
     EXPECT_EQ(t.valor->value(), 0.0);
     EXPECT_TRUE(t.ativo->isChecked()) << "not an edit control";
+}
+
+TEST(AuxiliarUi, LimpaCamposAndHabilitaEditsLeaveTheScreensDialogsAlone) {
+    Tela t;
+    auto* dialogo = new QDialog(&t.form);
+    auto* texto = new QLineEdit("ABC", dialogo);
+    auto* ordem = new QComboBox(dialogo);
+    ordem->addItems({"Código", "Descrição"});
+    ordem->setCurrentIndex(1);
+    auto* quantidade = new QSpinBox(dialogo);
+    quantidade->setValue(3);
+    LimpaCampos(&t.form);
+    HabilitaEdits(&t.form, false);
+    EXPECT_EQ(t.nome->text(), "");
+    EXPECT_EQ(texto->text(), "ABC");
+    EXPECT_TRUE(texto->isEnabled());
+    EXPECT_EQ(ordem->currentIndex(), 1);
+    EXPECT_EQ(quantidade->value(), 3);
 }
 
 TEST(AuxiliarUi, HabilitaEditsSwitchesOnlyLineEdits) {

@@ -1,5 +1,5 @@
-#include "support/TestKit.h"
 #include "ui/ComportamentoForm.h"
+#include "support/TestKit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,6 +34,25 @@ TEST(ComportamentoForm, EnterMovesToTheNextControlButNotInsideAMemo) {
     QTest::keyClick(memo, Qt::Key_Return);
     EXPECT_TRUE(memo->hasFocus()) << "Enter is a line break in a memo";
     EXPECT_EQ(memo->toPlainText(), "linha\n");
+    QTest::keyClicks(memo, "dois");
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(memo, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(memo->toPlainText(), "linha\ndois\n\n") << "Ctrl+Enter breaks the line too";
+    memo->setReadOnly(true);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), "linha\ndois\n\n") << "nothing typed into a read-only memo";
+
+    // A notes memo that Enter leaves like any field still breaks lines with Ctrl+Enter.
+    memo->setReadOnly(false);
+    memo->clear();
+    ComportamentoForm::enterSaiDoMemo(memo);
+    QTest::keyClicks(memo, "a");
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(memo, "b");
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->toPlainText(), "a\nb");
+    EXPECT_TRUE(c->hasFocus());
 
     // Another window keeps its own Enter.
     QWidget outra;
