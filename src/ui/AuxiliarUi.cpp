@@ -4,12 +4,45 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
 
 namespace velmora {
+
+namespace {
+
+// Nothing typed yet: the text holds the mask's own characters only.
+bool mascaraVazia(const QLineEdit* campo) {
+    for (QChar c : campo->text())
+        if (c.isLetterOrNumber()) return false;
+    return true;
+}
+
+class InicioDaMascara : public QObject {
+public:
+    explicit InicioDaMascara(QLineEdit* campo) : QObject(campo), campo_(campo) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const auto tipo = evento->type();
+        if (objeto != campo_ || (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonDblClick))
+            return false;
+        if (static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton || campo_->isReadOnly() ||
+            campo_->inputMask().isEmpty() || !mascaraVazia(campo_))
+            return false;
+        campo_->setFocus(Qt::MouseFocusReason);
+        campo_->setCursorPosition(0);
+        return true;
+    }
+
+private:
+    QLineEdit* campo_;
+};
+
+} // namespace
 
 void HabilitaEdits(QWidget* form, bool liga) {
     for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
@@ -58,6 +91,17 @@ QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto, 
 
 QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto) {
     return BotaoTela(pai, nome, texto, {});
+}
+
+} // namespace velmora
+
+namespace velmora {
+
+void MascaraCampo(QLineEdit* campo, const QString& mascara) {
+    campo->setInputMask(mascara);
+    if (campo->property("velmoraInicioDaMascara").toBool()) return;
+    campo->setProperty("velmoraInicioDaMascara", true);
+    campo->installEventFilter(new InicioDaMascara(campo));
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QPushButton;
 class QString;
 class QWidget;
@@ -23,5 +24,10 @@ void FechaTela(QWidget* tela);
 // presses a button as the default one.
 QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto, const QString& dica);
 QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto);
+
+// Gives the edit its input mask. A click in the edit while nothing is typed puts
+// the cursor on the mask's first position: typing from where the mouse landed
+// would fill the later positions only and drop the first digits.
+void MascaraCampo(QLineEdit* campo, const QString& mascara);
 
 } // namespace velmora

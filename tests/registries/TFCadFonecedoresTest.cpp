@@ -347,3 +347,29 @@ TEST_F(TFCadFonecedoresTest, ASupplierWithPayableTitlesCannotBeDeleted) {
     confirma("Confirma exclusão?");
     EXPECT_EQ(fornecedores().size(), 1);
 }
+
+TEST_F(TFCadFonecedoresTest, TheCnpjTypedAfterAClickAnywhereInTheEmptyFieldKeepsItsFourteenDigits) {
+    // Where the mouse lands in the empty mask does not matter: typing starts at
+    // its first position.
+    clica(tela_->BtIncluir);
+    typeText(ed("EdRazao"), "CLICADO");
+    escolhe(tela_->CbBairro, "JARDIM");
+    escolhe(tela_->CbCidade, "CAMPINAS");
+    escolhe(tela_->CbUF, "SP");
+    tela_->PageControl1->setCurrentWidget(tela_->TabComercial);
+    QLineEdit* e = ed("EdCnpj");
+    for (int x : {2, 20, 40, 75, e->width() - 4}) {
+        SCOPED_TRACE(x);
+        e->clear();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(x, e->height() / 2));
+        EXPECT_TRUE(e->hasFocus());
+        typeText(e, "12345678000195");
+        EXPECT_EQ(e->text(), "12.345.678/0001-95");
+    }
+    // A click in a field already filled still places the cursor where it lands.
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
+    EXPECT_GT(e->cursorPosition(), 0);
+    confirma("Confirma inclusão?");
+    EXPECT_TRUE(fornecedores().last().contains("|CNPJFOR=12345678000195|"))
+        << fornecedores().last().toStdString();
+}
