@@ -154,6 +154,7 @@ ListaPessoasCliente::ListaPessoasCliente(Config config, Transaction& tr, QWidget
             s->setDecimals(2);
             s->setRange(0, 100);
             s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            PontoDecimal(s);
             w = s;
             break;
         }

@@ -233,6 +233,7 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     EdLimiteCli->setRange(0, 999999999.99);
     EdLimiteCli->setGroupSeparatorShown(true);
     EdLimiteCli->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    PontoDecimal(EdLimiteCli);
     poeAba(gc, 0, 1, new QLabel(u("Lm. crédito:"), abaCompl), EdLimiteCli);
     for (int i = 1; i <= 2; ++i) {
         const QString n = QString::number(i);

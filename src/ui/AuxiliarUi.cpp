@@ -1,7 +1,9 @@
 #include "ui/AuxiliarUi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -40,6 +42,28 @@ protected:
 
 private:
     QLineEdit* campo_;
+};
+
+class VirgulaDoTeclado : public QObject {
+public:
+    explicit VirgulaDoTeclado(QAbstractSpinBox* campo) : QObject(campo), campo_(campo) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto != campo_ || evento->type() != QEvent::KeyPress) return false;
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->text() != QStringLiteral(".")) return false;
+        if (tecla->modifiers() & Qt::KeypadModifier) {
+            QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, tecla->modifiers(), QStringLiteral(","));
+            QApplication::sendEvent(campo_, &virgula);
+        } else {
+            QApplication::beep();
+        }
+        return true;
+    }
+
+private:
+    QAbstractSpinBox* campo_;
 };
 
 } // namespace
@@ -93,15 +117,17 @@ QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto) 
     return BotaoTela(pai, nome, texto, {});
 }
 
-} // namespace velmora
-
-namespace velmora {
-
 void MascaraCampo(QLineEdit* campo, const QString& mascara) {
     campo->setInputMask(mascara);
     if (campo->property("velmoraInicioDaMascara").toBool()) return;
     campo->setProperty("velmoraInicioDaMascara", true);
     campo->installEventFilter(new InicioDaMascara(campo));
+}
+
+void PontoDecimal(QAbstractSpinBox* campo) {
+    if (campo->property("velmoraPontoDecimal").toBool()) return;
+    campo->setProperty("velmoraPontoDecimal", true);
+    campo->installEventFilter(new VirgulaDoTeclado(campo));
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractSpinBox;
 class QLineEdit;
 class QPushButton;
 class QString;
@@ -29,5 +30,10 @@ QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto);
 // the cursor on the mask's first position: typing from where the mouse landed
 // would fill the later positions only and drop the first digits.
 void MascaraCampo(QLineEdit* campo, const QString& mascara);
+
+// An amount or percentage field typed the Brazilian way: the comma is the decimal
+// separator and so is the numeric keypad's point; any other point is refused, as
+// the pt-BR field would take it for a thousands separator and multiply the value.
+void PontoDecimal(QAbstractSpinBox* campo);
 
 } // namespace velmora
