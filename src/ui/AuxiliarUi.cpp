@@ -66,6 +66,51 @@ private:
     QAbstractSpinBox* campo_;
 };
 
+// Every line edit of the screen, those made after it too (each is polished before
+// it is first shown), goes back to its start when the program sets its text.
+const char* const kCarregado = "velmoraTextoCarregado";
+const char* const kDigitado = "velmoraTextoDigitado";
+
+class InicioDosTextos : public QObject {
+public:
+    explicit InicioDosTextos(QWidget* tela) : QObject(tela), tela_(tela) {
+        for (QLineEdit* e : tela->findChildren<QLineEdit*>())
+            liga(e);
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Polish)
+            if (auto* e = qobject_cast<QLineEdit*>(objeto); e && tela_->isAncestorOf(e)) liga(e);
+        return false;
+    }
+
+private:
+    static void liga(QLineEdit* e) {
+        // The line edit inside a combo box or spin box belongs to that control.
+        if (e->property("velmoraInicioDoTexto").toBool() || qobject_cast<QComboBox*>(e->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            return;
+        e->setProperty("velmoraInicioDoTexto", true);
+        // A change of the text the user did not type (textEdited comes just before
+        // textChanged only for what was typed) takes the cursor back to the start,
+        // as the cursor moves after both signals; a selection the program makes stays.
+        QObject::connect(e, &QLineEdit::textEdited, e, [e] { e->setProperty(kDigitado, true); });
+        QObject::connect(e, &QLineEdit::textChanged, e, [e] {
+            e->setProperty(kCarregado, !e->property(kDigitado).toBool());
+            e->setProperty(kDigitado, false);
+        });
+        QObject::connect(e, &QLineEdit::cursorPositionChanged, e, [e](int, int nova) {
+            if (!e->property(kCarregado).toBool()) return;
+            e->setProperty(kCarregado, false);
+            if (nova != 0 && !e->hasSelectedText()) e->setCursorPosition(0);
+        });
+    }
+
+    QWidget* tela_;
+};
+
 } // namespace
 
 void HabilitaEdits(QWidget* form, bool liga) {
@@ -122,6 +167,12 @@ void MascaraCampo(QLineEdit* campo, const QString& mascara) {
     if (campo->property("velmoraInicioDaMascara").toBool()) return;
     campo->setProperty("velmoraInicioDaMascara", true);
     campo->installEventFilter(new InicioDaMascara(campo));
+}
+
+void TextosDoInicio(QWidget* tela) {
+    if (tela->property("velmoraTextosDoInicio").toBool()) return;
+    tela->setProperty("velmoraTextosDoInicio", true);
+    new InicioDosTextos(tela);
 }
 
 void PontoDecimal(QAbstractSpinBox* campo) {

@@ -36,4 +36,9 @@ void MascaraCampo(QLineEdit* campo, const QString& mascara);
 // the pt-BR field would take it for a thousands separator and multiply the value.
 void PontoDecimal(QAbstractSpinBox* campo);
 
+// Text the program puts into a field of the screen (a row loaded, a look-up) is
+// shown from its start, not scrolled to its end, whatever its length. Typing in
+// the field that has the focus is left alone. Fields made later are covered too.
+void TextosDoInicio(QWidget* tela);
+
 } // namespace velmora

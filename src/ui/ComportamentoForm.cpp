@@ -1,5 +1,7 @@
 #include "ui/ComportamentoForm.h"
 
+#include "ui/AuxiliarUi.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@ void ComportamentoForm::instala(QWidget* form) {
     // Key events reach the focused control first; the application-wide filter
     // sees them before the control does, and acts only inside this screen.
     qApp->installEventFilter(c);
+    TextosDoInicio(form);
 }
 
 bool ComportamentoForm::eventFilter(QObject* objeto, QEvent* evento) {

@@ -373,3 +373,17 @@ TEST_F(TFCadFonecedoresTest, TheCnpjTypedAfterAClickAnywhereInTheEmptyFieldKeeps
     EXPECT_TRUE(fornecedores().last().contains("|CNPJFOR=12345678000195|"))
         << fornecedores().last().toStdString();
 }
+
+TEST_F(TFCadFonecedoresTest, LongTextsLoadedAreShownFromTheirStart) {
+    insere(2, "SOLADOS DE BORRACHA ANTIDERRAPANTE DO BRASIL LTDA", "12345678000195");
+    exec("UPDATE TBFORNECEDOR SET ENDERECOFOR = 'RODOVIA DOS BANDEIRANTES, KM 72, GALPAO 3, "
+         "DISTRITO INDUSTRIAL' WHERE CODFOR = 2");
+    w_.FbTrans.commitRetaining();
+    clica(tela_->BtAlterar);
+    digita(tela_->EdCodigo, "2");
+    enter();
+    // The fields the focus is not on (the name takes it, all selected).
+    EXPECT_EQ(ed("EdEndereco")->text(), "RODOVIA DOS BANDEIRANTES, KM 72, GALPAO 3, DISTRITO INDUSTRIAL");
+    EXPECT_EQ(ed("EdEndereco")->cursorPosition(), 0);
+    EXPECT_EQ(ed("EdCnpj")->cursorPosition(), 0);
+}

@@ -376,3 +376,23 @@ TEST_F(TFCadProdutosTest, APointTypedInAnAmountIsTheDecimalCommaOnlyFromTheKeypa
     EXPECT_TRUE(kit_.linhas(kProdutos)[0].contains("|PRVENDA=2,5|"))
         << kit_.linhas(kProdutos)[0].toStdString();
 }
+
+TEST_F(TFCadProdutosTest, ALongDescriptionLoadedIsShownFromItsStart) {
+    kit_.sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, QTDEMB, ATIVO, CODGRUPO, "
+             "CODMARCA, REFPRO) VALUES (1, 'S1', 'PALMILHA COM SOLADO DE BORRACHA ANTIDERRAPANTE', 'PR', 0, "
+             "0, 0, 3, 8, 'REFERENCIA MUITO LONGA DO FORNECEDOR')");
+    clica(w(), "BtAlterar");
+    escolhePelaConsulta("BEIRA RIO", "S1");
+    for (const char* nome : {"EdDescricao", "EdRefPro"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_FALSE(ed(nome)->text().isEmpty());
+        EXPECT_EQ(ed(nome)->cursorPosition(), 0);
+    }
+    // Typing in the field that has the focus goes on where the cursor is.
+    ed("EdDescricao")->setFocus();
+    ed("EdDescricao")->setCursorPosition(8);
+    typeText(ed("EdDescricao"), "S");
+    EXPECT_TRUE(ed("EdDescricao")->text().startsWith("PALMILHAS COM"))
+        << ed("EdDescricao")->text().toStdString();
+    EXPECT_EQ(ed("EdDescricao")->cursorPosition(), 9);
+}
