@@ -11,6 +11,27 @@
 
 namespace velmora {
 
+namespace {
+
+// Esc while a drop-down list of the screen is open belongs to the list: claimed
+// before the screen's Esc shortcut sees it, it closes the list only and what is
+// being typed stays.
+bool escDaListaAberta(const QWidget* form, QEvent* evento) {
+    if (evento->type() != QEvent::ShortcutOverride ||
+        static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Escape)
+        return false;
+    const QWidget* lista = QApplication::activePopupWidget();
+    for (const QWidget* w = lista ? lista->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (w == form) {
+            evento->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 ComportamentoForm::ComportamentoForm(QWidget* form) : QObject(form), form_(form) {}
 
 void ComportamentoForm::instala(QWidget* form) {
@@ -22,6 +43,7 @@ void ComportamentoForm::instala(QWidget* form) {
 }
 
 bool ComportamentoForm::eventFilter(QObject* objeto, QEvent* evento) {
+    if (escDaListaAberta(form_, evento)) return true;
     if (evento->type() != QEvent::KeyPress) return false;
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;

@@ -387,3 +387,23 @@ TEST_F(TFCadFonecedoresTest, LongTextsLoadedAreShownFromTheirStart) {
     EXPECT_EQ(ed("EdEndereco")->cursorPosition(), 0);
     EXPECT_EQ(ed("EdCnpj")->cursorPosition(), 0);
 }
+
+TEST_F(TFCadFonecedoresTest, EscClosesAnOpenListOnlyAndTheRecordBeingTypedStays) {
+    clica(tela_->BtIncluir);
+    typeText(ed("EdRazao"), "EM DIGITACAO");
+    tela_->CbBairro->setFocus();
+    tela_->CbBairro->showPopup();
+    QWidget* lista = tela_->CbBairro->view();
+    ASSERT_TRUE(waitFor([&] { return lista->isVisible(); }));
+    QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : lista;
+    QTest::keyClick(alvo, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !lista->isVisible(); }));
+    ASSERT_TRUE(tela_);
+    EXPECT_TRUE(tela_->isVisible());
+    EXPECT_EQ(ed("EdRazao")->text(), "EM DIGITACAO");
+    EXPECT_TRUE(tela_->BtConfirmar->isEnabled());
+
+    // With no list open, Esc still closes the screen.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !tela_ || !tela_->isVisible(); }));
+}
