@@ -1,6 +1,7 @@
 #include "registries/AuxiliarCadastro.h"
 
 #include "core/Auxiliar.h"
+#include "ui/AuxiliarUi.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -60,7 +61,7 @@ QString DataParaCampo(const QDateTime& data) {
 }
 
 void MascaraData(QLineEdit* ed) {
-    ed->setInputMask(QStringLiteral("99/99/9999;_"));
+    MascaraCampo(ed, QStringLiteral("99/99/9999;_"));
     new Calendario(ed);
 }
 

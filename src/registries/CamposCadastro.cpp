@@ -83,6 +83,7 @@ QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent) {
     c->setButtonSymbols(QAbstractSpinBox::NoButtons);
     c->setGroupSeparatorShown(true);
     c->setAlignment(Qt::AlignRight);
+    PontoDecimal(c);
     // Any other value set from outside (clearing, a reset) forgets the stored one.
     QObject::connect(c, &QDoubleSpinBox::valueChanged, c, [c](double v) {
         if (c->property("valorMostrado").isValid() && c->property("valorMostrado").toDouble() != v) {

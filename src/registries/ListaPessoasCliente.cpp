@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 #include "registries/AuxiliarCadastro.h"
 #include "registries/CampoFone.h"
+#include "ui/AuxiliarUi.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
 #include "ui/Maiusculas.h"
@@ -153,6 +154,7 @@ ListaPessoasCliente::ListaPessoasCliente(Config config, Transaction& tr, QWidget
             s->setDecimals(2);
             s->setRange(0, 100);
             s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            PontoDecimal(s);
             w = s;
             break;
         }
@@ -161,7 +163,7 @@ ListaPessoasCliente::ListaPessoasCliente(Config config, Transaction& tr, QWidget
             if (c.tipo == Tipo::Data)
                 MascaraData(e);
             else if (c.tipo == Tipo::Cpf)
-                e->setInputMask(QStringLiteral("999.999.999-99;_"));
+                MascaraCampo(e, QStringLiteral("999.999.999-99;_"));
             else
                 e->setMaxLength(c.largura);
             if (c.caixa == Caixa::Alta) MaiusculasAoDigitar(e);

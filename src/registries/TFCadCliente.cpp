@@ -117,7 +117,7 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     EdCodigo->installEventFilter(this);
     poe(0, 0, u("Código:"), codigo);
     EdDtCadastro = novoEdit(this, QStringLiteral("EdDtCadastro"));
-    EdDtCadastro->setInputMask(QStringLiteral("99/99/9999;_"));
+    MascaraCampo(EdDtCadastro, QStringLiteral("99/99/9999;_"));
     poe(0, 1, QStringLiteral("Dt. Cadastro:"), EdDtCadastro);
     RgTpCli = new GrupoOpcoes(QStringLiteral("RgTpCli"), QStringLiteral("Tipo"), {u("Física"), u("Jurídica")},
                               this);
@@ -134,7 +134,7 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     poe(3, 0, u("Endereço:"), texto("LOGRADOUROCLI", "EdEndCli", 100), 2);
     poe(3, 2, QStringLiteral("Nr.:"), texto("NUMLOGRADOURO", "EdNumCli", 20));
     EdCEP = novoEdit(this, QStringLiteral("EdCEP"));
-    EdCEP->setInputMask(QStringLiteral("99999-999;_"));
+    MascaraCampo(EdCEP, QStringLiteral("99999-999;_"));
     poe(4, 0, QStringLiteral("CEP:"), EdCEP);
     poe(4, 1, u("Referência:"), texto("PONTOREFCLI", "EdRefeCli", 50), 2);
 
@@ -174,11 +174,11 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
         grade->addWidget(w, linha, coluna * 2 + 1);
     };
     EdCNPJ = novoEdit(abaPrincipal, QStringLiteral("EdCNPJ"));
-    EdCNPJ->setInputMask(QStringLiteral("99.999.999/9999-99;_"));
+    MascaraCampo(EdCNPJ, QStringLiteral("99.999.999/9999-99;_"));
     LbCNPJ = new QLabel(QStringLiteral("CNPJ:"), abaPrincipal);
     poeAba(g, lin, 0, LbCNPJ, EdCNPJ);
     EdCpfCnpj = novoEdit(abaPrincipal, QStringLiteral("EdCpfCnpj"));
-    EdCpfCnpj->setInputMask(QStringLiteral("999.999.999-99;_"));
+    MascaraCampo(EdCpfCnpj, QStringLiteral("999.999.999-99;_"));
     LbCpf = new QLabel(QStringLiteral("CPF:"), abaPrincipal);
     poeAba(g, ++lin, 0, LbCpf, EdCpfCnpj);
     LbRgInsc = new QLabel(QStringLiteral("Insc. Est:"), abaPrincipal);
@@ -235,6 +235,7 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     EdLimiteCli->setRange(0, 999999999.99);
     EdLimiteCli->setGroupSeparatorShown(true);
     EdLimiteCli->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    PontoDecimal(EdLimiteCli);
     poeAba(gc, 0, 1, new QLabel(u("Lm. crédito:"), abaCompl), EdLimiteCli);
     for (int i = 1; i <= 2; ++i) {
         const QString n = QString::number(i);

@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "registries/CampoFone.h"
 #include "registries/ListasEndereco.h"
+#include "ui/AuxiliarUi.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 
@@ -32,7 +33,7 @@ QLineEdit* texto(const char* nome, int largura, int larguraTela, bool maiusculas
 QLineEdit* mascara(const char* nome, const QString& mascara, int larguraTela) {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(mascara);
+    MascaraCampo(e, mascara);
     e->setMinimumWidth(larguraTela);
     e->setMaximumWidth(larguraTela);
     return e;

@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "registries/TFCadGrupoConta.h"
+#include "ui/AuxiliarUi.h"
 #include "ui/ErrorHandler.h"
 
 #include <QLabel>
@@ -74,7 +75,7 @@ TFCadPlanoConta::TFCadPlanoConta(QWidget* parent)
 
     // Seven digit positions; the dot is shown, not stored.
     setSoDigitos(false);
-    EdCodigo->setInputMask(QStringLiteral("99.99999;_"));
+    MascaraCampo(EdCodigo, QStringLiteral("99.99999;_"));
     EdCodigo->setMaximumWidth(100);
 
     vigiaSaida(

@@ -118,7 +118,7 @@ void TFCadRepresentadas::montaTela() {
     EdNumero = EditCadastro(principal, "EdNumero", 20);
     CbBairro = lista(principal, "CbBairro");
     EdCep = EditCadastro(principal, "EdCep", 0);
-    EdCep->setInputMask("99999-999");
+    MascaraCampo(EdCep, "99999-999");
     CbCid = lista(principal, "CbCid");
     CbUfEmit = lista(principal, "CbUfEmit");
     EdFone1 = new CampoFone("EdFone1", principal);
@@ -130,7 +130,7 @@ void TFCadRepresentadas::montaTela() {
     EdContato = EditCadastro(principal, "EdContato", 0);
     EdFuncaoContato = EditCadastro(principal, "EdFuncaoContato", 0);
     EdCnpj = EditCadastro(principal, "EdCnpj", 0);
-    EdCnpj->setInputMask("99.999.999/9999-99");
+    MascaraCampo(EdCnpj, "99.999.999/9999-99");
     EdInscEst = EditCadastro(principal, "EdInscEst", 40);
     for (QLineEdit* e : {EdDescricao, EdFantasia, EdNomeRef, EdLogradouro, EdContato, EdFuncaoContato})
         ForcaMaiusculas(e);

@@ -113,11 +113,11 @@ void TFCadVendedores::montaTela() {
     EdFone2 = new CampoFone("EdFone2", principal);
     EdFax = new CampoFone("EdFax", principal);
     EdCpf = EditCadastro(principal, "EdCpf", 0);
-    EdCpf->setInputMask("999.999.999-99");
+    MascaraCampo(EdCpf, "999.999.999-99");
     EdRg = EditCadastro(principal, "EdRg", 20);
     ForcaMaiusculas(EdRg);
     EdDtCadastro = EditCadastro(principal, "EdDtCadastro", 0);
-    EdDtCadastro->setInputMask("99/99/9999");
+    MascaraCampo(EdDtCadastro, "99/99/9999");
     EdDtCadastro->setText(QDate::currentDate().toString("dd/MM/yyyy"));
     EdEmail = EditCadastro(principal, "EdEmail", 100);
     ForcaMinusculas(EdEmail);

@@ -247,6 +247,7 @@ QWidget* TFCadUsuarios::montaPerfil(Arvore arvore) {
             ed->setDecimals(2);
             ed->setRange(0, 100);
             ed->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            PontoDecimal(ed);
             form->addRow(o.legenda, ed);
             valores_.insert(o.codigo, ed);
         }

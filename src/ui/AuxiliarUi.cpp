@@ -1,9 +1,12 @@
 #include "ui/AuxiliarUi.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,6 +15,101 @@
 namespace velmora {
 
 namespace {
+
+// Nothing typed yet: the text holds the mask's own characters only.
+bool mascaraVazia(const QLineEdit* campo) {
+    for (QChar c : campo->text())
+        if (c.isLetterOrNumber()) return false;
+    return true;
+}
+
+class InicioDaMascara : public QObject {
+public:
+    explicit InicioDaMascara(QLineEdit* campo) : QObject(campo), campo_(campo) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        const auto tipo = evento->type();
+        if (objeto != campo_ || (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonDblClick))
+            return false;
+        if (static_cast<QMouseEvent*>(evento)->button() != Qt::LeftButton || campo_->isReadOnly() ||
+            campo_->inputMask().isEmpty() || !mascaraVazia(campo_))
+            return false;
+        campo_->setFocus(Qt::MouseFocusReason);
+        campo_->setCursorPosition(0);
+        return true;
+    }
+
+private:
+    QLineEdit* campo_;
+};
+
+class VirgulaDoTeclado : public QObject {
+public:
+    explicit VirgulaDoTeclado(QAbstractSpinBox* campo) : QObject(campo), campo_(campo) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (objeto != campo_ || evento->type() != QEvent::KeyPress) return false;
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->text() != QStringLiteral(".")) return false;
+        if (tecla->modifiers() & Qt::KeypadModifier) {
+            QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, tecla->modifiers(), QStringLiteral(","));
+            QApplication::sendEvent(campo_, &virgula);
+        } else {
+            QApplication::beep();
+        }
+        return true;
+    }
+
+private:
+    QAbstractSpinBox* campo_;
+};
+
+// Every line edit of the screen, those made after it too (each is polished before
+// it is first shown), goes back to its start when the program sets its text.
+const char* const kCarregado = "velmoraTextoCarregado";
+const char* const kDigitado = "velmoraTextoDigitado";
+
+class InicioDosTextos : public QObject {
+public:
+    explicit InicioDosTextos(QWidget* tela) : QObject(tela), tela_(tela) {
+        for (QLineEdit* e : tela->findChildren<QLineEdit*>())
+            liga(e);
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Polish)
+            if (auto* e = qobject_cast<QLineEdit*>(objeto); e && tela_->isAncestorOf(e)) liga(e);
+        return false;
+    }
+
+private:
+    static void liga(QLineEdit* e) {
+        // The line edit inside a combo box or spin box belongs to that control.
+        if (e->property("velmoraInicioDoTexto").toBool() || qobject_cast<QComboBox*>(e->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(e->parentWidget()))
+            return;
+        e->setProperty("velmoraInicioDoTexto", true);
+        // A change of the text the user did not type (textEdited comes just before
+        // textChanged only for what was typed) takes the cursor back to the start,
+        // as the cursor moves after both signals; a selection the program makes stays.
+        QObject::connect(e, &QLineEdit::textEdited, e, [e] { e->setProperty(kDigitado, true); });
+        QObject::connect(e, &QLineEdit::textChanged, e, [e] {
+            e->setProperty(kCarregado, !e->property(kDigitado).toBool());
+            e->setProperty(kDigitado, false);
+        });
+        QObject::connect(e, &QLineEdit::cursorPositionChanged, e, [e](int, int nova) {
+            if (!e->property(kCarregado).toBool()) return;
+            e->setProperty(kCarregado, false);
+            if (nova != 0 && !e->hasSelectedText()) e->setCursorPosition(0);
+        });
+    }
+
+    QWidget* tela_;
+};
 
 // The form's own controls: a dialog the form keeps as its child (a search it
 // reopens) is a window of its own, with fields the form must not touch.
@@ -82,6 +180,25 @@ QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto, 
 
 QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto) {
     return BotaoTela(pai, nome, texto, {});
+}
+
+void MascaraCampo(QLineEdit* campo, const QString& mascara) {
+    campo->setInputMask(mascara);
+    if (campo->property("velmoraInicioDaMascara").toBool()) return;
+    campo->setProperty("velmoraInicioDaMascara", true);
+    campo->installEventFilter(new InicioDaMascara(campo));
+}
+
+void TextosDoInicio(QWidget* tela) {
+    if (tela->property("velmoraTextosDoInicio").toBool()) return;
+    tela->setProperty("velmoraTextosDoInicio", true);
+    new InicioDosTextos(tela);
+}
+
+void PontoDecimal(QAbstractSpinBox* campo) {
+    if (campo->property("velmoraPontoDecimal").toBool()) return;
+    campo->setProperty("velmoraPontoDecimal", true);
+    campo->installEventFilter(new VirgulaDoTeclado(campo));
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+class QAbstractSpinBox;
+class QLineEdit;
 class QPushButton;
 class QString;
 class QWidget;
@@ -23,5 +25,20 @@ void FechaTela(QWidget* tela);
 // presses a button as the default one.
 QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto, const QString& dica);
 QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto);
+
+// Gives the edit its input mask. A click in the edit while nothing is typed puts
+// the cursor on the mask's first position: typing from where the mouse landed
+// would fill the later positions only and drop the first digits.
+void MascaraCampo(QLineEdit* campo, const QString& mascara);
+
+// An amount or percentage field typed the Brazilian way: the comma is the decimal
+// separator and so is the numeric keypad's point; any other point is refused, as
+// the pt-BR field would take it for a thousands separator and multiply the value.
+void PontoDecimal(QAbstractSpinBox* campo);
+
+// Text the program puts into a field of the screen (a row loaded, a look-up) is
+// shown from its start, not scrolled to its end, whatever its length. Typing in
+// the field that has the focus is left alone. Fields made later are covered too.
+void TextosDoInicio(QWidget* tela);
 
 } // namespace velmora

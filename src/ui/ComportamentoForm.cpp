@@ -1,5 +1,7 @@
 #include "ui/ComportamentoForm.h"
 
+#include "ui/AuxiliarUi.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,6 +37,23 @@ bool quebraLinha(QWidget* alvo) {
     return false;
 }
 
+// Esc while a drop-down list of the screen is open belongs to the list: claimed
+// before the screen's Esc shortcut sees it, it closes the list only and what is
+// being typed stays.
+bool escDaListaAberta(const QWidget* form, QEvent* evento) {
+    if (evento->type() != QEvent::ShortcutOverride ||
+        static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Escape)
+        return false;
+    const QWidget* lista = QApplication::activePopupWidget();
+    for (const QWidget* w = lista ? lista->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (w == form) {
+            evento->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ComportamentoForm::ComportamentoForm(QWidget* form) : QObject(form), form_(form) {}
@@ -48,9 +67,11 @@ void ComportamentoForm::instala(QWidget* form) {
     // Key events reach the focused control first; the application-wide filter
     // sees them before the control does, and acts only inside this screen.
     qApp->installEventFilter(c);
+    TextosDoInicio(form);
 }
 
 bool ComportamentoForm::eventFilter(QObject* objeto, QEvent* evento) {
+    if (escDaListaAberta(form_, evento)) return true;
     if (evento->type() != QEvent::KeyPress) return false;
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;

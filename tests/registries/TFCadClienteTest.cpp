@@ -892,3 +892,19 @@ TEST_F(CadastroCliente, OptionalLookUpsGoBackToNone) {
         EXPECT_EQ(c[coluna], "0") << coluna;
     EXPECT_EQ(c["CODBAIRROCLI"], "1");
 }
+
+TEST_F(CadastroCliente, EscClosesTheOpenNeighbourhoodListOnlyAndTheClientBeingTypedStays) {
+    clica("BtIncluir");
+    ed("EdRazaoCli")->setText("CLIENTE EM DIGITACAO");
+    QComboBox* bairro = cb("CbBairro");
+    bairro->setFocus();
+    bairro->showPopup();
+    QWidget* lista = bairro->view();
+    ASSERT_TRUE(waitFor([&] { return lista->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : lista, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !lista->isVisible(); }));
+    ASSERT_TRUE(tela_);
+    EXPECT_TRUE(tela_->isVisible());
+    EXPECT_EQ(ed("EdRazaoCli")->text(), "CLIENTE EM DIGITACAO");
+    EXPECT_TRUE(bt("BtConfirmar")->isEnabled());
+}

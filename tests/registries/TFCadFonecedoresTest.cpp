@@ -352,3 +352,63 @@ TEST_F(TFCadFonecedoresTest, ASupplierWithPayableTitlesCannotBeDeleted) {
     confirma("Confirma exclusão?");
     EXPECT_EQ(fornecedores().size(), 1);
 }
+
+TEST_F(TFCadFonecedoresTest, TheCnpjTypedAfterAClickAnywhereInTheEmptyFieldKeepsItsFourteenDigits) {
+    // Where the mouse lands in the empty mask does not matter: typing starts at
+    // its first position.
+    clica(tela_->BtIncluir);
+    typeText(ed("EdRazao"), "CLICADO");
+    escolhe(tela_->CbBairro, "JARDIM");
+    escolhe(tela_->CbCidade, "CAMPINAS");
+    escolhe(tela_->CbUF, "SP");
+    tela_->PageControl1->setCurrentWidget(tela_->TabComercial);
+    QLineEdit* e = ed("EdCnpj");
+    for (int x : {2, 20, 40, 75, e->width() - 4}) {
+        SCOPED_TRACE(x);
+        e->clear();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(x, e->height() / 2));
+        EXPECT_TRUE(e->hasFocus());
+        typeText(e, "12345678000195");
+        EXPECT_EQ(e->text(), "12.345.678/0001-95");
+    }
+    // A click in a field already filled still places the cursor where it lands.
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 4, e->height() / 2));
+    EXPECT_GT(e->cursorPosition(), 0);
+    confirma("Confirma inclusão?");
+    EXPECT_TRUE(fornecedores().last().contains("|CNPJFOR=12345678000195|"))
+        << fornecedores().last().toStdString();
+}
+
+TEST_F(TFCadFonecedoresTest, LongTextsLoadedAreShownFromTheirStart) {
+    insere(2, "SOLADOS DE BORRACHA ANTIDERRAPANTE DO BRASIL LTDA", "12345678000195");
+    exec("UPDATE TBFORNECEDOR SET ENDERECOFOR = 'RODOVIA DOS BANDEIRANTES, KM 72, GALPAO 3, "
+         "DISTRITO INDUSTRIAL' WHERE CODFOR = 2");
+    w_.FbTrans.commitRetaining();
+    clica(tela_->BtAlterar);
+    digita(tela_->EdCodigo, "2");
+    enter();
+    // The fields the focus is not on (the name takes it, all selected).
+    EXPECT_EQ(ed("EdEndereco")->text(), "RODOVIA DOS BANDEIRANTES, KM 72, GALPAO 3, DISTRITO INDUSTRIAL");
+    EXPECT_EQ(ed("EdEndereco")->cursorPosition(), 0);
+    EXPECT_EQ(ed("EdCnpj")->cursorPosition(), 0);
+}
+
+TEST_F(TFCadFonecedoresTest, EscClosesAnOpenListOnlyAndTheRecordBeingTypedStays) {
+    clica(tela_->BtIncluir);
+    typeText(ed("EdRazao"), "EM DIGITACAO");
+    tela_->CbBairro->setFocus();
+    tela_->CbBairro->showPopup();
+    QWidget* lista = tela_->CbBairro->view();
+    ASSERT_TRUE(waitFor([&] { return lista->isVisible(); }));
+    QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : lista;
+    QTest::keyClick(alvo, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !lista->isVisible(); }));
+    ASSERT_TRUE(tela_);
+    EXPECT_TRUE(tela_->isVisible());
+    EXPECT_EQ(ed("EdRazao")->text(), "EM DIGITACAO");
+    EXPECT_TRUE(tela_->BtConfirmar->isEnabled());
+
+    // With no list open, Esc still closes the screen.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return !tela_ || !tela_->isVisible(); }));
+}

@@ -352,3 +352,65 @@ TEST_F(TFCadProdutosTest, AProductDeletedByAnotherWorkstationIsNeitherAlteredNor
         inclui("BEIRA RIO", "77", "BOTA");
     }
 }
+
+TEST_F(TFCadProdutosTest, APointTypedInAnAmountIsTheDecimalCommaOnlyFromTheKeypad) {
+    // The pt-BR field would take a point for a thousands separator: "2.5" became 25.
+    const struct {
+        QList<std::pair<char, Qt::KeyboardModifiers>> teclas;
+        QString mostrado;
+        double valor;
+    } casos[] = {
+        {{{'2', {}}, {',', {}}, {'5', {}}}, "2,5", 2.5},
+        {{{'2', Qt::KeypadModifier}, {'.', Qt::KeypadModifier}, {'5', Qt::KeypadModifier}}, "2,5", 2.5},
+        {{{'1', {}}, {'.', Qt::KeypadModifier}, {'2', {}}, {'5', {}}}, "1,25", 1.25},
+        // Any other point is refused as it is typed: nothing is read into it.
+        {{{'2', {}}, {'.', {}}}, "2", 2},
+    };
+    clica(w(), "BtIncluir");
+    auto* preco = campo<QDoubleSpinBox>("EdPrVenda");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mostrado.toStdString());
+        preco->setFocus();
+        preco->selectAll();
+        QTest::keyClick(preco, Qt::Key_Backspace);
+        for (const auto& [tecla, modificadores] : c.teclas)
+            QTest::keyClick(preco, tecla, modificadores);
+        EXPECT_EQ(preco->text(), c.mostrado);
+        EXPECT_DOUBLE_EQ(preco->value(), c.valor);
+    }
+
+    // What the keypad typed is what is stored.
+    escolheTexto(campo<QComboBox>("CbRep"), "BEIRA RIO");
+    ed("EdCodigo")->setText("P1");
+    ed("EdDescricao")->setText("PALMILHA");
+    ed("EdUnd")->setText("PR");
+    preco->setFocus();
+    preco->selectAll();
+    QTest::keyClick(preco, Qt::Key_Backspace);
+    for (char t : {'2', '.', '5'})
+        QTest::keyClick(preco, t, Qt::KeypadModifier);
+    confirma("Confirma inclusão?");
+    ASSERT_EQ(kit_.linhas(kProdutos).size(), 1);
+    EXPECT_TRUE(kit_.linhas(kProdutos)[0].contains("|PRVENDA=2,5|"))
+        << kit_.linhas(kProdutos)[0].toStdString();
+}
+
+TEST_F(TFCadProdutosTest, ALongDescriptionLoadedIsShownFromItsStart) {
+    kit_.sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, QTDEMB, ATIVO, CODGRUPO, "
+             "CODMARCA, REFPRO) VALUES (1, 'S1', 'PALMILHA COM SOLADO DE BORRACHA ANTIDERRAPANTE', 'PR', 0, "
+             "0, 0, 3, 8, 'REFERENCIA MUITO LONGA DO FORNECEDOR')");
+    clica(w(), "BtAlterar");
+    escolhePelaConsulta("BEIRA RIO", "S1");
+    for (const char* nome : {"EdDescricao", "EdRefPro"}) {
+        SCOPED_TRACE(nome);
+        EXPECT_FALSE(ed(nome)->text().isEmpty());
+        EXPECT_EQ(ed(nome)->cursorPosition(), 0);
+    }
+    // Typing in the field that has the focus goes on where the cursor is.
+    ed("EdDescricao")->setFocus();
+    ed("EdDescricao")->setCursorPosition(8);
+    typeText(ed("EdDescricao"), "S");
+    EXPECT_TRUE(ed("EdDescricao")->text().startsWith("PALMILHAS COM"))
+        << ed("EdDescricao")->text().toStdString();
+    EXPECT_EQ(ed("EdDescricao")->cursorPosition(), 9);
+}
