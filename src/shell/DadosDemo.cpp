@@ -243,6 +243,7 @@ void CarregaDadosDemo(Database& main) {
                 {"UFCLI", texto("SP")},
                 {"CEPCLI", texto(c.cep)},
                 {"CNPJCPFCLI", texto(c.documento)},
+                {"DTFUNDNASCCLI", QDate(2000 + 5 * c.codigo, 5, 20)},
                 {"INSCESTRGCLI", c.tipo == 1
                                      ? QVariant(QStringLiteral("31000000%1").arg(c.codigo, 4, 10, QChar('0')))
                                      : QVariant(QStringLiteral("12345678"))},

@@ -5,10 +5,18 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "registries/TFCadCliente.h"
 #include "shell/Instalacao.h"
+#include "support/FakeMessages.h"
 #include "support/TestKit.h"
+#include "ui/PrincipalBase.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -146,4 +154,60 @@ TEST(DadosDemo, TestInstallsHaveNoneAndTheLoaderFillsAFreshDatabase) {
     CarregaDadosDemo(main);
     Transaction tr(main);
     confereDemo(tr);
+}
+
+namespace {
+
+class Janela : public PrincipalBase {
+public:
+    Janela() : PrincipalBase(0) {}
+};
+
+} // namespace
+
+// The demo's clients are whole for the client registry: each one loads with its
+// look-ups and is saved again unchanged with no refusal.
+TEST(DadosDemo, TheClientRegistryLoadsAndSavesEveryDemoClient) {
+    TempInstall install(TempInstall::All);
+    {
+        Database main = Database::attach(install.mainPath());
+        Transaction tr(main);
+        Query(tr, "INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND) VALUES (1, 'VENDEDOR PADRAO')").exec();
+        Query(tr, "INSERT INTO TBCONFIG (RAZAOSOCEMP) VALUES ('X')").exec();
+        Query(tr, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (5, 'ANA')").exec();
+        for (const char* op : {"01.04.01", "01.04.02", "01.04.03"}) {
+            Query q(tr, "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (5, :OP, 'S')");
+            q.setParam("OP", QString::fromLatin1(op));
+            q.exec();
+        }
+        tr.commit();
+        CarregaDadosDemo(main);
+    }
+    Janela w;
+    w.FbData = Database::attach(install.mainPath());
+    w.FbLocal = Database::attach(install.localPath());
+    w.CodUsuario = 5;
+    w.show();
+    FakeMessages msgs;
+    QPointer<TFCadCliente> tela;
+    tela = w.OpcaoClick(tela);
+    ASSERT_TRUE(tela);
+    Query lista(w.FbTrans, "SELECT CODCLI, NOMECLI FROM TBCLIENTE ORDER BY CODCLI");
+    lista.open();
+    int clientes = 0;
+    for (; !lista.eof(); lista.next(), ++clientes) {
+        SCOPED_TRACE(lista.field(1).asText().toStdString());
+        tela->findChild<QPushButton*>("BtAlterar")->click();
+        tela->findChild<QLineEdit*>("EdCodigo")->setText(lista.field(0).asText());
+        tela->EdCodigoExit();
+        EXPECT_EQ(tela->findChild<QLineEdit*>("EdRazaoCli")->text(), lista.field(1).asText());
+        for (const char* lookup : {"CbBairro", "CbCidade", "CbUF", "CbVendedor", "CbTrasp"})
+            EXPECT_FALSE(tela->findChild<QComboBox*>(lookup)->currentText().isEmpty()) << lookup;
+        msgs.expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
+        tela->findChild<QPushButton*>("BtConfirmar")->click();
+        ASSERT_TRUE(msgs.verifyAllShown());
+        EXPECT_EQ(msgs.shown().size(), clientes + 1) << msgs.texts().join(" | ").toStdString();
+    }
+    EXPECT_GE(clientes, 2);
+    tela->parentWidget()->close();
 }
