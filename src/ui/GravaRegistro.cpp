@@ -10,23 +10,6 @@ namespace velmora {
 
 namespace {
 
-void mostra(MessageKind tipo, QWidget* tela, const QString& texto) {
-    switch (tipo) {
-    case MessageKind::Warning:
-        Messages::warning(tela, texto);
-        break;
-    case MessageKind::Error:
-        Messages::error(tela, texto);
-        break;
-    case MessageKind::Plain:
-        Messages::plain(tela, texto);
-        break;
-    default:
-        Messages::information(tela, texto);
-        break;
-    }
-}
-
 // Undone before the box, so that no row stays locked while it is up.
 void desfaz(Transaction& tr) {
     try {
@@ -57,16 +40,16 @@ void GravaRegistro(Transaction& tr, QWidget* tela, const std::function<void()>& 
     } catch (const DbError& e) {
         desfaz(tr);
         if (!e.isReferenceViolation()) {
-            mostra(falha.tipo, tela, falha.texto);
+            Messages::notice(falha.tipo, tela, falha.texto);
             throw;
         }
         ErrorHandler::log(e.message(), {}, tela);
         QString texto = falha.texto.trimmed();
-        mostra(falha.tipo, tela, texto + QLatin1Char('\r') + ExplicaViolacaoReferencia(e));
+        Messages::notice(falha.tipo, tela, texto + QLatin1Char('\r') + ExplicaViolacaoReferencia(e));
         throw ErroInformado(e);
     } catch (...) {
         desfaz(tr);
-        mostra(falha.tipo, tela, falha.texto);
+        Messages::notice(falha.tipo, tela, falha.texto);
         throw;
     }
 }
