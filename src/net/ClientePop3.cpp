@@ -23,7 +23,8 @@ constexpr const char* kSomenteSasl = "AUTH=DIGEST-MD5;AUTH=CRAM-MD5;AUTH=PLAIN;A
 
 } // namespace
 
-ClientePop3::ClientePop3(const ContaPop3& conta) : conta_(conta) {
+ClientePop3::ClientePop3(const ContaPop3& conta, CancelamentoRede* cancela)
+    : conta_(conta), cancela_(cancela) {
     inicializaCurl();
 
     bool ok = false;
@@ -91,11 +92,24 @@ ClientePop3::ClientePop3(const ContaPop3& conta) : conta_(conta) {
         urlBase_.chop(1);
 }
 
-ClientePop3::~ClientePop3() = default;
+ClientePop3::~ClientePop3() {
+    fechaSessao();
+}
+
+void ClientePop3::fechaSessao() {
+    conectado_ = false;
+    h_.reset();
+    // Closing the multi handle closes the cached connection, which sends QUIT.
+    multi_.reset();
+}
 
 void ClientePop3::abreSessao() {
+    multi_.reset(curl_multi_init());
     h_.reset(curl_easy_init());
-    if (!h_) throw ErroRede(QStringLiteral("Sem memória para a conexão POP."));
+    if (!h_ || !multi_) {
+        fechaSessao();
+        throw ErroRede(QStringLiteral("Sem memória para a conexão POP."), CURLE_OUT_OF_MEMORY);
+    }
     CURL* h = h_.get();
     const long segundos = std::max(1L, static_cast<long>(std::ceil(conta_.timeoutMs / 1000.0)));
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
@@ -150,7 +164,48 @@ QString ClientePop3::textoErro(CURLcode codigo) const {
     QString texto = QString::fromUtf8(erro_).trimmed();
     if (texto.isEmpty()) texto = QString::fromUtf8(curl_easy_strerror(codigo));
     if (!recusaServidor_.isEmpty()) texto += QStringLiteral(" (%1)").arg(QString::fromUtf8(recusaServidor_));
-    return texto;
+    return QStringLiteral("POP3 %1: %2 [libcurl %3]")
+        .arg(QString::fromUtf8(urlBase_), texto)
+        .arg(int(codigo));
+}
+
+CURLcode ClientePop3::realiza() {
+    CURL* h = h_.get();
+    CURLM* m = multi_.get();
+    conectado_ = false;
+    if (curl_multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode rc = CURLE_OK;
+    if (cancela_ && !cancela_->espera(m)) rc = CURLE_ABORTED_BY_CALLBACK;
+    for (bool fim = rc != CURLE_OK; !fim;) {
+        int ativos = 0;
+        if (curl_multi_perform(m, &ativos) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        int restantes = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m, &restantes))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) {
+                rc = msg->data.result;
+                fim = true;
+            }
+        if (fim) break;
+        // A stop asked for before this poll wakes it at once: the wake-up stays pending.
+        if (cancela_ && cancela_->pedido()) {
+            rc = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (curl_multi_poll(m, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    if (cancela_) cancela_->espera(nullptr);
+    // Asked while the handle is still in the multi handle, which holds the connection.
+    curl_socket_t s = CURL_SOCKET_BAD;
+    conectado_ =
+        rc == CURLE_OK && curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD;
+    curl_multi_remove_handle(m, h);
+    return rc;
 }
 
 QByteArray ClientePop3::executa(int numero, const char* comando, bool semCorpo) {
@@ -164,12 +219,17 @@ QByteArray ClientePop3::executa(int numero, const char* comando, bool semCorpo) 
     recusaServidor_.clear();
     linhaParcial_.clear();
     corpo_.clear();
-    const CURLcode rc = curl_easy_perform(h);
+    const CURLcode rc = realiza();
     if (rc != CURLE_OK) {
-        const QString texto = textoErro(rc);
+        const QString detalhe = textoErro(rc);
+        // A refusal of a command (not of the login) is the server's answer, not a
+        // broken connection.
+        const QString texto = rc == CURLE_WEIRD_SERVER_REPLY && !recusaServidor_.isEmpty()
+                                  ? QStringLiteral("O servidor recusou a operação.")
+                                  : ErroRede::explicacao(rc);
         // A failed session is not reused: the next command starts afresh.
-        h_.reset();
-        throw ErroRede(texto, rc);
+        fechaSessao();
+        throw ErroRede(texto, rc, detalhe);
     }
     return std::exchange(corpo_, {});
 }
@@ -179,9 +239,7 @@ void ClientePop3::conecta() {
 }
 
 bool ClientePop3::conectado() const {
-    if (!h_) return false;
-    curl_socket_t s = CURL_SOCKET_BAD;
-    return curl_easy_getinfo(h_.get(), CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD;
+    return h_ && conectado_;
 }
 
 std::vector<MensagemPop3> ClientePop3::lista() {
@@ -209,7 +267,7 @@ void ClientePop3::apaga(int numero) {
 }
 
 void ClientePop3::desconecta() {
-    h_.reset();
+    fechaSessao();
 }
 
 } // namespace velmora

@@ -19,8 +19,10 @@ struct MensagemPop3 {
 // (desconecta or the destructor), as POP3 commits them at QUIT.
 //
 // Every call blocks until the server answers or a timeout passes, so the screens run
-// it off the GUI thread; an object belongs to one thread at a time. Failures throw
-// ErroRede with libcurl's text (and the server's refusal, when it gave one).
+// it off the GUI thread; an object belongs to one thread at a time, and another thread
+// stops a call at once through the CancelamentoRede given at construction. Failures
+// throw ErroRede with a Portuguese explanation, and libcurl's text and the server's
+// refusal as its detail.
 //
 // How the settings reach libcurl:
 // - "SSL/TLS" unticked: a plain connection; a TLS mode other than "no TLS" is refused
@@ -40,7 +42,7 @@ class ClientePop3 {
 public:
     // Throws ErroRede when the settings cannot make a session: a port that is not a
     // number, no server, a TLS mode without SSL, line breaks in the user or password.
-    explicit ClientePop3(const ContaPop3& conta);
+    explicit ClientePop3(const ContaPop3& conta, CancelamentoRede* cancela = nullptr);
     ~ClientePop3();
     ClientePop3(const ClientePop3&) = delete;
     ClientePop3& operator=(const ClientePop3&) = delete;
@@ -60,14 +62,21 @@ public:
 
 private:
     void abreSessao();
+    void fechaSessao();
+    CURLcode realiza();
     QByteArray executa(int numero, const char* comando, bool semCorpo);
     QString textoErro(CURLcode codigo) const;
 
     ContaPop3 conta_;
+    CancelamentoRede* cancela_;
     QByteArray urlBase_; // "pop3://host:port" or "pop3s://host:port"
     long usaSsl_ = CURLUSESSL_NONE;
     QByteArray opcoesLogin_;
+    // The transfers run through a multi handle so that a cancellation can wake the
+    // wait; the session's connection lives in it between commands.
+    CurlMulti multi_;
     CurlEasy h_;
+    bool conectado_ = false;
     char erro_[CURL_ERROR_SIZE] = {};
     QByteArray recusaServidor_; // the last "-ERR" line, for the error text
     QByteArray corpo_;

@@ -1,7 +1,5 @@
 #include "net/Curl.h"
 
-#include <mutex>
-
 namespace velmora {
 
 void inicializaCurl() {
@@ -9,6 +7,18 @@ void inicializaCurl() {
     // runs on worker threads.
     static std::once_flag uma;
     std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void CancelamentoRede::pede() {
+    std::lock_guard<std::mutex> trava(m_);
+    pedido_ = true;
+    if (multi_) curl_multi_wakeup(multi_);
+}
+
+bool CancelamentoRede::espera(CURLM* multi) {
+    std::lock_guard<std::mutex> trava(m_);
+    multi_ = multi;
+    return !pedido_;
 }
 
 } // namespace velmora

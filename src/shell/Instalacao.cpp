@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "db/SchemaRunner.h"
 #include "db/Transaction.h"
+#include "shell/DadosDemo.h"
 #include "ui/CatalogoOpcoes.h"
 
 #include <QFile>
@@ -59,6 +60,7 @@ void insereDemoMain(Database& main, const QString& senhaProtegida) {
         }
     }
     tm.commit();
+    CarregaDadosDemo(main);
 }
 
 void insereDemoLocal(Database& local) {

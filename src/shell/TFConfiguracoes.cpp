@@ -5,8 +5,10 @@
 #include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "net/Curl.h"
 #include "net/TesteConexaoPop3.h"
 #include "ui/ComportamentoForm.h"
+#include "ui/ErrorHandler.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
@@ -15,7 +17,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -23,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,9 +46,8 @@ namespace velmora {
 
 namespace {
 
-// The real test: the POP3 session runs on a thread of its own (it may wait up to the
-// timeouts) while this one keeps painting the dialog.
-QString testaPopNaRede(const ParametrosTestePop& p) {
+// The real test, on the dialog's worker thread.
+ResultadoTestePop3 testaPopNaRede(const ParametrosTestePop& p, CancelamentoRede& cancela) {
     ContaPop3 conta;
     conta.servidor = p.host;
     conta.porta = p.porta;
@@ -63,16 +64,7 @@ QString testaPopNaRede(const ParametrosTestePop& p) {
     // Servers whose certificate chains to a private authority name it here.
     const QSettings ini(InstallRoot::file("Velmora.ini"), QSettings::IniFormat);
     conta.arquivoCa = ini.value("Email/ArquivoCa").toString();
-
-    ResultadoTestePop3 resultado;
-    QEventLoop espera;
-    std::thread sessao([&] {
-        resultado = TestaConexaoPop3(conta);
-        QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    espera.exec(QEventLoop::ExcludeUserInputEvents);
-    sessao.join();
-    return resultado.texto;
+    return TestaConexaoPop3(conta, &cancela);
 }
 
 QString escolheNoDialogo(QWidget* pai, const QString& pasta) {
@@ -89,7 +81,8 @@ QString escolheNoDialogo(QWidget* pai, const QString& pasta) {
 
 } // namespace
 
-std::function<QString(const ParametrosTestePop&)> TFConfiguracoes::TestadorPop = testaPopNaRede;
+std::function<ResultadoTestePop3(const ParametrosTestePop&, CancelamentoRede&)> TFConfiguracoes::TestadorPop =
+    testaPopNaRede;
 std::function<QString(QWidget*, const QString&)> TFConfiguracoes::EscolheArquivoImagem = escolheNoDialogo;
 
 namespace {
@@ -250,7 +243,21 @@ TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
     habilitaControles();
 }
 
-TFConfiguracoes::~TFConfiguracoes() = default;
+struct TFConfiguracoes::TestePop {
+    CancelamentoRede cancela;
+    ResultadoTestePop3 resultado;
+    bool erro = false; // the tester itself failed: its text is an error's
+    std::thread thread;
+};
+
+TFConfiguracoes::~TFConfiguracoes() {
+    // Stopped at once; their results, still on their way, are dropped with the dialog.
+    for (const auto& t : testes_)
+        t->cancela.pede();
+    for (const auto& t : testes_)
+        if (t->thread.joinable()) t->thread.join();
+    if (teste_) QApplication::restoreOverrideCursor();
+}
 
 bool TFConfiguracoes::Abre(int origemConfig, QWidget* parent) {
     PrincipalBase& p = principal();
@@ -560,7 +567,15 @@ QWidget* TFConfiguracoes::paginaEmailPop() {
     BtTestarConexao = new QPushButton(QStringLiteral("&Testar Conexão"));
     BtTestarConexao->setObjectName("BtTestarConexao");
     connect(BtTestarConexao, &QPushButton::clicked, this, &TFConfiguracoes::TestaConexaoPop);
-    pop->addRow(BtTestarConexao);
+    BtInterromperTeste = new QPushButton(QStringLiteral("&Interromper teste"));
+    BtInterromperTeste->setObjectName("BtInterromperTeste");
+    BtInterromperTeste->setVisible(false);
+    connect(BtInterromperTeste, &QPushButton::clicked, this, &TFConfiguracoes::InterrompeTeste);
+    auto* teste = new QHBoxLayout;
+    teste->addWidget(BtTestarConexao);
+    teste->addWidget(BtInterromperTeste);
+    teste->addStretch();
+    pop->addRow(teste);
 
     auto* gbSmtp = new QGroupBox(QStringLiteral("SMTP"));
     gbSmtp->setObjectName("GbSmtp");
@@ -883,27 +898,72 @@ ParametrosTestePop TFConfiguracoes::ParametrosPop() const {
 }
 
 void TFConfiguracoes::TestaConexaoPop() {
-    QString resposta;
-    bool erro = false;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Cursor {
-            ~Cursor() { QApplication::restoreOverrideCursor(); }
-        } volta;
+    if (teste_) return;
+    const ParametrosTestePop parametros = ParametrosPop();
+    auto teste = std::make_shared<TestePop>();
+    teste_ = teste;
+    testes_.push_back(teste);
+    // Busy, not waiting: the dialog keeps answering while the test runs.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    BtTestarConexao->setEnabled(false);
+    BtInterromperTeste->setVisible(true);
+    const auto testador = TestadorPop;
+    teste->thread = std::thread([this, teste, testador, parametros] {
         try {
-            const ParametrosTestePop parametros = ParametrosPop();
-            resposta = TestadorPop ? TestadorPop(parametros) : kFalhouPop;
+            if (testador)
+                teste->resultado = testador(parametros, teste->cancela);
+            else
+                teste->resultado.texto = kFalhouPop;
         } catch (const std::exception& e) {
-            // A port that is not a number, an unknown host, refused credentials: the
-            // error's own text, and the dialog carries on.
-            resposta = QString::fromUtf8(e.what());
-            erro = true;
+            teste->resultado = {false, QString::fromUtf8(e.what()), {}, false};
+            teste->erro = true;
+        } catch (...) {
+            teste->resultado = {false, QStringLiteral("Erro desconhecido."), {}, false};
+            teste->erro = true;
         }
-    }
-    if (erro)
-        Messages::error(this, resposta);
+        // The dialog waits for this thread before it goes away, so it is still there.
+        QMetaObject::invokeMethod(
+            this, [this, teste] { terminaTeste(teste); }, Qt::QueuedConnection);
+    });
+}
+
+void TFConfiguracoes::mostraTesteParado() {
+    QApplication::restoreOverrideCursor();
+    BtTestarConexao->setEnabled(true);
+    BtInterromperTeste->setVisible(false);
+}
+
+void TFConfiguracoes::InterrompeTeste() {
+    if (!teste_) return;
+    teste_->cancela.pede();
+    teste_.reset();
+    mostraTesteParado();
+}
+
+void TFConfiguracoes::hideEvent(QHideEvent* e) {
+    // Minimising is not leaving.
+    if (!e->spontaneous()) InterrompeTeste();
+    QDialog::hideEvent(e);
+}
+
+void TFConfiguracoes::terminaTeste(const std::shared_ptr<TestePop>& teste) {
+    if (teste->thread.joinable()) teste->thread.join();
+    std::erase(testes_, teste);
+    // A stopped test reports nothing.
+    if (teste != teste_) return;
+    teste_.reset();
+    mostraTesteParado();
+    const ResultadoTestePop3& r = teste->resultado;
+    // The technical account is for whoever looks after the installation.
+    if (!r.detalhe.isEmpty()) ErrorHandler::log(r.detalhe, {}, this);
+    if (r.conectado)
+        Messages::information(this, r.texto);
+    else if (r.cancelado)
+        return;
+    else if (!teste->erro && r.texto == kFalhouPop)
+        Messages::warning(this, r.texto);
     else
-        Messages::information(this, resposta);
+        Messages::error(this, r.texto);
 }
 
 } // namespace velmora

@@ -1,17 +1,21 @@
 #pragma once
 
+#include "net/TesteConexaoPop3.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHideEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,6 +26,7 @@ class QToolButton;
 
 namespace velmora {
 
+class CancelamentoRede;
 class Transaction;
 
 // The POP3 settings as typed on the receiving page, each text trimmed, handed to
@@ -54,9 +59,11 @@ public:
     // manager, which lands on the receiving page) and the dialog runs modal.
     static bool Abre(int origemConfig, QWidget* parent = nullptr);
 
-    // Tries a POP3 connection with the typed settings and returns the text to show.
-    // Empty until the mail client is wired in; then the test reports a failure.
-    static std::function<QString(const ParametrosTestePop&)> TestadorPop;
+    // Tries a POP3 connection with the typed settings and returns what to show. Runs
+    // on a thread of its own; cancela asks it to stop at once. The real POP3 client
+    // by default; tests put theirs in its place. Without one the test fails.
+    static std::function<ResultadoTestePop3(const ParametrosTestePop&, CancelamentoRede& cancela)>
+        TestadorPop;
     // Asks for a picture file, starting in the given folder; empty when the user
     // gives up. The file dialog by default; tests put their choice in its place.
     static std::function<QString(QWidget* pai, const QString& pasta)> EscolheArquivoImagem;
@@ -77,6 +84,8 @@ public:
     QLineEdit* EdSENHAEMAIL;
     QLineEdit* EdSENHAEMAILACBR;
     QPushButton* BtTestarConexao;
+    // Shown while a connection test runs: stops it, and nothing is reported.
+    QPushButton* BtInterromperTeste;
     QPushButton* BtAjuda;
     QFrame* PnAjuda;
     QPlainTextEdit* MmAjuda;
@@ -87,7 +96,10 @@ public:
 public slots:
     void BtAplicarClick();
     void BtCancelarClick();
+    // Starts the POP connection test off this thread: the dialog stays usable, and
+    // the result comes back as a message box when the test ends.
     void TestaConexaoPop();
+    void InterrompeTeste();
     void MostraAjuda();
     void EscondeAjuda();
 
@@ -96,6 +108,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     // Esc: hides the help panel when it is up, else closes (saving nothing).
     void reject() override;
+    // A test still running when the dialog goes away is stopped.
+    void hideEvent(QHideEvent* e) override;
+
+public:
+    // Connection tests whose threads have not ended yet (a stopped one ends at once).
+    int TestesEmAndamento() const { return int(testes_.size()); }
 
 private:
     // One control bound to one column of one row.
@@ -146,6 +164,13 @@ private:
     void habilitaControles();
 
     std::vector<Ligacao> ligacoes_;
+
+    struct TestePop;
+    void terminaTeste(const std::shared_ptr<TestePop>& teste);
+    void mostraTesteParado();
+    // The test whose result is awaited; every test whose thread still runs.
+    std::shared_ptr<TestePop> teste_;
+    std::vector<std::shared_ptr<TestePop>> testes_;
 };
 
 } // namespace velmora

@@ -3,8 +3,12 @@
 #include "ui/ErrorHandler.h"
 
 #include <QFile>
+#include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include <csignal>
 #include <cstdlib>
@@ -27,6 +31,23 @@ sigset_t sinaisDeTermino() {
     return set;
 }
 
+// Texts of the standard dialogs that Debian's pt_BR translation of Qt 6 lacks: the
+// kinds the file dialog shows for folders and links (its detail view said "Folder").
+class TraducaoQtComplementar : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char* contexto, const char* texto, const char*, int) const override {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0) return {};
+        static const QHash<QByteArray, QString> textos = {
+            {"Drive", QStringLiteral("Unidade")},     {"Folder", QStringLiteral("Pasta")},
+            {"File Folder", QStringLiteral("Pasta")}, {"Shortcut", QStringLiteral("Atalho")},
+            {"Alias", QStringLiteral("Atalho")},      {"Unknown", QStringLiteral("Desconhecido")},
+        };
+        return textos.value(QByteArray(texto));
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
 void Application::preparaProcesso() {
@@ -39,6 +60,7 @@ void Application::preparaProcesso() {
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    instalaTraducaoQt();
     if (descritorSinais < 0) return;
     auto* aviso = new QSocketNotifier(descritorSinais, QSocketNotifier::Read, this);
     connect(aviso, &QSocketNotifier::activated, this, [] {
@@ -51,6 +73,23 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
         // dialog or box, and loops started after it return at once.
         QCoreApplication::exit(0);
     });
+}
+
+bool Application::instalaTraducaoQt() {
+    static QTranslator* instalada = nullptr;
+    if (instalada) return true;
+    auto* qt = new QTranslator(QCoreApplication::instance());
+    // qtbase holds the texts of the widgets and dialogs; the package
+    // qt6-translations-l10n installs it.
+    if (!qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                  QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(qt)) {
+        delete qt;
+        return false;
+    }
+    QCoreApplication::installTranslator(new TraducaoQtComplementar(QCoreApplication::instance()));
+    instalada = qt;
+    return true;
 }
 
 bool Application::terminoPedido() {

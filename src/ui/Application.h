@@ -24,7 +24,13 @@ public:
     // signal mask of the thread that creates them).
     static void preparaProcesso();
 
+    // Also installs Qt's own Portuguese texts (instalaTraducaoQt).
     Application(int& argc, char** argv);
+
+    // Qt's pt_BR translation, so that the standard dialogs and buttons every program
+    // may show (file dialogs, message-box buttons, context menus) read in Portuguese.
+    // Once per process; false when the translation files are not installed.
+    static bool instalaTraducaoQt();
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -81,6 +81,8 @@ bool ErrorHandler::run(const std::function<void()>& work, QObject* sender) {
     try {
         work();
         return true;
+    } catch (const ErroInformado&) {
+        return false;
     } catch (const DbError& e) {
         message = e.message();
     } catch (const std::exception& e) {

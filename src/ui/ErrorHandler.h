@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/DbError.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,14 @@
 class QObject;
 
 namespace velmora {
+
+// A database error the screen has already explained to the user in Portuguese and
+// written to the error log: it still ends the operation that met it, but the handler
+// lets it pass without a second box.
+class ErroInformado : public DbError {
+public:
+    explicit ErroInformado(const DbError& e) : DbError(e) {}
+};
 
 // The program's last line against errors nobody caught: each one is appended to the
 // error log as a block of eight lines and shown as "Alerta de erro!". Reached from

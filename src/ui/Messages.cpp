@@ -111,6 +111,10 @@ QString Messages::defaultTitle(MessageKind kind) {
     return {};
 }
 
+void Messages::notice(MessageKind kind, QWidget* parent, const QString& text, const QString& title) {
+    show(kind, parent, text, title, true);
+}
+
 bool Messages::show(MessageKind kind, QWidget* parent, const QString& text, const QString& title,
                     bool defaultYes) {
     return sink()->show(kind, parent, lineBreaks(text), title.isEmpty() ? defaultTitle(kind) : title,

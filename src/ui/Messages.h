@@ -32,6 +32,10 @@ public:
     static bool question(QWidget* parent, const QString& text, const QString& title = {},
                          bool defaultYes = true);
 
+    // The box of the given kind (a question's answer is dropped), for callers that
+    // keep the kind of a failure as data.
+    static void notice(MessageKind kind, QWidget* parent, const QString& text, const QString& title = {});
+
     // nullptr goes back to the real boxes. The sink is not owned. Returns the sink
     // installed before (nullptr for the real boxes), so a caller can put it back.
     static MessageSink* setSink(MessageSink* sink);

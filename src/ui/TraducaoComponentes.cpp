@@ -4,8 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLibraryInfo>
-#include <QLocale>
 
 namespace velmora {
 
@@ -40,10 +38,6 @@ QString TraducaoComponentes::translate(const char*, const char* sourceText, cons
 }
 
 void TraducaoComponentes::instala(const QString& arquivoTrad) {
-    auto* qt = new QTranslator(QCoreApplication::instance());
-    if (qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qt);
     auto* arquivo = new TraducaoComponentes;
     arquivo->setParent(QCoreApplication::instance());
     if (arquivo->carrega(arquivoTrad))

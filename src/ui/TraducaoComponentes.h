@@ -5,8 +5,8 @@
 
 namespace velmora {
 
-// Portuguese texts for the standard parts of the windows: Qt's own pt_BR
-// translation, then, when the translation file Trad.ini exists, its texts. The
+// Texts of the translation file Trad.ini for the standard parts of the windows, over
+// Qt's own pt_BR translation (which Application installs in every program). The
 // file is cp1252 text of "[language]" sections holding "original=translation"
 // lines; the second language of the file is used (the last one when it has
 // fewer).
@@ -18,7 +18,7 @@ public:
                       int n = -1) const override;
     bool isEmpty() const override { return textos_.isEmpty(); }
 
-    // Installs Qt's pt_BR translation and, when present, the file's texts.
+    // Installs the file's texts when the file is present.
     static void instala(const QString& arquivoTrad);
 
 private:

@@ -118,8 +118,9 @@ TEST_F(ClientePop3Test, CaixaVaziaEMensagemInexistente) {
         cliente.recupera(1);
         FAIL() << "RETR of a message that does not exist succeeded";
     } catch (const ErroRede& e) {
-        // The server's refusal is part of the text.
-        EXPECT_TRUE(e.texto().contains("There's no message 1.")) << e.texto().toStdString();
+        // The server's refusal is part of the detail for the log; the user reads Portuguese.
+        EXPECT_TRUE(e.detalhe().contains("There's no message 1.")) << e.detalhe().toStdString();
+        EXPECT_EQ(e.texto(), "O servidor recusou a operação.");
     }
     // A failed command does not spoil the session's later ones.
     ASSERT_TRUE(srv.deliver(caixaAtual(), kPrimeira));

@@ -766,8 +766,10 @@ TEST_F(RegistroBotoesTest, AccountGroupTypeAndGroupsStillInUse) {
     digita(tela->EdCodigo, "1");
     enter();
     msgs_.expect(MessageKind::Question, "Confirma exclusão?");
-    msgs_.expect(MessageKind::Plain, "Problemas na atualização dos dados.");
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    // Told why in the failure box itself, with no second box carrying the engine's text.
+    msgs_.expect(MessageKind::Plain, "Problemas na atualização dos dados.\r"
+                                     "Este registro está em uso em outro cadastro e por isso não pode ser "
+                                     "excluído nem ter o código alterado.");
     clica(tela->BtConfirmar);
     ASSERT_TRUE(msgs_.verifyAllShown());
     EXPECT_EQ(vistoDeFora("TBGRUPOCONTA", "CODGRUCONTA").size(), 2);

@@ -1,5 +1,6 @@
 #include "registries/RegistroGrade.h"
 
+#include "core/InstallRoot.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -810,25 +812,52 @@ TEST_F(Grade, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     }
 }
 
+// A row that others name stays, and the user is told why in Portuguese, in the
+// screen's own failure box: the engine's text goes to the error log only.
 TEST_F(Grade, ARowOtherRowsNameIsNotDeleted) {
-    const Membro& m = inteiros()[3];
-    ASSERT_EQ(m.tabela, "TBTIPOCOB");
-    semeia(m, {{1, "BOLETO"}, {2, "CARTEIRA"}});
-    executa("INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (1, 'CASA ARAUJO')");
-    executa("INSERT INTO TBTITULOR (CODCLI, CODTIT, STTIT, CODPAG) VALUES (1, 'T1', 'A', 1)");
-    w_.FbTrans.commitRetaining();
-    RegistroGrade* t = abre(m);
-    pesquisa(t, "", "");
-    msgs_.expect(MessageKind::Question, "Confirma exclusão do registro?!");
-    msgs_.expect(
-        MessageKind::Error,
-        "Problemas ao tentar excluir o registro. \rVerifique suas conexões e tente novamente mais tarde!");
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
-    clica(t, "cxButton3");
-    msgs_.verifyAllShown();
-    EXPECT_EQ(linhas(m), (QStringList{"1 BOLETO", "2 CARTEIRA"}));
-    EXPECT_EQ(deFora("SELECT CODPAG FROM TBTITULOR"), QStringList{"1"});
-    EXPECT_EQ(logs(), QStringList{});
+    const struct {
+        int membro;
+        const char* tabela;
+        QStringList usa;
+        const char* restante;
+    } casos[] = {
+        {3,
+         "TBTIPOCOB",
+         {"INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (1, 'CASA ARAUJO')",
+          "INSERT INTO TBTITULOR (CODCLI, CODTIT, STTIT, CODPAG) VALUES (1, 'T1', 'A', 1)"},
+         "SELECT CODPAG FROM TBTITULOR"},
+        {1,
+         "TBBAIRRO",
+         {"INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CODBAIRROCLI) VALUES (2, 'LOJA DO BAIRRO', 1)"},
+         "SELECT CODBAIRROCLI FROM TBCLIENTE WHERE CODCLI = 2"},
+    };
+    const QString emUso = "Este registro está em uso em outro cadastro e por isso não pode ser excluído nem "
+                          "ter o código alterado.";
+    for (const auto& c : casos) {
+        const Membro& m = inteiros()[c.membro];
+        SCOPED_TRACE(m.classe);
+        ASSERT_EQ(m.tabela, c.tabela);
+        semeia(m, {{1, "PRIMEIRO"}, {2, "SEGUNDO"}});
+        for (const QString& sql : c.usa)
+            executa(sql);
+        w_.FbTrans.commitRetaining();
+        QFile::remove(InstallRoot::errorLog());
+        RegistroGrade* t = abre(m);
+        pesquisa(t, "", "");
+        msgs_.expect(MessageKind::Question, "Confirma exclusão do registro?!");
+        msgs_.expect(MessageKind::Error, falhaExclusao(m) + "\r" + emUso);
+        clica(t, "cxButton3");
+        msgs_.verifyAllShown();
+        for (const QString& texto : msgs_.texts())
+            EXPECT_FALSE(texto.contains("FOREIGN KEY", Qt::CaseInsensitive)) << texto.toStdString();
+        EXPECT_EQ(linhas(m), (QStringList{"1 PRIMEIRO", "2 SEGUNDO"}));
+        EXPECT_EQ(deFora(c.restante), QStringList{"1"});
+        EXPECT_EQ(logs(), QStringList{});
+        QFile log(InstallRoot::errorLog());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "the engine's text is in the error log";
+        EXPECT_TRUE(log.readAll().contains("FOREIGN KEY"));
+        w_.areaFilhas()->closeAllSubWindows();
+    }
 }
 
 TEST_F(Grade, AlteringARowAnotherStationDeletedIsAFailure) {

@@ -544,8 +544,10 @@ TEST_F(CadastroCliente, AClientWithTitlesIsNotDeleted) {
     ed("EdCodigo")->setText("1");
     tela_->EdCodigoExit();
     msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"))
-        .expect(MessageKind::Plain, QString::fromUtf8("Problemas na atualização dos dados."))
-        .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        .expect(MessageKind::Plain,
+                QString::fromUtf8("Problemas na atualização dos dados.\r"
+                                  "Este registro está em uso em outro cadastro e por isso não pode ser "
+                                  "excluído nem ter o código alterado."));
     clica("BtConfirmar");
     ASSERT_TRUE(msgs_.verifyAllShown());
     EXPECT_EQ(estadoGravado(), gravado) << "owners and contacts stay with their client";

@@ -311,8 +311,9 @@ TEST_F(TFCadRepresentadasTest, DeleteTakesItsChildRowsAndIsRefusedWhileProductsN
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Question, "Confirma exclusão?", true);
-        msgs.expect(MessageKind::Information, "Problemas na atualização dos dados.");
-        msgs.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        msgs.expect(MessageKind::Information, "Problemas na atualização dos dados.\r"
+                                              "Este registro está em uso em outro cadastro e por isso não "
+                                              "pode ser excluído nem ter o código alterado.");
         clica(w(), "BtConfirmar");
         msgs.verifyAllShown();
     }

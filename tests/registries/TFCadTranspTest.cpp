@@ -297,8 +297,9 @@ TEST_F(TFCadTranspTest, ACarrierClientsNameCannotBeDeleted) {
     digita(tela_->EdCodigo, "3");
     enter();
     msgs_.expect(MessageKind::Question, "Confirma exclusão?");
-    msgs_.expect(MessageKind::Error, "Problemas na atualização dos dados.");
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_.expect(MessageKind::Error, "Problemas na atualização dos dados.\r"
+                                     "Este registro está em uso em outro cadastro e por isso não pode ser "
+                                     "excluído nem ter o código alterado.");
     clica(tela_->BtConfirmar);
     ASSERT_TRUE(msgs_.verifyAllShown());
     EXPECT_TRUE(tela_->BtConfirmar->isEnabled()) << "the edit state stays";

@@ -7,6 +7,8 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "net/Curl.h"
+#include "net/ErroRede.h"
 #include "support/FakeMessages.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
@@ -27,7 +29,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -39,6 +44,14 @@ using namespace velmora::test;
 namespace {
 
 const QString kPergunta = "Confirma alterações nas configurações do sistema?";
+const QString kConectado = "CONECTADO> Teste de conexão \"POP\" realizado com sucesso!";
+
+// Puts the dialog's POP tester back when a test that replaced it ends.
+struct VoltaTestador {
+    std::function<ResultadoTestePop3(const ParametrosTestePop&, CancelamentoRede&)> antes =
+        TFConfiguracoes::TestadorPop;
+    ~VoltaTestador() { TFConfiguracoes::TestadorPop = antes; }
+};
 const QString kSalvas = "Configurações salvas com sucesso!";
 
 class Principal : public PrincipalBase {
@@ -825,10 +838,7 @@ TEST(TFConfiguracoes, PopConnectionTestGathersTheTypedSettings) {
         controle<QComboBox>(d, "CbTLSPOP")->setCurrentIndex(c.tls);
         d.CbTIPOAUTENTICACAOPOP->setCurrentIndex(c.tipo);
     };
-    struct VoltaTestador {
-        std::function<QString(const ParametrosTestePop&)> antes = TFConfiguracoes::TestadorPop;
-        ~VoltaTestador() { TFConfiguracoes::TestadorPop = antes; }
-    } volta;
+    VoltaTestador volta;
 
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.host.toStdString());
@@ -836,18 +846,20 @@ TEST(TFConfiguracoes, PopConnectionTestGathersTheTypedSettings) {
         d.show();
         prepara(d, c);
         std::optional<ParametrosTestePop> recebido;
-        bool cursorDeEspera = false;
-        TFConfiguracoes::TestadorPop = [&](const ParametrosTestePop& p) {
+        TFConfiguracoes::TestadorPop = [&](const ParametrosTestePop& p, CancelamentoRede&) {
             recebido = p;
-            cursorDeEspera =
-                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            return QString("CONECTADO> Teste de conexão \"POP\" realizado com sucesso!");
+            return ResultadoTestePop3{true, kConectado};
         };
         {
             FakeMessages msgs;
-            msgs.expect(MessageKind::Information,
-                        "CONECTADO> Teste de conexão \"POP\" realizado com sucesso!");
+            msgs.expect(MessageKind::Information, kConectado);
             QTest::mouseClick(d.BtTestarConexao, Qt::LeftButton);
+            // Running: the busy cursor, and the way to stop it.
+            ASSERT_NE(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+            EXPECT_TRUE(d.BtInterromperTeste->isVisible());
+            EXPECT_FALSE(d.BtTestarConexao->isEnabled());
+            ASSERT_TRUE(waitFor([&] { return msgs.pending() == 0; }));
             msgs.verifyAllShown();
         }
         ASSERT_TRUE(recebido.has_value());
@@ -861,31 +873,125 @@ TEST(TFConfiguracoes, PopConnectionTestGathersTheTypedSettings) {
         EXPECT_EQ(recebido->modoTls, e.modoTls);
         EXPECT_EQ(recebido->autenticacao, e.autenticacao);
         EXPECT_EQ(recebido->tipoAutenticacao, e.tipoAutenticacao);
-        EXPECT_TRUE(cursorDeEspera);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(d.BtInterromperTeste->isVisible());
+        EXPECT_TRUE(d.BtTestarConexao->isEnabled());
+        EXPECT_EQ(d.TestesEmAndamento(), 0);
     }
 
-    // A failing client shows its own text; without a client the test fails. The
-    // cursor comes back and the dialog carries on either way.
+    // A failing client shows its own text in an error box; without a client the test
+    // fails with a warning. The cursor comes back and the dialog carries on either way.
     TFConfiguracoes d;
     d.show();
-    TFConfiguracoes::TestadorPop = [](const ParametrosTestePop&) -> QString {
+    TFConfiguracoes::TestadorPop = [](const ParametrosTestePop&, CancelamentoRede&) -> ResultadoTestePop3 {
         throw std::runtime_error("Host desconhecido: pop.nada");
     };
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Error, "Host desconhecido: pop.nada");
         d.TestaConexaoPop();
+        ASSERT_TRUE(waitFor([&] { return msgs.pending() == 0; }));
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     TFConfiguracoes::TestadorPop = nullptr;
     {
         FakeMessages msgs;
-        msgs.expect(MessageKind::Information, "DESCONECTADO> Teste de conexão \"POP\" FALHOU!");
+        msgs.expect(MessageKind::Warning, "DESCONECTADO> Teste de conexão \"POP\" FALHOU!");
         d.TestaConexaoPop();
+        ASSERT_TRUE(waitFor([&] { return msgs.pending() == 0; }));
     }
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(d.isVisible());
+}
+
+// What the user reads for each kind of failure the client reports: its Portuguese
+// explanation in an error box, never libcurl's text, which goes to the error log.
+TEST(TFConfiguracoes, EachKindOfNetworkFailureIsShownInPortugueseAndLogged) {
+    Escritorio esc({}, {});
+    VoltaTestador volta;
+    const struct {
+        CURLcode codigo;
+        const char* tecnico;
+    } casos[] = {
+        {CURLE_COULDNT_RESOLVE_HOST, "Could not resolve host: pop.nada.invalid"},
+        {CURLE_COULDNT_CONNECT, "Couldn't connect to server"},
+        {CURLE_OPERATION_TIMEDOUT, "server response timeout"},
+        {CURLE_LOGIN_DENIED, "Login denied (-ERR [AUTH] Authentication failed.)"},
+        {CURLE_PEER_FAILED_VERIFICATION, "SSL certificate problem: self-signed certificate"},
+        {CURLE_SSL_CONNECT_ERROR, "error:0A00010B:SSL routines::wrong version number"},
+        {CURLE_USE_SSL_FAILED, "STLS not supported."},
+        {CURLE_GOT_NOTHING, "Server returned nothing (no headers, no data)"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecnico);
+        QFile::remove(InstallRoot::errorLog());
+        const ErroRede erro(ErroRede::explicacao(c.codigo), c.codigo, QString::fromUtf8(c.tecnico));
+        TFConfiguracoes::TestadorPop = [&](const ParametrosTestePop&, CancelamentoRede&) {
+            return ResultadoTestePop3{false, erro.texto(), erro.detalhe(), false};
+        };
+        TFConfiguracoes d;
+        d.show();
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Error, ErroRede::explicacao(c.codigo));
+        QTest::mouseClick(d.BtTestarConexao, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return msgs.pending() == 0; }));
+        msgs.verifyAllShown();
+        EXPECT_FALSE(msgs.texts().join(' ').contains(QString::fromUtf8(c.tecnico)));
+        QFile log(InstallRoot::errorLog());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(Cp1252::decode(log.readAll()).contains(QString::fromUtf8(c.tecnico)));
+    }
+}
+
+// A server that takes the connection and never says a word: the dialog keeps
+// answering (its pages can be changed) while the test waits, and "Interromper teste"
+// ends the wait at once, with no box at all; the session's connection is closed.
+TEST(TFConfiguracoes, AServerThatNeverAnswersLeavesTheDialogUsableAndTheTestCanBeStopped) {
+    Escritorio esc({}, {});
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    TFConfiguracoes d;
+    d.show();
+    d.PgConfig->setCurrentIndex(2);
+    digita(d, "EdSERVIDORPOP3", "127.0.0.1");
+    digita(d, "EdPORTAPOP", QString::number(mudo.serverPort()));
+    digita(d, "EdUSUARIOEMAIL", "ninguem");
+    digita(d, "EdSENHAEMAIL", "nada");
+    FakeMessages msgs; // any box fails the test
+    QTest::mouseClick(d.BtTestarConexao, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return mudo.hasPendingConnections(); }));
+    QTcpSocket* conexao = mudo.nextPendingConnection();
+    ASSERT_NE(conexao, nullptr);
+    EXPECT_EQ(d.TestesEmAndamento(), 1);
+
+    // The window answers the mouse while the test waits.
+    QTabBar* abas = d.PgConfig->tabBar();
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(0).center());
+    EXPECT_EQ(d.PgConfig->currentIndex(), 0);
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(3).center());
+    EXPECT_EQ(d.PgConfig->currentIndex(), 3);
+    EXPECT_EQ(d.TestesEmAndamento(), 1) << "still waiting for the server";
+    d.PgConfig->setCurrentIndex(2);
+
+    ASSERT_TRUE(d.BtInterromperTeste->isVisible());
+    QTest::mouseClick(d.BtInterromperTeste, Qt::LeftButton);
+    EXPECT_FALSE(d.BtInterromperTeste->isVisible());
+    EXPECT_TRUE(d.BtTestarConexao->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The client hangs up long before its 10 s read timeout, and its thread ends.
+    ASSERT_TRUE(waitFor([&] { return conexao->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(waitFor([&] { return d.TestesEmAndamento() == 0; }));
+    EXPECT_TRUE(msgs.shown().isEmpty()) << msgs.texts().join(" | ").toStdString();
+
+    // A second test can be started and the dialog closed while it runs: it is stopped.
+    QTest::mouseClick(d.BtTestarConexao, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return mudo.hasPendingConnections(); }));
+    QTcpSocket* segunda = mudo.nextPendingConnection();
+    d.close();
+    ASSERT_TRUE(waitFor([&] { return segunda->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(waitFor([&] { return d.TestesEmAndamento() == 0; }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(msgs.shown().isEmpty());
 }
 
 TEST(TFConfiguracoes, PictureButtonsStoreTheChosenFilesFullPath) {
@@ -954,7 +1060,7 @@ TEST(TFConfiguracoes, ConnectionTestAgainstARealPop3Server) {
          "CONECTADO> Teste de conexão \"POP\" realizado com sucesso!"},
         {"pop3s", servidor->password, true, 1, servidor->portSsl,
          "CONECTADO> Teste de conexão \"POP\" realizado com sucesso!"},
-        {"wrong password", "errada", false, 0, servidor->port, "Login denied"},
+        {"wrong password", "errada", false, 0, servidor->port, "O servidor recusou o usuário ou a senha."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -967,8 +1073,11 @@ TEST(TFConfiguracoes, ConnectionTestAgainstARealPop3Server) {
         controle<QCheckBox>(d, "CkPOPREQSSL")->setChecked(c.ssl);
         controle<QComboBox>(d, "CbTLSPOP")->setCurrentIndex(c.tls);
         FakeMessages msgs;
-        msgs.expectStartingWith(MessageKind::Information, QString::fromUtf8(c.resposta));
+        const QString resposta = QString::fromUtf8(c.resposta);
+        msgs.expect(resposta.startsWith("CONECTADO") ? MessageKind::Information : MessageKind::Error,
+                    resposta);
         QTest::mouseClick(d.BtTestarConexao, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return msgs.pending() == 0; }));
         msgs.verifyAllShown();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }

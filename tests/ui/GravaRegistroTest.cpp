@@ -1,10 +1,14 @@
 #include "ui/GravaRegistro.h"
+#include "core/InstallRoot.h"
 #include "db/AuxiliarDb.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/FakeMessages.h"
 #include "support/TestKit.h"
+#include "ui/ErrorHandler.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -100,4 +104,46 @@ TEST(ProximoCodigoTest, RefusesNamesThatAreNotPlainIdentifiers) {
     EXPECT_EQ(ProximoCodigo(tr, "TBMARCA", "CODMARCA"), 1);
     for (const char* nome : {"TBMARCA; DELETE FROM TBUSUARIO", "1TB", "", "TB MARCA"})
         EXPECT_THROW(ProximoCodigo(tr, nome, "CODMARCA"), std::invalid_argument) << nome;
+}
+
+// A reference the database refuses is explained in the failure box and logged; the
+// handler then passes it without a second box.
+TEST_F(GravaRegistroTest, ARefusedReferenceIsExplainedOnceAndLogged) {
+    GravaRegistro(tr_, nullptr, [&] { inclui(1, "CENTRO"); });
+    const FalhaGravacao falha{MessageKind::Error, "Problemas na atualização dos dados. "};
+    const struct {
+        const char* nome;
+        const char* sql;
+        QString explicacao;
+    } casos[] = {
+        {"row in use", "DELETE FROM TBBAIRRO WHERE CODBAI = 1",
+         "Este registro está em uso em outro cadastro e por isso não pode ser excluído nem ter o código "
+         "alterado."},
+        {"named row gone", "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CODBAIRROCLI) VALUES (2, 'OUTRO', 99)",
+         "Um dos registros informados não existe mais: pode ter sido excluído em outro terminal. Confira os "
+         "dados e tente novamente."},
+    };
+    Query(tr_, "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CODBAIRROCLI) VALUES (1, 'CLIENTE', 1)").exec();
+    tr_.commitRetaining();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(InstallRoot::errorLog());
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Error, "Problemas na atualização dos dados.\r" + c.explicacao);
+        bool informado = false;
+        try {
+            GravaRegistro(
+                tr_, nullptr, [&] { Query(tr_, c.sql).exec(); }, falha);
+        } catch (const ErroInformado& e) {
+            informado = e.isReferenceViolation();
+        }
+        EXPECT_TRUE(informado);
+        msgs.verifyAllShown();
+        QFile log(InstallRoot::errorLog());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains("FOREIGN KEY"));
+        // No "Alerta de erro!" from the program's handler.
+        EXPECT_FALSE(ErrorHandler::run([] { throw ErroInformado(DbError("x", -530)); }));
+    }
+    EXPECT_EQ(vistoDeFora().size(), 1);
 }
