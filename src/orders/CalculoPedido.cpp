@@ -175,4 +175,11 @@ Previa CalculaPrevia(const DadosPedido& pedido, const ItemPrevia& item, Money ip
     return previa;
 }
 
+bool QuantidadeMultiplaValida(Money qtd, Money qtdEmb) {
+    const std::int64_t inteiro = qtd.raw() / Money::Scale;
+    const std::int64_t embalagem = qtdEmb.raw() / Money::Scale;
+    if (embalagem <= 0) return true;
+    return inteiro % embalagem == 0;
+}
+
 } // namespace velmora::pedidos

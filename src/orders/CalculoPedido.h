@@ -88,4 +88,9 @@ struct Previa {
 Previa CalculaPrevia(const DadosPedido& pedido, const ItemPrevia& item, Money ipiPedido,
                      Money subsTribPedido);
 
+// The packing rule of an item's quantity: its whole part must be a multiple of the
+// whole part of the product's packing quantity. A packing quantity whose whole part
+// is 0 (none, or below 1) sets no multiple.
+bool QuantidadeMultiplaValida(Money qtd, Money qtdEmb);
+
 } // namespace velmora::pedidos
