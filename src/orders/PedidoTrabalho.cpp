@@ -285,9 +285,12 @@ TotaisPedido PedidoTrabalho::CalculaTudo(const DadosPedido& pedido, int ordemIte
     const char* ordem = Ordens[ordemItensPed >= 0 && ordemItensPed <= 2 ? ordemItensPed : 0];
     std::vector<QString> codigos;
     std::vector<ItemCalculo> itens;
+    // What each row holds now: null columns count as never worked out.
+    std::vector<std::optional<ResultadoItem>> gravados;
     Query q(local_,
             QStringLiteral("SELECT CODPRO, PRALTERADO, PRBRUTO, QTDPRO, PERCDESCTO, PERCIPI, PERCSUBTRIBUT, "
-                           "ALTEROUVALOR FROM TBITEMPEDTMP ORDER BY ") +
+                           "ALTEROUVALOR, PRRECALCULADO, TOTAL, VLIPI, VLSUBTRIBUT, PRLIQUIDO "
+                           "FROM TBITEMPEDTMP ORDER BY ") +
                 ordem);
     for (q.open(); !q.eof(); q.next()) {
         codigos.push_back(q["CODPRO"].asText());
@@ -300,6 +303,12 @@ TotaisPedido PedidoTrabalho::CalculaTudo(const DadosPedido& pedido, int ordemIte
         it.percSubTribut = q["PERCSUBTRIBUT"].asMoney();
         it.alterouValor = q["ALTEROUVALOR"].asInt() != 0;
         itens.push_back(it);
+        std::optional<ResultadoItem> g;
+        if (!q["PRRECALCULADO"].isNull() && !q["TOTAL"].isNull() && !q["VLIPI"].isNull() &&
+            !q["VLSUBTRIBUT"].isNull() && !q["PRLIQUIDO"].isNull())
+            g = ResultadoItem{q["PRRECALCULADO"].asMoney(), q["TOTAL"].asMoney(), q["VLIPI"].asMoney(),
+                              q["VLSUBTRIBUT"].asMoney(), q["PRLIQUIDO"].asMoney()};
+        gravados.push_back(g);
     }
     q.close();
     std::vector<ResultadoItem> resultados;
@@ -308,6 +317,13 @@ TotaisPedido PedidoTrabalho::CalculaTudo(const DadosPedido& pedido, int ordemIte
                       "VLSUBTRIBUT=:VLSUBTRIBUT, PRLIQUIDO=:PRLIQUIDO WHERE CODPRO=:CODPRO");
     for (std::size_t i = 0; i < itens.size(); ++i) {
         const ResultadoItem r = CalculaItem(pedido, itens[i]);
+        resultados.push_back(r);
+        // A row that already holds these values is left alone: most changes move a
+        // few items, and the order's size should not cost a write per item.
+        const std::optional<ResultadoItem>& g = gravados[i];
+        if (g && g->prRecalculado == r.prRecalculado && g->total == r.total && g->vlIpi == r.vlIpi &&
+            g->vlSubTribut == r.vlSubTribut && g->prLiquido == r.prLiquido)
+            continue;
         upd.setParam("PRRECALCULADO", r.prRecalculado);
         upd.setParam("TOTAL", r.total);
         upd.setParam("VLIPI", r.vlIpi);
@@ -315,7 +331,6 @@ TotaisPedido PedidoTrabalho::CalculaTudo(const DadosPedido& pedido, int ordemIte
         upd.setParam("PRLIQUIDO", r.prLiquido);
         upd.setParam("CODPRO", codigos[i]);
         upd.exec();
-        resultados.push_back(r);
     }
     local_.commitRetaining();
     return Totaliza(pedido, itens, resultados);

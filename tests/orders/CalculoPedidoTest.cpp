@@ -318,4 +318,33 @@ TEST_F(CalculaTudoTest, WritesEveryItemAndReturnsTheTotals) {
                      "CODPRO=B|PRRECALCULADO=85,5|TOTAL=171|VLIPI=17,1|VLSUBTRIBUT=0|PRLIQUIDO=94,05"}));
 }
 
+TEST_F(CalculaTudoTest, EveryChangeReachesTheRowsThatMoved) {
+    kit.sqlLocal(
+        "INSERT INTO TBITEMPEDTMP (CODPRO, ITEM, CODREP, QTDPRO, PRALTERADO, PRBRUTO, PERCDESCTO, PERCIPI, "
+        "PERCSUBTRIBUT, ALTEROUVALOR) VALUES ('A', 1, 1, 1, 100, 100, 0, 0, 0, 0)");
+    kit.sqlLocal(
+        "INSERT INTO TBITEMPEDTMP (CODPRO, ITEM, CODREP, QTDPRO, PRALTERADO, PRBRUTO, PERCDESCTO, PERCIPI, "
+        "PERCSUBTRIBUT, ALTEROUVALOR) VALUES ('B', 2, 1, 1, 40, 50, 0, 0, 0, 1)");
+    const auto precos = [&] {
+        return kit.linhasLocal("SELECT CODPRO, PRRECALCULADO, TOTAL FROM TBITEMPEDTMP ORDER BY CODPRO");
+    };
+    ped.CalculaTudo(pedido(DescontoItem, {10}), 0);
+    EXPECT_EQ(precos(),
+              (QStringList{"CODPRO=A|PRRECALCULADO=90|TOTAL=90", "CODPRO=B|PRRECALCULADO=40|TOTAL=40"}));
+    // The target changes: the discounted item moves, the typed one does not.
+    ped.CalculaTudo(pedido(DescontoTotal, {10}), 0);
+    EXPECT_EQ(precos(),
+              (QStringList{"CODPRO=A|PRRECALCULADO=100|TOTAL=100", "CODPRO=B|PRRECALCULADO=40|TOTAL=40"}));
+    // A quantity changed behind the last computation, and a row whose results were
+    // emptied: both are worked out again.
+    kit.sqlLocal("UPDATE TBITEMPEDTMP SET QTDPRO = 3 WHERE CODPRO = 'B'");
+    kit.sqlLocal("UPDATE TBITEMPEDTMP SET TOTAL = NULL WHERE CODPRO = 'A'");
+    const TotaisPedido t = ped.CalculaTudo(pedido(DescontoTotal, {10}), 0);
+    EXPECT_EQ(precos(),
+              (QStringList{"CODPRO=A|PRRECALCULADO=100|TOTAL=100", "CODPRO=B|PRRECALCULADO=40|TOTAL=120"}));
+    EXPECT_EQ(t.totProduto, M(220));
+    EXPECT_EQ(t.totalDescProgr, M(22));
+    EXPECT_EQ(t.totGeral, M(198));
+}
+
 } // namespace
