@@ -87,9 +87,8 @@ void TFAlertaMeta::Preenche(const pedidos::FigurasMeta& f) {
     LblStatusMeta->setText(f.textoStatus());
     switch (f.status) {
     case pedidos::FigurasMeta::NaoEstabelecida:
-        // The blink is left as it was.
-        LblParabens->setVisible(false);
-        break;
+        // A blink left running from an earlier filling would bring the
+        // congratulation back over a goal that does not exist.
     case pedidos::FigurasMeta::NaoCumprida:
         Timer1->stop();
         LblParabens->setVisible(false);

@@ -121,9 +121,7 @@ TEST_F(AlertaMetaTest, FiguresForEachStateOfTheGoal) {
         EXPECT_EQ(texto("LblRestante"), c.restante);
         EXPECT_EQ(texto("LblStatusMeta"), QString::fromUtf8(c.status));
         EXPECT_EQ(janela->LblParabens->isVisibleTo(janela), c.parabens);
-        if (c.meta >= 0) {
-            EXPECT_EQ(janela->Timer1->isActive(), c.pisca);
-        }
+        EXPECT_EQ(janela->Timer1->isActive(), c.pisca);
         EXPECT_FALSE(janela->isVisible()) << "filled, not shown";
     }
 }
@@ -147,7 +145,17 @@ TEST_F(AlertaMetaTest, CongratulationBlinksWhileTheGoalIsReached) {
         (janela->LblParabens->isVisible() ? mostrou : escondeu) = true;
         return mostrou && escondeu;
     }));
+    // A goal removed stops it too: no congratulation without a goal.
+    sql("DELETE FROM TBMETAVENDEDOR");
+    w.FbTrans.commitRetaining();
+    w.CalculaMeta();
+    EXPECT_FALSE(janela->Timer1->isActive());
+    EXPECT_FALSE(janela->LblParabens->isVisible());
+    EXPECT_EQ(texto("LblStatusMeta"), QString("META NÃO ESTABELECIDA!"));
     // Then a goal not reached stops it, hidden.
+    meta(7, 1, 1000);
+    w.CalculaMeta();
+    EXPECT_TRUE(janela->Timer1->isActive());
     sql("UPDATE TBMETAVENDEDOR SET VLMETA = 5000");
     w.FbTrans.commitRetaining();
     w.CalculaMeta();
