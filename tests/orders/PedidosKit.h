@@ -85,17 +85,7 @@ public:
     static QStringList linhas(const QString& banco, const QString& select) {
         Database outro = Database::attach(banco);
         Transaction t(outro);
-        Query q(t, select);
-        q.open();
-        QStringList out;
-        for (; !q.eof(); q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                cols << q.fieldName(i) + "=" +
-                            (q.field(i).isNull() ? QString("<null>") : q.field(i).asText());
-            out << cols.join('|');
-        }
-        return out;
+        return dumpQuery(t, select);
     }
     QStringList linhasMain(const QString& select) { return linhas(install_.mainPath(), select); }
     QStringList linhasLocal(const QString& select) { return linhas(install_.localPath(), select); }
