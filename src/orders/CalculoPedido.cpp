@@ -44,6 +44,43 @@ Money razao(Int128 num, Int128 den) {
     return Money::fromRaw(static_cast<std::int64_t>(q));
 }
 
+// Int128 of a Money product with n factors over a divisor, as a fraction.
+struct Fracao {
+    Int128 num, den;
+};
+Fracao fracao(std::initializer_list<Money> fatores, std::int64_t divisor) {
+    Fracao f{1, divisor};
+    int escalas = 0;
+    for (const Money& m : fatores) {
+        f.num = multiplica(f.num, m.raw());
+        ++escalas;
+    }
+    // In counts of 1/10000, as razao() takes them.
+    for (; escalas < 1; ++escalas)
+        f.num = multiplica(f.num, Money::Scale);
+    for (; escalas > 1; --escalas)
+        f.den = multiplica(f.den, Money::Scale);
+    return f;
+}
+
+// The cut to two decimals of an exact value: first rounded to five decimals, half
+// away from zero, then the decimals past the second dropped.
+Money cortaDuasCasas(Fracao f) {
+    // In counts of 1/100000.
+    Int128 num = multiplica(f.num, 10);
+    Int128 den = f.den;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const bool negativo = num < 0;
+    const Int128 mag = negativo ? -num : num;
+    Int128 q = mag / den;
+    if ((mag % den) * 2 >= den) ++q;
+    q = q / 1000 * 1000;
+    return razao(negativo ? -q : q, 10);
+}
+
 bool algumDesconto(const DadosPedido& pedido) {
     for (const Money& d : pedido.descontos)
         if (d > Money()) return true;
@@ -173,6 +210,23 @@ Previa CalculaPrevia(const DadosPedido& pedido, const ItemPrevia& item, Money ip
     previa.vlLiquidoDescto = v - x + ipiPedido + subsTribPedido;
     if (pedido.frete == FreteFob) previa.vlLiquidoDescto += pedido.vlFrete;
     return previa;
+}
+
+ValoresDialogo CalculaValoresDialogo(Money qtd, Money preco, Money percDesc, Money percIpi, Money percSt) {
+    const Money cem(100.0);
+    ValoresDialogo v;
+    const Money e = ProdutoDividido({percDesc, preco}, cem);
+    v.total = qtd * duasCasas(preco - e);
+    // An increase is not shown in the net value: its taxes are on the price.
+    const Money base = percDesc > Money() ? preco - e : preco;
+    const Money i = cortaDuasCasas(fracao({base, percIpi}, 100));
+    const Money s = cortaDuasCasas(fracao({base + i, percSt}, 100));
+    v.vlLiq = base + i + s;
+    // From the net value as the field shows it: two decimals, without its sign.
+    Money liquido = duasCasas(v.vlLiq);
+    if (liquido < Money()) liquido = -liquido;
+    v.desctoItem = ProdutoDividido({liquido, qtd, percDesc}, cem);
+    return v;
 }
 
 bool QuantidadeMultiplaValida(Money qtd, Money qtdEmb) {

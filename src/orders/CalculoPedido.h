@@ -88,6 +88,15 @@ struct Previa {
 Previa CalculaPrevia(const DadosPedido& pedido, const ItemPrevia& item, Money ipiPedido,
                      Money subsTribPedido);
 
+// The item dialog's own figures as the fields are left: the item total, the net
+// unit value with the item's taxes ("Vl. Liq") and the item's discount amount.
+struct ValoresDialogo {
+    Money total;
+    Money vlLiq;
+    Money desctoItem;
+};
+ValoresDialogo CalculaValoresDialogo(Money qtd, Money preco, Money percDesc, Money percIpi, Money percSt);
+
 // The packing rule of an item's quantity: its whole part must be a multiple of the
 // whole part of the product's packing quantity. A packing quantity whose whole part
 // is 0 (none, or below 1) sets no multiple.

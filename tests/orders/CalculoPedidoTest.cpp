@@ -264,6 +264,32 @@ TEST(CalculoPedido, PreviewOfTheItemBeingTyped) {
     }
 }
 
+TEST(CalculoPedido, ItemDialogFigures) {
+    struct {
+        const char* nome;
+        double qtd, preco, desc, ipi, st;
+        double total, vlLiq, desctoItem;
+    } casos[] = {
+        {"desconto com IPI e ST", 2, 100, 10, 10, 5, 180, 103.95, 20.79},
+        {"sem desconto", 2, 100, 0, 10, 5, 200, 115.50, 0},
+        // The increase raises the total, not the net value.
+        {"acréscimo", 2, 100, -10, 10, 5, 220, 115.50, -23.10},
+        // The cut: 33.33 × 7.5 % = 2.49975 → 2.49; ST on 35.82 → 3.58.
+        {"IPI cortado", 1, 33.33, 0, 7.5, 10, 33.33, 39.40, 0},
+        // 24.799 × 5 % = 1.23995: five decimals first, then the cut → 1.23 (four
+        // decimals to the even neighbour would have made it 1.24).
+        {"corte depois de cinco casas", 1, 24.799, 0, 5, 0, 24.80, 26.029, 0},
+        {"quantidade 0", 0, 100, 10, 10, 5, 0, 103.95, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ValoresDialogo v = CalculaValoresDialogo(M(c.qtd), M(c.preco), M(c.desc), M(c.ipi), M(c.st));
+        EXPECT_EQ(v.total, M(c.total));
+        EXPECT_EQ(v.vlLiq, M(c.vlLiq));
+        EXPECT_EQ(v.desctoItem, M(c.desctoItem));
+    }
+}
+
 TEST(CalculoPedido, PackingMultiples) {
     struct {
         double qtd, emb;
