@@ -26,6 +26,10 @@ const char* const ColunasItem[] = {"ITEM",      "CODREP",     "CODGRU",     "COD
 
 } // namespace
 
+QString CodPedido(int contador, int terminal) {
+    return QStringLiteral("%1-%2").arg(contador, 6, 10, QLatin1Char('0')).arg(terminal);
+}
+
 PedidoTrabalho::PedidoTrabalho(Transaction& principal, Transaction& local)
     : principal_(principal), local_(local) {}
 

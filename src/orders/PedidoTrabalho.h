@@ -15,6 +15,11 @@ class Transaction;
 
 namespace pedidos {
 
+// An order's number: the counter with at least six digits, "-", the workstation's
+// terminal ("000124-3"). The terminal keeps apart the numbers of workstations that
+// took the same counter value.
+QString CodPedido(int contador, int terminal);
+
 // The header of the order on screen as the workstation keeps it between sessions
 // (CHAVEPED). Codes are 0 when none.
 struct ChavePedido {

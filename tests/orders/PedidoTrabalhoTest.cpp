@@ -34,6 +34,23 @@ protected:
 
 // --- the tables and the rules between them ---
 
+TEST(CodPedido, CounterWithSixDigitsAndTheTerminal) {
+    struct {
+        int contador, terminal;
+        const char* numero;
+    } casos[] = {
+        {124, 3, "000124-3"},
+        {1, 1, "000001-1"},
+        {999999, 12, "999999-12"},
+        {1000000, 3, "1000000-3"},
+        // The largest counter and terminal still fit the 15 characters of the key.
+        {9999999, 9999999, "9999999-9999999"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(CodPedido(c.contador, c.terminal), QString(c.numero));
+    EXPECT_NE(CodPedido(124, 3), CodPedido(124, 4));
+}
+
 TEST_F(PedidoTrabalhoTest, DeletingAHeaderTakesItsItemsAndGridRows) {
     kit.gravaPedido("000001-1");
     kit.gravaPedido("000002-1");
