@@ -87,7 +87,8 @@ CREATE TABLE TBITEMPED (
     CONSTRAINT FK_TBITEMPED_PEDIDO FOREIGN KEY (CODPEDIDO) REFERENCES TBPEDIDO (CODPEDIDO) ON DELETE CASCADE
 );
 
--- A colour or size the product does not have is stored as "->".
+-- A colour or size the product does not have is stored as "->". The rows hang on
+-- the header, as the items do: the field orders' import writes them in its own order.
 CREATE TABLE TBGRADEPED (
     CODPEDIDO VARCHAR(15) NOT NULL,
     CODPRO VARCHAR(20) NOT NULL,
@@ -95,8 +96,7 @@ CREATE TABLE TBGRADEPED (
     COR VARCHAR(50) NOT NULL,
     QTDGRADE DOUBLE PRECISION,
     CONSTRAINT PK_TBGRADEPED PRIMARY KEY (CODPEDIDO, CODPRO, TAMANHO, COR),
-    CONSTRAINT FK_TBGRADEPED_ITEM FOREIGN KEY (CODPEDIDO, CODPRO) REFERENCES TBITEMPED (CODPEDIDO, CODPRO)
-        ON DELETE CASCADE
+    CONSTRAINT FK_TBGRADEPED_PEDIDO FOREIGN KEY (CODPEDIDO) REFERENCES TBPEDIDO (CODPEDIDO) ON DELETE CASCADE
 );
 
 -- Items and grid rows of orders stored by the earlier form of the system: read only.

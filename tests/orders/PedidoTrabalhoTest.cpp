@@ -83,8 +83,9 @@ TEST_F(PedidoTrabalhoTest, StoredOrdersHoldTheirReferences) {
         "INSERT INTO TBITEMPED (CODPEDIDO, ITEM, CODPRO, CODREP) VALUES ('000001-1', 3, 'CAM-01', 2)",
         // The same product twice in one order.
         "INSERT INTO TBITEMPED (CODPEDIDO, ITEM, CODPRO, CODREP) VALUES ('000001-1', 3, 'CAM-01', 1)",
-        // A grid row of a product the order does not have.
-        "INSERT INTO TBGRADEPED (CODPEDIDO, CODPRO, TAMANHO, COR) VALUES ('000001-1', 'XX', '->', 'AZUL')",
+        // A grid row of an order that does not exist, and the same colour and size twice.
+        "INSERT INTO TBGRADEPED (CODPEDIDO, CODPRO, TAMANHO, COR) VALUES ('000009-1', 'CAM-01', '->', 'AZUL')",
+        "INSERT INTO TBGRADEPED (CODPEDIDO, CODPRO, TAMANHO, COR) VALUES ('000001-1', 'CAM-01', 'M', 'AZUL')",
     };
     for (const char* s : recusados) {
         SCOPED_TRACE(s);
