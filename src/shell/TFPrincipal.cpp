@@ -276,12 +276,6 @@ void TFPrincipal::VerificaCPAtrasadas() {
     velmora::VerificaCPAtrasadas(this);
 }
 
-void TFPrincipal::MostraJanelaMeta() {
-    // The goal window comes with the orders; until then the count starts over.
-    SegAlertaMeta = 0;
-    TmpAletaMeta->start();
-}
-
 void TFPrincipal::pedeLogin() {
     if (Logado || pedindoLogin_) return;
     pedindoLogin_ = true;

@@ -35,7 +35,6 @@ public:
 
     void VerificaCRAtrasadas() override;
     void VerificaCPAtrasadas() override;
-    void MostraJanelaMeta() override;
 
     // The clock line of the status bar for a moment, e.g.
     // "SEGUNDA-FEIRA, 02 DE FEVEREIRO DE 2015 - 14:03:27".

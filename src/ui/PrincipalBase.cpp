@@ -56,6 +56,29 @@ void PrincipalBase::AlertaMetaTick() {
     MostraJanelaMeta();
 }
 
+void PrincipalBase::CalculaMeta() {
+    if (JanelaMeta* j = janelaMeta()) j->CalculaMeta();
+}
+
+bool PrincipalBase::JanelaMetaVisivel() const {
+    JanelaMeta* j = janelaMeta();
+    return j && j->visivel();
+}
+
+void PrincipalBase::MostraJanelaMeta() {
+    if (JanelaMeta* j = janelaMeta()) {
+        j->mostraModal();
+        return;
+    }
+    SegAlertaMeta = 0;
+    TmpAletaMeta->start();
+}
+
+void PrincipalBase::registraJanelaMeta(JanelaMeta* janela, QObject* objeto) {
+    janelaMeta_ = janela;
+    janelaMetaObjeto_ = objeto;
+}
+
 PrincipalBase::~PrincipalBase() {
     EncerraTelas();
     if (FPrincipal == this) FPrincipal = nullptr;

@@ -13,6 +13,19 @@
 
 namespace velmora {
 
+// The goal window of the sales goal alert. The orders subsystem makes it and hands it
+// to the main window through its registration, so the main window needs to know no
+// more than this.
+class JanelaMeta {
+public:
+    virtual ~JanelaMeta() = default;
+    // Works out the goal figures into the window, without showing it.
+    virtual void CalculaMeta() = 0;
+    virtual bool visivel() const = 0;
+    // Shows the window modally; closing it switches the goal timer on again.
+    virtual void mostraModal() = 0;
+};
+
 // The main window both editions build on: an MDI frame that carries the context
 // (connections, fields, services). Shared screens reach it through FPrincipal and
 // decide by EdicaoCampo, never by the program they are linked into.
@@ -81,16 +94,23 @@ public:
     // already up, switches the timer off, works out the figures and shows the window.
     void AlertaMetaTick();
     // Works out the goal figures into the goal window, without showing it.
-    virtual void CalculaMeta() {}
+    virtual void CalculaMeta();
     // Whether the goal window is up, and showing it (modal; closing it switches the
-    // timer on again and counts from 0).
-    virtual bool JanelaMetaVisivel() const { return false; }
-    virtual void MostraJanelaMeta() {}
+    // timer on again and counts from 0). Without a goal window the count just starts
+    // over.
+    virtual bool JanelaMetaVisivel() const;
+    virtual void MostraJanelaMeta();
+    // The goal window, made once at start by the orders' registration; it lives as
+    // long as the main window (a child of it) or until it is deleted.
+    void registraJanelaMeta(JanelaMeta* janela, QObject* objeto);
+    JanelaMeta* janelaMeta() const { return janelaMetaObjeto_ ? janelaMeta_ : nullptr; }
 
 protected:
     void abreFilha(QWidget* tela);
 
 private:
+    JanelaMeta* janelaMeta_ = nullptr;
+    QPointer<QObject> janelaMetaObjeto_;
     QHash<QString, Fabrica> fabricas_;
     QMdiArea* mdi_;
     QLabel* paineis_[5];

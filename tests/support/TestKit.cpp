@@ -266,7 +266,11 @@ void aoAbrirModal(const char* classe, std::function<void(QWidget*)> acao, int ti
 
 QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy) {
     // Table and order come from the test's own text, never from data.
-    Query q(tr, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, orderBy));
+    return dumpQuery(tr, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, orderBy));
+}
+
+QStringList dumpQuery(Transaction& tr, const QString& select) {
+    Query q(tr, select);
     q.open();
     QStringList out;
     for (; !q.eof(); q.next()) {

@@ -116,6 +116,8 @@ template <class T> void aoAbrirModal(std::function<void(T&)> acao, int timeoutMs
 
 // Every row of a table as text lines "COL=value|COL=value", in the given order.
 QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy);
+// The rows of a query the same way.
+QStringList dumpQuery(Transaction& tr, const QString& select);
 
 // Waits, processing events, until the condition holds or the timeout passes.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);

@@ -1,3 +1,4 @@
+#include "orders/RegistraTelas.h"
 #include "registries/RegistraTelas.h"
 #include "shell/ProgramaVelmora.h"
 #include "ui/Application.h"
@@ -5,5 +6,5 @@
 int main(int argc, char** argv) {
     velmora::Application::preparaProcesso();
     velmora::Application app(argc, argv);
-    return velmora::ExecutaVelmora(app, {velmora::RegistraTelasCadastros});
+    return velmora::ExecutaVelmora(app, {velmora::RegistraTelasCadastros, velmora::RegistraTelasPedidos});
 }
