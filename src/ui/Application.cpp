@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "ui/ErrorHandler.h"
+#include "ui/Icones.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -39,6 +40,7 @@ void Application::preparaProcesso() {
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    AplicaIconePrograma();
     if (descritorSinais < 0) return;
     auto* aviso = new QSocketNotifier(descritorSinais, QSocketNotifier::Read, this);
     connect(aviso, &QSocketNotifier::activated, this, [] {

@@ -13,6 +13,7 @@
 #include "shell/ProgramaVelmora.h"
 #include "support/FakeMessages.h"
 #include "support/TestKit.h"
+#include "ui/Icones.h"
 #include "ui/Ribbon.h"
 #include "ui/RibbonDados.h"
 #include "ui/TFPesquisa.h"
@@ -23,9 +24,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
@@ -464,4 +467,130 @@ TEST(EncerramentoPrincipal, ScreensAndDialogsEndBeforeTheirConnections) {
     // A process of its own, started afresh: an abort there is the failure.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(fechaComListasAbertas(), testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// The main window as a 1366×768 screen shows it.
+void telaPequena(QWidget* w) {
+    w->resize(1366, 768);
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return w->isVisible() && w->width() == 1366; }));
+}
+
+} // namespace
+
+// Every caption of the ribbon shows whole, and every button of every tab fits a
+// 1366-pixel screen: none is squeezed below the width its caption needs.
+TEST_F(TFPrincipalTest, RibbonCaptionsWholeAtA1366Screen) {
+    telaPequena(w_.get());
+    Ribbon* r = w_->ribbon();
+    for (const QString& aba : r->abas()) {
+        r->setAbaAtual(aba);
+        QApplication::processEvents();
+        for (const BotaoRibbon& b : BotoesRibbon()) {
+            if (b.aba != aba) continue;
+            SCOPED_TRACE(b.legenda.toStdString());
+            QToolButton* botao = w_->botao(b.aba, b.grupo, b.legenda);
+            ASSERT_NE(botao, nullptr);
+            ASSERT_TRUE(botao->isVisible());
+            EXPECT_GE(botao->width(), botao->sizeHint().width());
+            const QFontMetrics fm = botao->fontMetrics();
+            // The caption takes at most two lines: no word is cut, and the whole
+            // caption fits twice the button's width.
+            for (const QString& palavra : b.legenda.split(' '))
+                EXPECT_LE(fm.horizontalAdvance(palavra), botao->width());
+            EXPECT_LE(fm.horizontalAdvance(b.legenda), 2 * botao->width());
+            EXPECT_GE(botao->height(), 2 * fm.height());
+            const QRect noRibbon(botao->mapTo(r, QPoint(0, 0)), botao->size());
+            EXPECT_TRUE(r->rect().contains(noRibbon)) << "outside the ribbon at x " << noRibbon.x();
+        }
+    }
+}
+
+// Each button shows its own picture from the icon theme: none is missing and no two
+// look the same.
+TEST_F(TFPrincipalTest, EachRibbonButtonHasItsOwnThemeIcon) {
+    PreparaTemaIcones();
+    if (!QFile::exists(QStringLiteral("/usr/share/icons/%1/index.theme").arg(kTemaIcones)))
+        GTEST_SKIP() << "icon theme not installed";
+    QHash<QString, QString> nomes;
+    QHash<QByteArray, QString> imagens;
+    for (const BotaoRibbon& b : BotoesRibbon()) {
+        SCOPED_TRACE(b.legenda.toStdString());
+        QToolButton* botao = w_->botao(b.aba, b.grupo, b.legenda);
+        ASSERT_NE(botao, nullptr);
+        EXPECT_FALSE(botao->icon().isNull()) << b.icone.toStdString();
+        EXPECT_FALSE(nomes.contains(b.icone))
+            << b.icone.toStdString() << " also on " << nomes[b.icone].toStdString();
+        nomes.insert(b.icone, b.legenda);
+        const QImage img = botao->icon().pixmap(32, 32).toImage();
+        const QByteArray bytes(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
+        EXPECT_FALSE(imagens.contains(bytes)) << "same picture as " << imagens[bytes].toStdString();
+        imagens.insert(bytes, b.legenda);
+    }
+}
+
+// Every window shows the program's icon: the main window and the screens it opens.
+TEST_F(TFPrincipalTest, WindowsShowTheProgramIcon) {
+    AplicaIconePrograma();
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    w_->show();
+    concede("01.06");
+    w_->botao("Cadastros", "Principal", "Transportadoras")->click();
+    QMdiSubWindow* sub = w_->areaFilhas()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    const qint64 programa = QApplication::windowIcon().cacheKey();
+    EXPECT_EQ(w_->windowIcon().cacheKey(), programa);
+    EXPECT_EQ(sub->widget()->windowIcon().cacheKey(), programa);
+}
+
+// At 1366×768 every registry window fits the area of the child windows and shows
+// all of its buttons, also with long names in its lists; and it can be enlarged.
+TEST_F(TFPrincipalTest, RegistryWindowsFitAndShowAllTheirButtons) {
+    Query(w_->FbTrans, "INSERT INTO TBUF (CODUF, DESCUF) VALUES ('SP', 'SAO PAULO')").exec();
+    for (const char* sql : {"INSERT INTO TBMUNICIPIO (CODMUN, DESCMUN) VALUES (1, :N)",
+                            "INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (1, :N)"}) {
+        Query q(w_->FbTrans, sql);
+        q.setParam("N", QString(50, 'W'));
+        q.exec();
+    }
+    telaPequena(w_.get());
+    QMdiArea* area = w_->areaFilhas();
+    // Screens whose own field layout is still larger than such a screen.
+    const QStringList grandes{"Clientes", "Representadas"};
+    for (const BotaoRibbon& b : BotoesRibbon()) {
+        if (b.modo != "child" || (b.aba != "Cadastros" && b.aba != "Tabelas")) continue;
+        SCOPED_TRACE(b.legenda.toStdString());
+        concede(b.codigo);
+        w_->botao(b.aba, b.grupo, b.legenda)->click();
+        QMdiSubWindow* sub = area->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        QWidget* tela = sub->widget();
+        ASSERT_TRUE(waitFor([&] { return tela->isVisible(); }));
+        QApplication::processEvents();
+        if (!grandes.contains(b.legenda)) {
+            EXPECT_LE(sub->width(), area->viewport()->width());
+            EXPECT_LE(sub->height(), area->viewport()->height());
+        }
+        // Whatever its size, the whole window can be scrolled into view.
+        ASSERT_TRUE(waitFor([&] {
+            return sub->x() + sub->width() <=
+                       area->viewport()->width() + area->horizontalScrollBar()->maximum() &&
+                   sub->y() + sub->height() <=
+                       area->viewport()->height() + area->verticalScrollBar()->maximum();
+        }));
+        EXPECT_GE(sub->widget()->width(), sub->widget()->minimumSizeHint().width());
+        for (QAbstractButton* botao : tela->findChildren<QAbstractButton*>()) {
+            if (!botao->isVisibleTo(tela) || botao->inherits("QTabBar")) continue;
+            const QRect naTela(botao->mapTo(sub, QPoint(0, 0)), botao->size());
+            EXPECT_TRUE(sub->contentsRect().contains(naTela))
+                << botao->objectName().toStdString() << " at " << naTela.x() << "," << naTela.y() << " of "
+                << sub->width() << "x" << sub->height();
+        }
+        // The frame can be pulled wider than the screen's own size.
+        EXPECT_GT(sub->maximumWidth(), sub->width());
+        sub->close();
+        ASSERT_TRUE(waitFor([&] { return area->subWindowList().isEmpty(); }));
+    }
 }
