@@ -2,9 +2,9 @@
 
 #include "core/Auxiliar.h"
 #include "db/Query.h"
-#include "registries/CampoFone.h"
 #include "registries/ListasEndereco.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/CampoFone.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 
