@@ -165,7 +165,7 @@ ListaPessoasCliente::ListaPessoasCliente(Config config, Transaction& tr, QWidget
             if (c.tipo == Tipo::Data)
                 MascaraData(e);
             else if (c.tipo == Tipo::Cpf)
-                MascaraCampo(e, QStringLiteral("999.999.999-99;_"));
+                MascaraCampo(e, TipoMascara::Cpf);
             else
                 e->setMaxLength(c.largura);
             if (c.caixa == Caixa::Alta) MaiusculasAoDigitar(e);

@@ -11,8 +11,11 @@
 #include "registries/TFPesCliGen.h"
 #include "registries/TFPesqPro.h"
 #include "shell/ProgramaVelmora.h"
+#include "shell/TFConfiguracoes.h"
 #include "support/FakeMessages.h"
 #include "support/TestKit.h"
+#include "ui/AuxiliarUi.h"
+#include "ui/CampoFone.h"
 #include "ui/Icones.h"
 #include "ui/Ribbon.h"
 #include "ui/RibbonDados.h"
@@ -29,6 +32,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
@@ -592,5 +596,79 @@ TEST_F(TFPrincipalTest, RegistryWindowsFitAndShowAllTheirButtons) {
         EXPECT_GT(sub->maximumWidth(), sub->width());
         sub->close();
         ASSERT_TRUE(waitFor([&] { return area->subWindowList().isEmpty(); }));
+    }
+}
+
+// Each kind of masked field looks the same on every screen: the same mask with the
+// same blank in the positions not typed yet, and the same shown phone.
+TEST_F(TFPrincipalTest, OneMaskStyleOnEveryScreen) {
+    w_->show();
+    struct Lugar {
+        const char* legenda; // a button of "Cadastros", or the settings editor
+        const char* codigo;
+        const char* campo;
+    };
+    const struct {
+        const char* tipo;
+        std::vector<Lugar> lugares;
+    } tipos[] = {
+        {"CNPJ",
+         {{"Transportadoras", "01.06", "EdCnpj"},
+          {"Fornecedores", "01.07", "EdCnpj"},
+          {"Representadas", "01.02", "EdCnpj"},
+          {"Clientes", "01.04", "EdCNPJ"},
+          {"Configurações", "", "EdCNPJEMP"}}},
+        {"CEP",
+         {{"Transportadoras", "01.06", "EdCep"},
+          {"Fornecedores", "01.07", "EdCep"},
+          {"Representadas", "01.02", "EdCep"},
+          {"Clientes", "01.04", "EdCEP"}}},
+        {"CPF", {{"Vendedores", "01.05", "EdCpf"}, {"Clientes", "01.04", "EdCpfCnpj"}}},
+        {"data", {{"Vendedores", "01.05", "EdDtCadastro"}, {"Clientes", "01.04", "EdDtCadastro"}}},
+        {"fone",
+         {{"Transportadoras", "01.06", "EdFone1"},
+          {"Vendedores", "01.05", "EdFone1"},
+          {"Representadas", "01.02", "EdFone1"},
+          {"Clientes", "01.04", "EdFone1"},
+          {"Configurações", "", "EdFONE1EMP"}}},
+    };
+    TFConfiguracoes configuracoes(w_.get());
+    QSet<QString> concedidos;
+    auto campo = [&](const Lugar& l) -> QLineEdit* {
+        if (QString::fromUtf8(l.legenda) == QStringLiteral("Configurações"))
+            return configuracoes.findChild<QLineEdit*>(l.campo);
+        if (!concedidos.contains(l.codigo)) concede(l.codigo);
+        concedidos.insert(l.codigo);
+        w_->botao("Cadastros", "Principal", QString::fromUtf8(l.legenda))->click();
+        QMdiSubWindow* sub = w_->areaFilhas()->activeSubWindow();
+        return sub ? sub->widget()->findChild<QLineEdit*>(l.campo) : nullptr;
+    };
+    for (const auto& t : tipos) {
+        SCOPED_TRACE(t.tipo);
+        QString mascara, vazio, fone;
+        for (const Lugar& l : t.lugares) {
+            SCOPED_TRACE(l.legenda);
+            QLineEdit* ed = campo(l);
+            ASSERT_NE(ed, nullptr) << l.campo;
+            if (QString::fromLatin1(t.tipo) == QStringLiteral("fone")) {
+                auto* f = qobject_cast<CampoFone*>(ed);
+                ASSERT_NE(f, nullptr) << "a phone field of its own kind";
+                f->setDigitos("11999998888");
+                if (fone.isEmpty()) fone = f->text();
+                EXPECT_EQ(f->text(), fone);
+                EXPECT_EQ(f->text(), "(11)99999-8888");
+                continue;
+            }
+            ed->clear();
+            if (mascara.isEmpty()) {
+                mascara = ed->inputMask();
+                vazio = ed->displayText();
+            }
+            EXPECT_FALSE(ed->inputMask().isEmpty());
+            EXPECT_EQ(ed->inputMask(), mascara);
+            EXPECT_EQ(ed->displayText(), vazio);
+            EXPECT_TRUE(ed->displayText().contains(QChar(kBrancoDaMascara)))
+                << ed->displayText().toStdString();
+        }
     }
 }
