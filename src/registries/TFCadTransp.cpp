@@ -125,7 +125,8 @@ TFCadTransp::TFCadTransp(QWidget* parent)
     adicionaLinha(QStringLiteral("Fax:"), {EdFax});
     adicionaLinha(QStringLiteral("E-mail:"), {EdEmail});
     LblObs->setObjectName("LblObs");
-    LblObs->setWordWrap(true);
+    // On one line: a wrapped label's height is left out of the screen's minimum
+    // size, and the lists growing taller when read would push it under the edge.
     adicionaLinha(QString(), {LblObs});
     listas_ = new ListasEndereco(this, CbBairro, CbCidade, CbUF);
     inicia();

@@ -99,14 +99,20 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* evento) override {
-        if (evento->type() == QEvent::LayoutRequest && moldura_ && !moldura_->isMaximized()) {
-            const QSize precisa = moldura_->size().expandedTo(moldura_->minimumSizeHint());
-            if (precisa != moldura_->size()) moldura_->resize(precisa);
-        }
+        // The screen's layout takes its new measures after this filter has seen the
+        // request: the frame looks once they are in place.
+        if (evento->type() == QEvent::LayoutRequest)
+            QMetaObject::invokeMethod(this, &MolduraSegueTela::acompanha, Qt::QueuedConnection);
         return false;
     }
 
 private:
+    void acompanha() {
+        if (!moldura_ || moldura_->isMaximized()) return;
+        const QSize precisa = moldura_->size().expandedTo(moldura_->minimumSizeHint());
+        if (precisa != moldura_->size()) moldura_->resize(precisa);
+    }
+
     QPointer<QMdiSubWindow> moldura_;
 };
 

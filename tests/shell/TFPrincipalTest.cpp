@@ -584,7 +584,14 @@ TEST_F(TFPrincipalTest, RegistryWindowsFitAndShowAllTheirButtons) {
                    sub->y() + sub->height() <=
                        area->viewport()->height() + area->verticalScrollBar()->maximum();
         }));
-        EXPECT_GE(sub->widget()->width(), sub->widget()->minimumSizeHint().width());
+        // The screen gets at least the room its contents need, also after its lists
+        // were read: nothing of it is cut or drawn over.
+        EXPECT_TRUE(waitFor([&] {
+            return tela->width() >= tela->minimumSizeHint().width() &&
+                   tela->height() >= tela->minimumSizeHint().height();
+        })) << tela->width()
+            << "x" << tela->height() << " for " << tela->minimumSizeHint().width() << "x"
+            << tela->minimumSizeHint().height();
         for (QAbstractButton* botao : tela->findChildren<QAbstractButton*>()) {
             if (!botao->isVisibleTo(tela) || botao->inherits("QTabBar")) continue;
             const QRect naTela(botao->mapTo(sub, QPoint(0, 0)), botao->size());
