@@ -305,6 +305,37 @@ QString FormataCNPJ(const QString& cnpj) {
 
 namespace {
 
+bool soDigitos(const QString& texto) {
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9') return false;
+    return !texto.isEmpty();
+}
+
+} // namespace
+
+QString FormataFone(const QString& fone) {
+    QString d;
+    for (QChar c : fone) {
+        if (c >= u'0' && c <= u'9')
+            d += c;
+        else if (c != u'(' && c != u')' && c != u'-' && c != u' ')
+            return fone;
+    }
+    if (d.size() != 10 && d.size() != 11) return fone;
+    const int antes = d.size() == 11 ? 5 : 4;
+    return QStringLiteral("(") + d.left(2) + QStringLiteral(")") + d.mid(2, antes) + QStringLiteral("-") +
+           d.mid(2 + antes);
+}
+
+QString FormataDocumento(const QString& documento) {
+    if (!soDigitos(documento)) return documento;
+    if (documento.size() == 11) return FormataCPF(documento);
+    if (documento.size() == 14) return FormataCNPJ(documento);
+    return documento;
+}
+
+namespace {
+
 // Letters without a canonical decomposition into a plain letter and marks.
 QString letraSemDecomposicao(QChar c) {
     switch (c.unicode()) {

@@ -77,6 +77,12 @@ bool ValidaCNPJ(const QString& cnpj);
 // 999.999.999-99 and 99.999.999/9999-99; an already masked text comes back unchanged.
 QString FormataCPF(const QString& cpf);
 QString FormataCNPJ(const QString& cnpj);
+// A phone of 10 digits as (99)9999-9999, of 11 (mobile) as (99)99999-9999; any other
+// text comes back unchanged.
+QString FormataFone(const QString& fone);
+// How a document column shows its value: 11 bare digits as a CPF, 14 as a CNPJ; any
+// other text comes back unchanged.
+QString FormataDocumento(const QString& documento);
 // Accented letters to plain ones, then only blank, ! ( to 9 ; = ? to Z _ a to z kept.
 QString RemoveAcentos(const QString& texto);
 // dd/mm/yyyy or dd/mm/yy, optionally followed by hh:mm or hh:mm:ss; 30/12/1899 is

@@ -1,5 +1,6 @@
 #include "db/RowsModel.h"
 
+#include "core/Auxiliar.h"
 #include "db/Query.h"
 
 #include <QDateTime>
@@ -16,6 +17,7 @@ void RowsModel::clear() {
     names_.clear();
     headers_.clear();
     formatters_.clear();
+    mascaras_.clear();
     rows_.clear();
     more_ = false;
     endResetModel();
@@ -32,6 +34,9 @@ void RowsModel::setQuery(Query* query) {
     }
     headers_ = names_;
     formatters_.assign(static_cast<size_t>(names_.size()), Formatter());
+    mascaras_.clear();
+    for (const QString& n : names_)
+        mascaras_.push_back(mascaraDoNome(n));
     more_ = query_ && query_->isOpen() && !query_->eof();
     endResetModel();
     if (more_) fetchMore({});
@@ -115,13 +120,57 @@ int RowsModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : names_.size();
 }
 
+RowsModel::Mascara RowsModel::mascaraDoNome(const QString& nome) {
+    const QString n = nome.toUpper();
+    if (n.startsWith(QLatin1String("CNPJ")) || n.startsWith(QLatin1String("CPF"))) return Mascara::Documento;
+    if (n.startsWith(QLatin1String("FONE")) || n.startsWith(QLatin1String("FAX")) ||
+        n.startsWith(QLatin1String("CELULAR")))
+        return Mascara::Fone;
+    return Mascara::Nenhuma;
+}
+
+namespace {
+
+bool numerico(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 QVariant RowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const QVariant& v = rows_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
+    const size_t coluna = static_cast<size_t>(index.column());
+    const QVariant& v = rows_[static_cast<size_t>(index.row())][coluna];
     if (role == Qt::EditRole) return v;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(
+            Qt::Alignment((numerico(v) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     if (role != Qt::DisplayRole) return {};
-    if (const auto& f = formatters_[static_cast<size_t>(index.column())]) return f(v);
-    return Field(v).asText();
+    if (const auto& f = formatters_[coluna]) return f(v);
+    const QString texto = Field(v).asText();
+    switch (mascaras_[coluna]) {
+    case Mascara::Documento:
+        return FormataDocumento(texto.trimmed());
+    case Mascara::Fone:
+        return FormataFone(texto.trimmed());
+    case Mascara::Nenhuma:
+        break;
+    }
+    return texto;
 }
 
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -15,7 +15,9 @@ class Query;
 // once; fetchAll() reads the rest when a caller needs every row (counts, sorting,
 // search). Values are kept as read; the display text follows the pt-BR forms
 // (dates dd/mm/yyyy, numbers with a decimal comma) unless a column formatter says
-// otherwise.
+// otherwise. The column's name tells documents and phones, shown with their masks
+// (CNPJ..., CPF... as 99.999.999/9999-99 or 999.999.999-99; FONE..., FAX...,
+// CELULAR... as (99)9999-9999); numbers (codes, amounts) are aligned right.
 class RowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -46,12 +48,15 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 private:
+    enum class Mascara { Nenhuma, Documento, Fone };
+    static Mascara mascaraDoNome(const QString& nome);
     std::vector<QVariant> readCurrent() const;
 
     Query* query_ = nullptr;
     QStringList names_;
     QStringList headers_;
     std::vector<Formatter> formatters_;
+    std::vector<Mascara> mascaras_;
     std::vector<std::vector<QVariant>> rows_;
     bool more_ = false;
     int batch_ = 500;

@@ -61,7 +61,7 @@ QString DataParaCampo(const QDateTime& data) {
 }
 
 void MascaraData(QLineEdit* ed) {
-    MascaraCampo(ed, QStringLiteral("99/99/9999;_"));
+    MascaraCampo(ed, TipoMascara::Data);
     new Calendario(ed);
 }
 

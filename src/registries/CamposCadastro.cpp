@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/Grades.h"
 #include "ui/VigiaCampo.h"
 
 #include <QComboBox>
@@ -163,6 +164,7 @@ QTableView* GradeTrabalho(const QString& nome, TabelaTrabalho* dados, QWidget* p
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
     g->horizontalHeader()->setStretchLastSection(true);
+    AjustaGrade(g);
     return g;
 }
 

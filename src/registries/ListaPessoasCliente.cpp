@@ -6,9 +6,10 @@
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
 #include "registries/AuxiliarCadastro.h"
-#include "registries/CampoFone.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/CampoFone.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Grades.h"
 #include "ui/GravaRegistro.h"
 #include "ui/Maiusculas.h"
 
@@ -135,6 +136,7 @@ ListaPessoasCliente::ListaPessoasCliente(Config config, Transaction& tr, QWidget
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     grid_->installEventFilter(this);
+    AjustaGrade(grid_);
     lGrid->addWidget(grid_, 1);
     lGrid->addWidget(new QLabel(cfg_.dica, paginaGrid_));
     layout->addWidget(paginaGrid_);
@@ -163,7 +165,7 @@ ListaPessoasCliente::ListaPessoasCliente(Config config, Transaction& tr, QWidget
             if (c.tipo == Tipo::Data)
                 MascaraData(e);
             else if (c.tipo == Tipo::Cpf)
-                MascaraCampo(e, QStringLiteral("999.999.999-99;_"));
+                MascaraCampo(e, TipoMascara::Cpf);
             else
                 e->setMaxLength(c.largura);
             if (c.caixa == Caixa::Alta) MaiusculasAoDigitar(e);

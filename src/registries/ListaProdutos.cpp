@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "registries/CamposCadastro.h"
+#include "ui/Grades.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -34,6 +35,7 @@ void preparaGrade(QTableView* g) {
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
     g->horizontalHeader()->setStretchLastSection(true);
+    AjustaGrade(g);
 }
 
 } // namespace

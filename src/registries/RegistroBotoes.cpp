@@ -148,8 +148,8 @@ RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent)
     linhaCorpo_->addLayout(coluna);
     auto* tudo = new QVBoxLayout(this);
     tudo->addWidget(corpo_);
-    // The screen keeps the size of its contents.
-    tudo->setSizeConstraint(QLayout::SetFixedSize);
+    // The screen is never smaller than its contents, and can be pulled larger.
+    tudo->setSizeConstraint(QLayout::SetMinimumSize);
 
     // Every handler runs at the edge of the event loop: what escapes it is an
     // unhandled error of the program.

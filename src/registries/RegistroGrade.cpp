@@ -11,6 +11,7 @@
 #include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Grades.h"
 #include "ui/Maiusculas.h"
 #include "ui/PrincipalBase.h"
 #include "ui/VigiaCampo.h"
@@ -140,6 +141,7 @@ void RegistroGrade::montaTela() {
     cxGrid1->verticalHeader()->hide();
     cxGrid1->horizontalHeader()->setStretchLastSection(true);
     cxGrid1->setTabKeyNavigation(false);
+    AjustaGrade(cxGrid1);
     layout->addWidget(cxGrid1, 1);
 
     cxNavigator1 = new QWidget(Panel1);

@@ -5,7 +5,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "registries/AuxiliarCadastro.h"
-#include "registries/CampoFone.h"
+#include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
 #include "registries/GrupoOpcoes.h"
 #include "registries/ListaPessoasCliente.h"

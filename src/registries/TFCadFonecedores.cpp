@@ -2,9 +2,9 @@
 
 #include "core/Auxiliar.h"
 #include "db/Query.h"
-#include "registries/CampoFone.h"
 #include "registries/ListasEndereco.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/CampoFone.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 
@@ -30,7 +30,7 @@ QLineEdit* texto(const char* nome, int largura, int larguraTela, bool maiusculas
     return e;
 }
 
-QLineEdit* mascara(const char* nome, const QString& mascara, int larguraTela) {
+QLineEdit* mascara(const char* nome, TipoMascara mascara, int larguraTela) {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(nome));
     MascaraCampo(e, mascara);
@@ -106,10 +106,10 @@ TFCadFonecedores::TFCadFonecedores(QWidget* parent)
           parent),
       PageControl1(new QTabWidget), TabPrincipal(pagina("TabPrincipal")),
       TabComercial(pagina("TabComercial")), TabObs(pagina("TabObs")),
-      EdFantasia(texto("EdFantasia", 50, 320)), EdCep(mascara("EdCep", "99999-999;_", 90)),
+      EdFantasia(texto("EdFantasia", 50, 320)), EdCep(mascara("EdCep", TipoMascara::Cep, 90)),
       EdEndereco(texto("EdEndereco", 100, 320)), CbBairro(lista("CbBairro", 240)),
       CbCidade(lista("CbCidade", 240)), CbUF(lista("CbUF", 60)), EdPontoRef(texto("EdPontoRef", 100, 320)),
-      EdCnpj(mascara("EdCnpj", "99.999.999/9999-99;_", 150)), EdInscEst(texto("EdInscEst", 20, 160)),
+      EdCnpj(mascara("EdCnpj", TipoMascara::Cnpj, 150)), EdInscEst(texto("EdInscEst", 20, 160)),
       EdInscSuf(texto("EdInscSuf", 20, 160)), EdFone1(fone("EdFone1")), EdFone2(fone("EdFone2")),
       EdFax(fone("EdFax")), EdContato(texto("EdContato", 50, 320)),
       EdEmail(texto("EdEmail", 100, 320, false)), MObs(new QPlainTextEdit) {

@@ -2,9 +2,9 @@
 
 #include "core/Auxiliar.h"
 #include "db/Query.h"
-#include "registries/CampoFone.h"
 #include "registries/ListasEndereco.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/CampoFone.h"
 #include "ui/Maiusculas.h"
 #include "ui/PrincipalBase.h"
 
@@ -25,7 +25,7 @@ QLineEdit* texto(const char* nome, int largura, int larguraTela) {
     return e;
 }
 
-QLineEdit* mascara(const char* nome, const QString& mascara, int larguraTela) {
+QLineEdit* mascara(const char* nome, TipoMascara mascara, int larguraTela) {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(nome));
     MascaraCampo(e, mascara);
@@ -102,9 +102,8 @@ TFCadTransp::TFCadTransp(QWidget* parent)
           parent),
       EdFantasia(texto("EdFantasia", 50, 320)), EdEndereco(texto("EdEndereco", 50, 320)),
       CbBairro(lista("CbBairro", 240)), CbCidade(lista("CbCidade", 240)), CbUF(lista("CbUF", 60)),
-      EdCep(mascara("EdCep", QStringLiteral("99999-999;_"), 90)),
-      EdCnpj(mascara("EdCnpj", QStringLiteral("99.999.999/9999-99;_"), 150)), EdIE(texto("EdIE", 20, 160)),
-      EdFone1(fone("EdFone1")), EdFone2(fone("EdFone2")), EdFax(fone("EdFax")),
+      EdCep(mascara("EdCep", TipoMascara::Cep, 90)), EdCnpj(mascara("EdCnpj", TipoMascara::Cnpj, 150)),
+      EdIE(texto("EdIE", 20, 160)), EdFone1(fone("EdFone1")), EdFone2(fone("EdFone2")), EdFax(fone("EdFax")),
       EdEmail(texto("EdEmail", 100, 320)),
       LblObs(new QLabel(QStringLiteral(
           "Obs: Cadastros feitos pelo 'TROVELA' não serão enviados para o servidor principal."))) {
@@ -126,7 +125,8 @@ TFCadTransp::TFCadTransp(QWidget* parent)
     adicionaLinha(QStringLiteral("Fax:"), {EdFax});
     adicionaLinha(QStringLiteral("E-mail:"), {EdEmail});
     LblObs->setObjectName("LblObs");
-    LblObs->setWordWrap(true);
+    // On one line: a wrapped label's height is left out of the screen's minimum
+    // size, and the lists growing taller when read would push it under the edge.
     adicionaLinha(QString(), {LblObs});
     listas_ = new ListasEndereco(this, CbBairro, CbCidade, CbUF);
     inicia();

@@ -4,7 +4,7 @@
 #include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
-#include "registries/CampoFone.h"
+#include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"

@@ -8,6 +8,7 @@
 #include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Grades.h"
 #include "ui/GravaRegistro.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
@@ -107,6 +108,8 @@ TFConsultaProRep::TFConsultaProRep(QWidget* parent) : QDialog(parent) {
     GridCores->setObjectName("GridCores");
     GridTam = new QTableView(this);
     GridTam->setObjectName("GridTam");
+    for (QTableView* g : {GridPro, GridCores, GridTam})
+        AjustaGrade(g);
     lados->addWidget(GridCores);
     lados->addWidget(GridTam);
     raiz->addLayout(lados);

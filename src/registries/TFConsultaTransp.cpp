@@ -7,6 +7,7 @@
 #include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Grades.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
@@ -94,6 +95,7 @@ TFConsultaTransp::TFConsultaTransp(QWidget* parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AjustaGrade(DBGrid1);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setItemDelegate(new CelulaSelecionada(DBGrid1));
     auto* cores = new CoresLinhas(this);

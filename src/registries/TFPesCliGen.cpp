@@ -4,9 +4,9 @@
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
 #include "registries/AuxiliarCadastro.h"
-#include "registries/CampoFone.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Grades.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
@@ -89,6 +89,7 @@ TFPesCliGen::TFPesCliGen(QWidget* parent)
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
+    AjustaGrade(grid_);
     PageControl->addTab(grid_, QStringLiteral("Clien&tes  "));
     MemoObs = new QPlainTextEdit(PageControl);
     MemoObs->setObjectName(QStringLiteral("MemoObs"));
@@ -185,8 +186,6 @@ void TFPesCliGen::cxButton1Click() {
     dados_->setQuery(qry_.get());
     for (int c = 0; c < 9; ++c)
         dados_->setHeader(c, QString::fromUtf8(kTitulos[c]));
-    for (int c : {4, 5})
-        dados_->setFormatter(c, [](const QVariant& v) { return CampoFone::formata(v.toString()); });
     grid_->setColumnHidden(9, true);
 
     if (dados_->rowCount() > 0) {

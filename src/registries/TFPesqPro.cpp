@@ -5,6 +5,7 @@
 #include "registries/ListaProdutos.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Grades.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -52,6 +53,8 @@ TFPesqPro::TFPesqPro(QWidget* parent) : QDialog(parent) {
     GridCores->setObjectName("GridCores");
     GridTam = new QTableView(this);
     GridTam->setObjectName("GridTam");
+    for (QTableView* g : {GridPro, GridCores, GridTam})
+        AjustaGrade(g);
     lados->addWidget(GridCores);
     lados->addWidget(GridTam);
     raiz->addLayout(lados);

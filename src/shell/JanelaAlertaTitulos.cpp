@@ -3,6 +3,7 @@
 #include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 
+#include "ui/Grades.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -62,6 +63,7 @@ JanelaAlertaTitulos::JanelaAlertaTitulos(const Textos& textos, QWidget* parent)
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->verticalHeader()->hide();
     grade_->horizontalHeader()->setStretchLastSection(true);
+    AjustaGrade(grade_);
 
     auto* nota = new QLabel(QStringLiteral("* D/v, dias para vencimento."), this);
     nota->setObjectName("LblNotaDv");

@@ -7,6 +7,8 @@
 #include "db/Transaction.h"
 #include "net/Curl.h"
 #include "net/TesteConexaoPop3.h"
+#include "ui/AuxiliarUi.h"
+#include "ui/CampoFone.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Maiusculas.h"
@@ -289,6 +291,34 @@ QLineEdit* TFConfiguracoes::texto(Linha linha, const QString& coluna, int tamanh
     return ed;
 }
 
+namespace {
+
+bool temDigito(const QString& texto) {
+    for (QChar c : texto)
+        if (c.isDigit()) return true;
+    return false;
+}
+
+} // namespace
+
+QLineEdit* TFConfiguracoes::cnpj(Linha linha, const QString& coluna) {
+    auto* ed = new QLineEdit;
+    ed->setObjectName("Ed" + coluna);
+    MascaraCampo(ed, TipoMascara::Cnpj);
+    // The prints show the column as it stands, so it keeps the mask's signs; a field
+    // left blank stores nothing rather than the signs alone.
+    liga({linha, coluna, true, ed, [ed](const QVariant& v) { ed->setText(v.toString()); },
+          [ed]() { return temDigito(ed->text()) ? QVariant(ed->text()) : QVariant(); }});
+    return ed;
+}
+
+QLineEdit* TFConfiguracoes::fone(Linha linha, const QString& coluna) {
+    auto* ed = new CampoFone("Ed" + coluna);
+    liga({linha, coluna, true, ed, [ed](const QVariant& v) { ed->setDigitos(v.toString()); },
+          [ed]() { return ed->digitos().isEmpty() ? QVariant() : QVariant(ed->text()); }});
+    return ed;
+}
+
 QLineEdit* TFConfiguracoes::inteiro(Linha linha, const QString& coluna, bool soDigitos) {
     auto* ed = new QLineEdit;
     ed->setObjectName("Ed" + coluna);
@@ -468,11 +498,11 @@ QWidget* TFConfiguracoes::paginaPrincipal() {
     f->addRow(QStringLiteral("UF:"),
               consulta(m, "UFEMP", p.FbTrans, QStringLiteral("SELECT * FROM TBUF ORDER BY CODUF"), "CODUF",
                        "CODUF"));
-    f->addRow(QStringLiteral("CNPJ:"), texto(m, "CNPJEMP", 20));
+    f->addRow(QStringLiteral("CNPJ:"), cnpj(m, "CNPJEMP"));
     f->addRow(QStringLiteral("Insc.Est.:"), texto(m, "INSCESTEMP", 20));
-    f->addRow(QStringLiteral("Fone(1):"), texto(m, "FONE1EMP", 20));
-    f->addRow(QStringLiteral("Fone(2):"), texto(m, "FONE2EMP", 20));
-    f->addRow(QStringLiteral("Fax:"), texto(m, "FAXEMP", 20));
+    f->addRow(QStringLiteral("Fone(1):"), fone(m, "FONE1EMP"));
+    f->addRow(QStringLiteral("Fone(2):"), fone(m, "FONE2EMP"));
+    f->addRow(QStringLiteral("Fax:"), fone(m, "FAXEMP"));
     f->addRow(QStringLiteral("E-mail:"), texto(m, "EMAILEMP", 200));
     f->addRow(QStringLiteral("Home page:"), texto(m, "HOMEPAGEEMP", 200));
     f->addRow(QStringLiteral("P.de parede:"), arquivoImagem("IMGBACKCLI", &EdIMGBACKCLI, &BtIMGBACKCLI));

@@ -144,6 +144,9 @@ private:
 
     QLineEdit* texto(Linha linha, const QString& coluna, int tamanho, int caixa = 0);
     QLineEdit* inteiro(Linha linha, const QString& coluna, bool soDigitos = false);
+    // The office's CNPJ and phones, with the masks of the registries; stored as shown.
+    QLineEdit* cnpj(Linha linha, const QString& coluna);
+    QLineEdit* fone(Linha linha, const QString& coluna);
     QLineEdit* senha(const QString& coluna, int tamanho);
     QPlainTextEdit* memoMaiusculo(Linha linha, const QString& coluna);
     QCheckBox* marca(Linha linha, const QString& coluna, const QString& legenda, bool marcadoEhZero);

@@ -11,6 +11,7 @@
 #include "shell/TFSelecionaImp.h"
 #include "shell/TelaPendente.h"
 #include "shell/VerificaAlertas.h"
+#include "ui/Icones.h"
 #include "ui/Messages.h"
 #include "ui/Ribbon.h"
 #include "ui/RibbonDados.h"
@@ -44,38 +45,6 @@ QString maiusculasAscii(QString s) {
     return s;
 }
 
-// A button's picture: a rounded tile in its tab's colour with the caption's
-// initial, drawn once per tab and initial.
-QIcon iconeDoBotao(const QString& aba, const QString& legenda) {
-    static QHash<QString, QIcon> feitos;
-    static const QHash<QString, QColor> cores = {
-        {"Cadastros", QColor("#2f6fb3")},   {"Tabelas", QColor("#3b8c5a")},
-        {"Faturamento", QColor("#e8730c")}, {"Financeiro", QColor("#b8860b")},
-        {"Relatórios", QColor("#7a4fa3")},  {"Consultas", QColor("#1f8a94")},
-        {"Gráficos", QColor("#c0392b")},    {"Utilitários", QColor("#5d6d7e")},
-        {"Ajuda", QColor("#2c3e50")},
-    };
-    const QString inicial = legenda.left(1).toUpper();
-    const QString chave = aba + '|' + inicial;
-    auto it = feitos.find(chave);
-    if (it != feitos.end()) return *it;
-    QPixmap pm(64, 64);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(cores.value(aba, QColor("#5d6d7e")));
-    p.drawRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(34);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(4, 4, 56, 56), Qt::AlignCenter, inicial);
-    p.end();
-    return *feitos.insert(chave, QIcon(pm));
-}
-
 } // namespace
 
 TFPrincipal::TFPrincipal(QWidget* parent) : PrincipalBase(0, parent), ribbon_(new Ribbon(this)) {
@@ -106,8 +75,7 @@ TFPrincipal::~TFPrincipal() {
 
 void TFPrincipal::montaRibbon() {
     for (const BotaoRibbon& b : BotoesRibbon()) {
-        QToolButton* botao =
-            ribbon_->addButton(b.aba, b.grupo, b.legenda, b.dica, iconeDoBotao(b.aba, b.legenda));
+        QToolButton* botao = ribbon_->addButton(b.aba, b.grupo, b.legenda, b.dica, IconeDoTema(b.icone));
         const BotaoRibbon copia = b;
         connect(botao, &QToolButton::clicked, this, [this, copia] { executa(copia); });
     }

@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "ui/ErrorHandler.h"
+#include "ui/Icones.h"
 
 #include <QFile>
 #include <QHash>
@@ -61,6 +62,7 @@ void Application::preparaProcesso() {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     instalaTraducaoQt();
+    AplicaIconePrograma();
     if (descritorSinais < 0) return;
     auto* aviso = new QSocketNotifier(descritorSinais, QSocketNotifier::Read, this);
     connect(aviso, &QSocketNotifier::activated, this, [] {

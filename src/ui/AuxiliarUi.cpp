@@ -182,8 +182,29 @@ QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto) 
     return BotaoTela(pai, nome, texto, {});
 }
 
+QString Mascara(TipoMascara tipo) {
+    switch (tipo) {
+    case TipoMascara::Cep:
+        return QStringLiteral("99999-999");
+    case TipoMascara::Cnpj:
+        return QStringLiteral("99.999.999/9999-99");
+    case TipoMascara::Cpf:
+        return QStringLiteral("999.999.999-99");
+    case TipoMascara::Data:
+        return QStringLiteral("99/99/9999");
+    }
+    return {};
+}
+
+void MascaraCampo(QLineEdit* campo, TipoMascara tipo) {
+    MascaraCampo(campo, Mascara(tipo));
+}
+
 void MascaraCampo(QLineEdit* campo, const QString& mascara) {
-    campo->setInputMask(mascara);
+    QString m = mascara;
+    // "mask;c" names its blank character: the shared one replaces it.
+    if (m.size() >= 2 && m[m.size() - 2] == u';') m.chop(2);
+    campo->setInputMask(m + u';' + QChar(kBrancoDaMascara));
     if (campo->property("velmoraInicioDaMascara").toBool()) return;
     campo->setProperty("velmoraInicioDaMascara", true);
     campo->installEventFilter(new InicioDaMascara(campo));

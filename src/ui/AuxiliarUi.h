@@ -26,10 +26,18 @@ void FechaTela(QWidget* tela);
 QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto, const QString& dica);
 QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto);
 
-// Gives the edit its input mask. A click in the edit while nothing is typed puts
-// the cursor on the mask's first position: typing from where the mouse landed
+// The masks of the fields every screen shares, all with the same blank character
+// in the positions not yet typed.
+enum class TipoMascara { Cep, Cnpj, Cpf, Data };
+inline constexpr char16_t kBrancoDaMascara = u'_';
+QString Mascara(TipoMascara tipo);
+
+// Gives the edit its input mask, with the blank character every screen shows
+// (whatever blank the mask text names). A click in the edit while nothing is typed
+// puts the cursor on the mask's first position: typing from where the mouse landed
 // would fill the later positions only and drop the first digits.
 void MascaraCampo(QLineEdit* campo, const QString& mascara);
+void MascaraCampo(QLineEdit* campo, TipoMascara tipo);
 
 // An amount or percentage field typed the Brazilian way: the comma is the decimal
 // separator and so is the numeric keypad's point; any other point is refused, as

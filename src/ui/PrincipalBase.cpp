@@ -1,7 +1,12 @@
 #include "ui/PrincipalBase.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -13,6 +18,9 @@ PrincipalBase::PrincipalBase(int edicaoCampo, QWidget* parent)
     : QMainWindow(parent), ContextoPrincipal(edicaoCampo), TmpAletaMeta(new QTimer(this)),
       mdi_(new QMdiArea(this)) {
     mdi_->setObjectName("AreaFilhas");
+    // A screen taller or wider than a small display can be scrolled into view.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     QStatusBar* sb = statusBar();
     sb->setObjectName("SB_Status");
@@ -98,6 +106,53 @@ void PrincipalBase::EncerraTelas() {
         delete tela.data();
 }
 
+namespace {
+
+// A pick list is at least this many letters wide.
+constexpr int kLetrasDaLista = 12;
+
+// A child window follows its screen: when the screen's contents need more room
+// (a list read again with longer names, a panel shown) the frame grows with them,
+// so that nothing, the button column least of all, ends up beyond its edge.
+class MolduraSegueTela : public QObject {
+public:
+    MolduraSegueTela(QMdiSubWindow* moldura, QWidget* tela) : QObject(tela), moldura_(moldura) {
+        tela->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        // The screen's layout takes its new measures after this filter has seen the
+        // request: the frame looks once they are in place.
+        if (evento->type() == QEvent::LayoutRequest)
+            QMetaObject::invokeMethod(this, &MolduraSegueTela::acompanha, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void acompanha() {
+        if (!moldura_ || moldura_->isMaximized()) return;
+        const QSize precisa = moldura_->size().expandedTo(moldura_->minimumSizeHint());
+        if (precisa != moldura_->size()) moldura_->resize(precisa);
+    }
+
+    QPointer<QMdiSubWindow> moldura_;
+};
+
+// Pick lists take the width their screen gives them: one that grew with the
+// longest name it holds would push the screen past the right edge. The open list
+// still shows the names whole.
+void ListasNaoCrescem(QWidget* tela) {
+    for (QComboBox* lista : tela->findChildren<QComboBox*>()) {
+        if (lista->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow) continue;
+        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (lista->minimumContentsLength() == 0) lista->setMinimumContentsLength(kLetrasDaLista);
+        if (QAbstractItemView* v = lista->view()) v->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+}
+
+} // namespace
+
 void PrincipalBase::abreFilha(QWidget* tela) {
     // The ribbon finds an open screen by this mark; screens opened from elsewhere
     // (one registry from another's inquiry) carry it too, so that the ribbon brings
@@ -113,6 +168,8 @@ void PrincipalBase::abreFilha(QWidget* tela) {
                              ? mdi_->addSubWindow(tela, Qt::SubWindow | (proprias & ~Qt::WindowType_Mask))
                              : mdi_->addSubWindow(tela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    ListasNaoCrescem(tela);
+    new MolduraSegueTela(sub, tela);
     tela->show();
     mdi_->setActiveSubWindow(sub);
     tela->setFocus();

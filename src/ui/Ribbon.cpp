@@ -1,9 +1,15 @@
 #include "ui/Ribbon.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,7 +28,102 @@ QLabel#LegendaGrupo { color: #666; }
 QToolButton { border: 1px solid transparent; border-radius: 2px; padding: 2px; }
 QToolButton:hover { background: #fde8d4; border-color: #f2b47c; }
 QToolButton:pressed { background: #f9cfa6; }
+QScrollArea#RolagemRibbon { background: transparent; border: none; }
 )";
+
+constexpr int kIcone = 32;
+constexpr int kFolga = 6;
+// Captions up to this width stay on one line.
+constexpr int kLinhaCurta = 80;
+
+// A large button of the ribbon: the picture above a caption of at most two lines.
+// A caption of several words goes on two lines, broken where the longer line is
+// shortest, as office ribbons do; the button is as wide as its longer line, so no
+// caption is ever cut.
+class BotaoGrande : public QToolButton {
+public:
+    explicit BotaoGrande(QWidget* parent) : QToolButton(parent) {
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QStringList linhas() const {
+        const QString t = text();
+        const QFontMetrics fm = fontMetrics();
+        QStringList melhor{t};
+        // One word, or a short caption, stays on one line.
+        if (!t.contains(u' ') || fm.horizontalAdvance(t) <= kLinhaCurta) return melhor;
+        int menor = fm.horizontalAdvance(t);
+        for (int i = t.indexOf(u' '); i >= 0; i = t.indexOf(u' ', i + 1)) {
+            const QString a = t.left(i), b = t.mid(i + 1);
+            const int maior = qMax(fm.horizontalAdvance(a), fm.horizontalAdvance(b));
+            if (maior < menor) {
+                menor = maior;
+                melhor = QStringList{a, b};
+            }
+        }
+        return melhor;
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics fm = fontMetrics();
+        int largura = kIcone;
+        for (const QString& l : linhas())
+            largura = qMax(largura, fm.horizontalAdvance(l));
+        // Every button keeps room for two lines, so the pictures of a row line up.
+        return {largura + 2 * kFolga, kFolga + kIcone + 4 + 2 * fm.height() + kFolga};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionToolButton opt;
+        initStyleOption(&opt);
+        // The style draws the frame and the hover and pressed looks; the picture and
+        // the caption are drawn here, where the caption may take two lines.
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawComplexControl(QStyle::CC_ToolButton, opt);
+        const QIcon::Mode modo = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        const QRect areaIcone((width() - kIcone) / 2, kFolga, kIcone, kIcone);
+        icon().paint(&p, areaIcone, Qt::AlignCenter, modo);
+        const QRect areaTexto(0, kFolga + kIcone + 4, width(), height() - kFolga - kIcone - 4);
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        p.drawText(areaTexto, Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, linhas().join(u'\n'));
+    }
+};
+
+// A tab's page scrolls sideways on a screen too narrow for it instead of squeezing
+// its buttons, and is exactly as tall as its buttons (plus the scroll bar while one
+// is shown).
+class AlturaDaPagina : public QObject {
+public:
+    explicit AlturaDaPagina(QScrollArea* area) : QObject(area), area_(area) {
+        area->installEventFilter(this);
+    }
+
+    void ajusta() {
+        QWidget* pagina = area_->widget();
+        if (!pagina) return;
+        const QSize precisa = pagina->minimumSizeHint().expandedTo(pagina->sizeHint());
+        int altura = precisa.height();
+        // A page out of sight has no width of its own yet.
+        if (area_->isVisible() && area_->width() < precisa.width())
+            altura += area_->horizontalScrollBar()->sizeHint().height();
+        area_->setFixedHeight(altura);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if ((objeto == area_ && (evento->type() == QEvent::Resize || evento->type() == QEvent::Show)) ||
+            (objeto == area_->widget() && evento->type() == QEvent::LayoutRequest))
+            ajusta();
+        return false;
+    }
+
+private:
+    QScrollArea* area_;
+};
 } // namespace
 
 Ribbon::Ribbon(QWidget* parent)
@@ -43,13 +144,22 @@ Ribbon::Ribbon(QWidget* parent)
 Ribbon::Aba& Ribbon::aba(const QString& nome) {
     for (Aba& a : abas_)
         if (a.nome == nome) return a;
-    auto* pagina = new QFrame(paginas_);
+    auto* rolagem = new QScrollArea(paginas_);
+    rolagem->setObjectName("RolagemRibbon");
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* pagina = new QFrame;
     pagina->setObjectName("PaginaRibbon");
     auto* linha = new QHBoxLayout(pagina);
     linha->setContentsMargins(4, 2, 4, 2);
     linha->setSpacing(2);
     linha->addStretch(1);
-    paginas_->addWidget(pagina);
+    rolagem->setWidget(pagina);
+    auto* altura = new AlturaDaPagina(rolagem);
+    pagina->installEventFilter(altura);
+    paginas_->addWidget(rolagem);
     tabs_->addTab(nome);
     abas_.append({nome, pagina, linha, {}, {}});
     return abas_.last();
@@ -77,15 +187,14 @@ QToolButton* Ribbon::addButton(const QString& nomeAba, const QString& grupo, con
         a.botoesDoGrupo << botoes;
         g = static_cast<int>(a.grupos.size()) - 1;
     }
-    auto* b = new QToolButton(a.pagina);
+    auto* b = new BotaoGrande(a.pagina);
     b->setObjectName(QStringLiteral("Btn_%1_%2_%3").arg(nomeAba, grupo, legenda));
     b->setText(legenda);
     b->setToolTip(dica);
     b->setIcon(icone);
-    b->setIconSize(QSize(32, 32));
+    b->setIconSize(QSize(kIcone, kIcone));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    b->setMinimumWidth(64);
     a.botoesDoGrupo[g]->addWidget(b);
     return b;
 }

@@ -22,6 +22,9 @@ struct BotaoRibbon {
     //   "startup" the instance created at start, shown modally;
     //   "-"       no screen: the button starts an outside program.
     QString modo;
+    // Freedesktop name of its picture in the programs' icon theme; no two buttons
+    // share one.
+    QString icone;
 };
 
 // Every button, tab by tab and group by group, in the order they are shown.

@@ -3,6 +3,7 @@
 #include "db/RowsModel.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
+#include "ui/Grades.h"
 #include "ui/Messages.h"
 
 #include <QDate>
@@ -61,7 +62,7 @@ TFPesquisa::TFPesquisa(QWidget* parent) : QDialog(parent) {
     grid_->setSortingEnabled(false);
     grid_->setTabKeyNavigation(false); // Tab leaves the grid like any other control
     grid_->horizontalHeader()->setSectionsMovable(false);
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    AjustaGrade(grid_);
     grid_->horizontalHeader()->setSectionsClickable(false);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // The chosen row must stay visible while the user types in the search box.

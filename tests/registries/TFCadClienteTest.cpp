@@ -2,7 +2,7 @@
 #include "ClienteFixture.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
-#include "registries/CampoFone.h"
+#include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
 #include "registries/GrupoOpcoes.h"
 #include "registries/ListaPessoasCliente.h"

@@ -238,16 +238,17 @@ std::vector<Caso> casosDeTodasAsPaginas() {
         // "&Principal  "
         {"RAZAOSOCEMP", false, Acao::Digita, "Comércio Ação Ltda", "Comércio Ação Ltda"},
         {"FANTASIAEMP", false, Acao::Digita, "Ação", "Ação"},
-        {"CNPJEMP", false, Acao::Digita, "22.222.222/0001-22", "22.222.222/0001-22"},
+        // The office's CNPJ and phones take the registries' masks and are stored as shown.
+        {"CNPJEMP", false, Acao::Digita, "22222222000122", "22.222.222/0001-22"},
         {"INSCESTEMP", false, Acao::Digita, "123.456.789.110", "123.456.789.110"},
         {"LOGRADOUROEMP", false, Acao::Digita, "Rua das Flores", "Rua das Flores"},
         {"NUMEROENDEMP", false, Acao::Digita, "120-A", "120-A"},
         {"CODBAIRROEMP", false, Acao::Item, "JARDIM", "2"},
         {"CODCIDADEEMP", false, Acao::Item, "SANTOS", "20"},
         {"UFEMP", false, Acao::Item, "MG", "MG"},
-        {"FONE1EMP", false, Acao::Digita, "(19) 3333-4444", "(19) 3333-4444"},
-        {"FONE2EMP", false, Acao::Digita, "(19) 5555-6666", "(19) 5555-6666"},
-        {"FAXEMP", false, Acao::Digita, "(19) 7777-8888", "(19) 7777-8888"},
+        {"FONE1EMP", false, Acao::Digita, "(19) 3333-4444", "(19)3333-4444"},
+        {"FONE2EMP", false, Acao::Digita, "1995555-6666", "(19)95555-6666"},
+        {"FAXEMP", false, Acao::Digita, "(19) 7777-8888", "(19)7777-8888"},
         {"EMAILEMP", false, Acao::Digita, "contato@empresa.com.br", "contato@empresa.com.br"},
         {"HOMEPAGEEMP", false, Acao::Digita, "https://empresa.com.br", "https://empresa.com.br"},
         {"IMGBACKCLI", false, Acao::Digita, "/imagens/fundo.png", "/imagens/fundo.png"},
@@ -1081,4 +1082,37 @@ TEST(TFConfiguracoes, ConnectionTestAgainstARealPop3Server) {
         msgs.verifyAllShown();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// The office's CNPJ and phones show with the registries' masks whatever form an older
+// row holds; one left alone keeps its stored form, one cleared stores nothing (not
+// the mask's signs).
+TEST(TFConfiguracoes, CompanyCnpjAndPhonesShowMaskedAndClearedOnesStoreNothing) {
+    Escritorio esc({"INSERT INTO TBCONFIG (CNPJEMP, FONE1EMP, FONE2EMP, FAXEMP) VALUES "
+                    "('11222333000144', '1933334444', '(19) 5555-6666', '19977778888')"},
+                   {"INSERT INTO TBCONFIG (TERMINAL) VALUES (1)"});
+    TFConfiguracoes d;
+    d.show();
+    EXPECT_EQ(controle<QLineEdit>(d, "EdCNPJEMP")->text(), "11.222.333/0001-44");
+    EXPECT_EQ(controle<QLineEdit>(d, "EdFONE1EMP")->text(), "(19)3333-4444");
+    EXPECT_EQ(controle<QLineEdit>(d, "EdFONE2EMP")->text(), "(19)5555-6666");
+    EXPECT_EQ(controle<QLineEdit>(d, "EdFAXEMP")->text(), "(19)97777-8888");
+    for (const char* nome : {"EdCNPJEMP", "EdFONE1EMP"}) {
+        auto* ed = controle<QLineEdit>(d, nome);
+        vaiPara(d, ed);
+        ed->setFocus();
+        ed->selectAll();
+        QTest::keyClick(ed, Qt::Key_Delete);
+    }
+    {
+        FakeMessages msgs;
+        msgs.expect(MessageKind::Question, kPergunta, true).expect(MessageKind::Information, kSalvas);
+        d.BtAplicarClick();
+        msgs.verifyAllShown();
+    }
+    const auto linha = esc.principalDeFora();
+    EXPECT_EQ(linha["CNPJEMP"], "<null>");
+    EXPECT_EQ(linha["FONE1EMP"], "<null>");
+    EXPECT_EQ(linha["FONE2EMP"], "(19) 5555-6666") << "left alone: kept as stored";
+    EXPECT_EQ(linha["FAXEMP"], "19977778888");
 }

@@ -11,8 +11,12 @@
 #include "registries/TFPesCliGen.h"
 #include "registries/TFPesqPro.h"
 #include "shell/ProgramaVelmora.h"
+#include "shell/TFConfiguracoes.h"
 #include "support/FakeMessages.h"
 #include "support/TestKit.h"
+#include "ui/AuxiliarUi.h"
+#include "ui/CampoFone.h"
+#include "ui/Icones.h"
 #include "ui/Ribbon.h"
 #include "ui/RibbonDados.h"
 #include "ui/TFPesquisa.h"
@@ -23,9 +27,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
@@ -464,4 +471,211 @@ TEST(EncerramentoPrincipal, ScreensAndDialogsEndBeforeTheirConnections) {
     // A process of its own, started afresh: an abort there is the failure.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(fechaComListasAbertas(), testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// The main window as a 1366×768 screen shows it.
+void telaPequena(QWidget* w) {
+    w->resize(1366, 768);
+    w->show();
+    ASSERT_TRUE(waitFor([&] { return w->isVisible() && w->width() == 1366; }));
+}
+
+} // namespace
+
+// Every caption of the ribbon shows whole, and every button of every tab fits a
+// 1366-pixel screen: none is squeezed below the width its caption needs.
+TEST_F(TFPrincipalTest, RibbonCaptionsWholeAtA1366Screen) {
+    telaPequena(w_.get());
+    Ribbon* r = w_->ribbon();
+    for (const QString& aba : r->abas()) {
+        r->setAbaAtual(aba);
+        QApplication::processEvents();
+        for (const BotaoRibbon& b : BotoesRibbon()) {
+            if (b.aba != aba) continue;
+            SCOPED_TRACE(b.legenda.toStdString());
+            QToolButton* botao = w_->botao(b.aba, b.grupo, b.legenda);
+            ASSERT_NE(botao, nullptr);
+            ASSERT_TRUE(botao->isVisible());
+            EXPECT_GE(botao->width(), botao->sizeHint().width());
+            const QFontMetrics fm = botao->fontMetrics();
+            // The caption takes at most two lines: no word is cut, and the whole
+            // caption fits twice the button's width.
+            for (const QString& palavra : b.legenda.split(' '))
+                EXPECT_LE(fm.horizontalAdvance(palavra), botao->width());
+            EXPECT_LE(fm.horizontalAdvance(b.legenda), 2 * botao->width());
+            EXPECT_GE(botao->height(), 2 * fm.height());
+            const QRect noRibbon(botao->mapTo(r, QPoint(0, 0)), botao->size());
+            EXPECT_TRUE(r->rect().contains(noRibbon)) << "outside the ribbon at x " << noRibbon.x();
+        }
+    }
+}
+
+// Each button shows its own picture from the icon theme: none is missing and no two
+// look the same.
+TEST_F(TFPrincipalTest, EachRibbonButtonHasItsOwnThemeIcon) {
+    PreparaTemaIcones();
+    if (!QFile::exists(QStringLiteral("/usr/share/icons/%1/index.theme").arg(kTemaIcones)))
+        GTEST_SKIP() << "icon theme not installed";
+    QHash<QString, QString> nomes;
+    QHash<QByteArray, QString> imagens;
+    for (const BotaoRibbon& b : BotoesRibbon()) {
+        SCOPED_TRACE(b.legenda.toStdString());
+        QToolButton* botao = w_->botao(b.aba, b.grupo, b.legenda);
+        ASSERT_NE(botao, nullptr);
+        EXPECT_FALSE(botao->icon().isNull()) << b.icone.toStdString();
+        EXPECT_FALSE(nomes.contains(b.icone))
+            << b.icone.toStdString() << " also on " << nomes[b.icone].toStdString();
+        nomes.insert(b.icone, b.legenda);
+        const QImage img = botao->icon().pixmap(32, 32).toImage();
+        const QByteArray bytes(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes());
+        EXPECT_FALSE(imagens.contains(bytes)) << "same picture as " << imagens[bytes].toStdString();
+        imagens.insert(bytes, b.legenda);
+    }
+}
+
+// Every window shows the program's icon: the main window and the screens it opens.
+TEST_F(TFPrincipalTest, WindowsShowTheProgramIcon) {
+    AplicaIconePrograma();
+    ASSERT_FALSE(QApplication::windowIcon().isNull());
+    w_->show();
+    concede("01.06");
+    w_->botao("Cadastros", "Principal", "Transportadoras")->click();
+    QMdiSubWindow* sub = w_->areaFilhas()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    const qint64 programa = QApplication::windowIcon().cacheKey();
+    EXPECT_EQ(w_->windowIcon().cacheKey(), programa);
+    EXPECT_EQ(sub->widget()->windowIcon().cacheKey(), programa);
+}
+
+// At 1366×768 every registry window fits the area of the child windows and shows
+// all of its buttons, also with long names in its lists; and it can be enlarged.
+TEST_F(TFPrincipalTest, RegistryWindowsFitAndShowAllTheirButtons) {
+    Query(w_->FbTrans, "INSERT INTO TBUF (CODUF, DESCUF) VALUES ('SP', 'SAO PAULO')").exec();
+    for (const char* sql : {"INSERT INTO TBMUNICIPIO (CODMUN, DESCMUN) VALUES (1, :N)",
+                            "INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (1, :N)"}) {
+        Query q(w_->FbTrans, sql);
+        q.setParam("N", QString(50, 'W'));
+        q.exec();
+    }
+    telaPequena(w_.get());
+    QMdiArea* area = w_->areaFilhas();
+    // Screens whose own field layout is still larger than such a screen.
+    const QStringList grandes{"Clientes", "Representadas"};
+    for (const BotaoRibbon& b : BotoesRibbon()) {
+        if (b.modo != "child" || (b.aba != "Cadastros" && b.aba != "Tabelas")) continue;
+        SCOPED_TRACE(b.legenda.toStdString());
+        concede(b.codigo);
+        w_->botao(b.aba, b.grupo, b.legenda)->click();
+        QMdiSubWindow* sub = area->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        QWidget* tela = sub->widget();
+        ASSERT_TRUE(waitFor([&] { return tela->isVisible(); }));
+        QApplication::processEvents();
+        if (!grandes.contains(b.legenda)) {
+            EXPECT_LE(sub->width(), area->viewport()->width());
+            EXPECT_LE(sub->height(), area->viewport()->height());
+        }
+        // Whatever its size, the whole window can be scrolled into view.
+        ASSERT_TRUE(waitFor([&] {
+            return sub->x() + sub->width() <=
+                       area->viewport()->width() + area->horizontalScrollBar()->maximum() &&
+                   sub->y() + sub->height() <=
+                       area->viewport()->height() + area->verticalScrollBar()->maximum();
+        }));
+        // The screen gets at least the room its contents need, also after its lists
+        // were read: nothing of it is cut or drawn over.
+        EXPECT_TRUE(waitFor([&] {
+            return tela->width() >= tela->minimumSizeHint().width() &&
+                   tela->height() >= tela->minimumSizeHint().height();
+        })) << tela->width()
+            << "x" << tela->height() << " for " << tela->minimumSizeHint().width() << "x"
+            << tela->minimumSizeHint().height();
+        for (QAbstractButton* botao : tela->findChildren<QAbstractButton*>()) {
+            if (!botao->isVisibleTo(tela) || botao->inherits("QTabBar")) continue;
+            const QRect naTela(botao->mapTo(sub, QPoint(0, 0)), botao->size());
+            EXPECT_TRUE(sub->contentsRect().contains(naTela))
+                << botao->objectName().toStdString() << " at " << naTela.x() << "," << naTela.y() << " of "
+                << sub->width() << "x" << sub->height();
+        }
+        // The frame can be pulled wider than the screen's own size.
+        EXPECT_GT(sub->maximumWidth(), sub->width());
+        sub->close();
+        ASSERT_TRUE(waitFor([&] { return area->subWindowList().isEmpty(); }));
+    }
+}
+
+// Each kind of masked field looks the same on every screen: the same mask with the
+// same blank in the positions not typed yet, and the same shown phone.
+TEST_F(TFPrincipalTest, OneMaskStyleOnEveryScreen) {
+    w_->show();
+    struct Lugar {
+        const char* legenda; // a button of "Cadastros", or the settings editor
+        const char* codigo;
+        const char* campo;
+    };
+    const struct {
+        const char* tipo;
+        std::vector<Lugar> lugares;
+    } tipos[] = {
+        {"CNPJ",
+         {{"Transportadoras", "01.06", "EdCnpj"},
+          {"Fornecedores", "01.07", "EdCnpj"},
+          {"Representadas", "01.02", "EdCnpj"},
+          {"Clientes", "01.04", "EdCNPJ"},
+          {"Configurações", "", "EdCNPJEMP"}}},
+        {"CEP",
+         {{"Transportadoras", "01.06", "EdCep"},
+          {"Fornecedores", "01.07", "EdCep"},
+          {"Representadas", "01.02", "EdCep"},
+          {"Clientes", "01.04", "EdCEP"}}},
+        {"CPF", {{"Vendedores", "01.05", "EdCpf"}, {"Clientes", "01.04", "EdCpfCnpj"}}},
+        {"data", {{"Vendedores", "01.05", "EdDtCadastro"}, {"Clientes", "01.04", "EdDtCadastro"}}},
+        {"fone",
+         {{"Transportadoras", "01.06", "EdFone1"},
+          {"Vendedores", "01.05", "EdFone1"},
+          {"Representadas", "01.02", "EdFone1"},
+          {"Clientes", "01.04", "EdFone1"},
+          {"Configurações", "", "EdFONE1EMP"}}},
+    };
+    TFConfiguracoes configuracoes(w_.get());
+    QSet<QString> concedidos;
+    auto campo = [&](const Lugar& l) -> QLineEdit* {
+        if (QString::fromUtf8(l.legenda) == QStringLiteral("Configurações"))
+            return configuracoes.findChild<QLineEdit*>(l.campo);
+        if (!concedidos.contains(l.codigo)) concede(l.codigo);
+        concedidos.insert(l.codigo);
+        w_->botao("Cadastros", "Principal", QString::fromUtf8(l.legenda))->click();
+        QMdiSubWindow* sub = w_->areaFilhas()->activeSubWindow();
+        return sub ? sub->widget()->findChild<QLineEdit*>(l.campo) : nullptr;
+    };
+    for (const auto& t : tipos) {
+        SCOPED_TRACE(t.tipo);
+        QString mascara, vazio, fone;
+        for (const Lugar& l : t.lugares) {
+            SCOPED_TRACE(l.legenda);
+            QLineEdit* ed = campo(l);
+            ASSERT_NE(ed, nullptr) << l.campo;
+            if (QString::fromLatin1(t.tipo) == QStringLiteral("fone")) {
+                auto* f = qobject_cast<CampoFone*>(ed);
+                ASSERT_NE(f, nullptr) << "a phone field of its own kind";
+                f->setDigitos("11999998888");
+                if (fone.isEmpty()) fone = f->text();
+                EXPECT_EQ(f->text(), fone);
+                EXPECT_EQ(f->text(), "(11)99999-8888");
+                continue;
+            }
+            ed->clear();
+            if (mascara.isEmpty()) {
+                mascara = ed->inputMask();
+                vazio = ed->displayText();
+            }
+            EXPECT_FALSE(ed->inputMask().isEmpty());
+            EXPECT_EQ(ed->inputMask(), mascara);
+            EXPECT_EQ(ed->displayText(), vazio);
+            EXPECT_TRUE(ed->displayText().contains(QChar(kBrancoDaMascara)))
+                << ed->displayText().toStdString();
+        }
+    }
 }

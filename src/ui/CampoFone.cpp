@@ -1,4 +1,6 @@
-#include "registries/CampoFone.h"
+#include "ui/CampoFone.h"
+
+#include "core/Auxiliar.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -45,9 +47,7 @@ void CampoFone::setDigitos(const QString& digitos) {
 }
 
 QString CampoFone::formata(const QString& digitos) {
-    const QString d = soDigitos(digitos);
-    if (d.size() != 10 && d.size() != 11) return digitos;
-    return formaParcial(d);
+    return FormataFone(digitos);
 }
 
 void CampoFone::reformata() {
