@@ -592,16 +592,17 @@ TEST_F(TFLoginTest, RealBoxesTakingTheFocusDoNotCountAsLeavingTheUserBox) {
         t.preenche("ZECA", "x");
         // Room for a second box, so that one coming by mistake is answered and
         // counted instead of blocking the test.
-        ModalAnswerer ok({QMessageBox::Ok, QMessageBox::Ok}, 1000);
+        auto ok = aoAbrirModal<QMessageBox>(responde(QMessageBox::Ok),
+                                            {.timeoutMs = 1000, .vezes = 2, .exigido = false});
         c.acao(t);
-        ASSERT_TRUE(waitFor([&] { return !ok.texts().isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !ok->textos.isEmpty(); }));
         ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
         // The dialog gets the focus back, on the user box.
         dlg.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
         EXPECT_TRUE(waitFor([&] { return t.usuario->hasFocus(); }));
-        EXPECT_FALSE(waitFor([&] { return ok.answered(); }, 1500)) << "a second box came up";
-        EXPECT_EQ(ok.texts(), QStringList{NaoCadastrado});
+        EXPECT_FALSE(waitFor([&] { return ok->completo(); }, 1500)) << "a second box came up";
+        EXPECT_EQ(ok->textos, QStringList{NaoCadastrado});
     }
 }
 

@@ -179,30 +179,34 @@ TEST_F(CampoCodigoTest, LeavingTheCodeLooksItUp) {
 
 TEST_F(CampoCodigoTest, ARealBoxWhileLeavingIsShownOnce) {
     ed()->setText("99");
-    ModalAnswerer respostas({QMessageBox::Ok, QMessageBox::Ok}, 500); // the spare answers a wrong second box
+    // The spare answers a wrong second box.
+    auto respostas = aoAbrirModal<QMessageBox>(responde(QMessageBox::Ok),
+                                               {.timeoutMs = 500, .vezes = 2, .exigido = false});
     sai();
-    EXPECT_EQ(respostas.texts(), QStringList{kNaoCadastrado});
+    EXPECT_EQ(respostas->textos, QStringList{kNaoCadastrado});
     // Let anything queued by the box's coming and going run: no second box.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(QApplication::activeModalWidget());
-    EXPECT_EQ(respostas.texts().size(), 1);
+    EXPECT_EQ(respostas->textos.size(), 1);
     EXPECT_TRUE(focoNoCodigo());
     reativa();
     EXPECT_TRUE(ed()->hasFocus());
-    EXPECT_EQ(respostas.texts().size(), 1) << "getting the window back is not leaving the field";
+    EXPECT_EQ(respostas->textos.size(), 1) << "getting the window back is not leaving the field";
 }
 
 TEST_F(CampoCodigoTest, ABoxFromElsewhereIsNotLeavingTheField) {
     // A box some other part of the program shows (an alert) while the code is
     // being typed takes the focus away; that is not leaving the field.
     ed()->setText("99");
-    ModalAnswerer respostas({QMessageBox::Ok, QMessageBox::Ok}, 500); // the spare answers a wrong second box
+    // The spare answers a wrong second box.
+    auto respostas = aoAbrirModal<QMessageBox>(responde(QMessageBox::Ok),
+                                               {.timeoutMs = 500, .vezes = 2, .exigido = false});
     Messages::information(&form_, "Aviso");
-    EXPECT_EQ(respostas.texts(), QStringList{"Aviso"});
+    EXPECT_EQ(respostas->textos, QStringList{"Aviso"});
     reativa();
     EXPECT_TRUE(ed()->hasFocus());
-    EXPECT_EQ(respostas.texts().size(), 1);
+    EXPECT_EQ(respostas->textos.size(), 1);
 }
 
 TEST_F(CampoCodigoTest, FocusMovedWhileTheBoxIsUpStartsNoSecondLookUp) {
