@@ -33,9 +33,9 @@ protected:
     QSpinBox* nossoNr() { return tela_->findChild<QSpinBox*>("EdNossoNr"); }
     QPlainTextEdit* instrucoes() { return tela_->findChild<QPlainTextEdit*>("MInstrucoes"); }
     void confirma(const QString& pergunta) {
-        msgs_.expect(MessageKind::Question, pergunta);
+        msgs_->expect(MessageKind::Question, pergunta);
         clica(botao("BtConfirmar"));
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
     }
     QStringList bancos() { return vistoDeFora("TBBANCO", "CODBANCO"); }
 
@@ -153,18 +153,18 @@ TEST_F(BancosTest, IdentificationIsRequiredEvenWhenDeleting) {
 
     clica(botao("BtIncluir"));
     typeText(ed("EdDescricao"), "NOVO");
-    msgs_.expect(MessageKind::Plain, kSemIdentificacao);
+    msgs_->expect(MessageKind::Plain, kSemIdentificacao);
     clica(botao("BtConfirmar"));
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(ed("EdIdeBanco")->hasFocus());
     clica(botao("BtCancelar"));
 
     clica(botao("BtExcluir"));
     digita(tela_->EdCodigo, "1");
     enter();
-    msgs_.expect(MessageKind::Plain, kSemIdentificacao);
+    msgs_->expect(MessageKind::Plain, kSemIdentificacao);
     clica(botao("BtConfirmar"));
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(bancos().size(), 1);
     clica(botao("BtCancelar"));
 
@@ -227,9 +227,9 @@ protected:
     }
     QPushButton* botao(const char* nome) { return tela_->findChild<QPushButton*>(nome); }
     void confirma(const QString& pergunta) {
-        msgs_.expect(MessageKind::Question, pergunta);
+        msgs_->expect(MessageKind::Question, pergunta);
         clica(botao("BtConfirmar"));
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
     }
     void padrao() {
         EXPECT_EQ(tipo_->currentText(), "À vista");
@@ -291,19 +291,19 @@ TEST_F(FormasPgtoTest, FormOneIsNeverShownNorReachable) {
         clica(botao(operacao));
         for (const char* codigo : {"1", "0"}) {
             digita(tela_->EdCodigo, codigo);
-            msgs_.expect(MessageKind::Information, kNaoCadastrado);
+            msgs_->expect(MessageKind::Information, kNaoCadastrado);
             enter();
-            ASSERT_TRUE(msgs_.verifyAllShown());
+            ASSERT_TRUE(msgs_->verifyAllShown());
             EXPECT_EQ(tela_->EdDescricao->text(), "");
         }
         // Confirming anyway (the button clicked while the refusal was up) writes
         // nothing to form 1: it is looked up again.
         if (QString(operacao) == "BtAlterar") tela_->EdDescricao->setText("TROCADA");
         tela_->EdCodigo->setText("1");
-        msgs_.expect(MessageKind::Information, kNaoCadastrado);
-        msgs_.expect(MessageKind::Information, kNaoCadastrado);
+        msgs_->expect(MessageKind::Information, kNaoCadastrado);
+        msgs_->expect(MessageKind::Information, kNaoCadastrado);
         clica(botao("BtConfirmar"));
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
 
         QStringList listadas;
         aoAbrirModal<TFPesquisa>([&](TFPesquisa& dlg) {

@@ -16,8 +16,7 @@
 #include "registries/TFCadTpCobranca.h"
 #include "registries/TFCadUF.h"
 #include "report/TFVisualizaRelatorio.h"
-#include "support/FakeMessages.h"
-#include "support/TestKit.h"
+#include "support/JanelaTest.h"
 #include "ui/PrincipalBase.h"
 
 #include <QApplication>
@@ -43,11 +42,6 @@ static void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace {
-
-class Janela : public PrincipalBase {
-public:
-    Janela() : PrincipalBase(0) {}
-};
 
 template <class T> RegistroGrade* abreTela(PrincipalBase& p) {
     QPointer<T> tela;
@@ -182,38 +176,27 @@ QString textoDoPdf(const QString& arquivo) {
 
 // A logged-in office main window on a fresh main database; the user holds every
 // option of the ten registries unless a test takes some away.
-class Grade : public testing::Test {
+class Grade : public JanelaTest {
 protected:
-    void SetUp() override {
-        w_.FbData = Database::attach(install_.mainPath());
-        executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (5, 'ANA')");
-        w_.CodUsuario = 5;
+    Grade() : JanelaTest({.bancos = TempInstall::Main, .opcoes = todasAsOpcoes()}) {}
+    static QStringList todasAsOpcoes() {
+        QStringList opcoes;
         for (const Membro& m : todos())
             for (const char* op : {".01", ".02", ".03"})
-                executa("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (5, :OP, 'S')",
-                        {{"OP", m.menu + op}});
-        w_.FbTrans.commitRetaining();
-        w_.resize(1000, 700);
-        w_.show();
+                opcoes << m.menu + op;
+        return opcoes;
     }
 
     void TearDown() override {
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
         w_.areaFilhas()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void executa(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {}) {
-        Query q(w_.FbTrans, sql);
-        for (const auto& [nome, valor] : params)
-            q.setParam(nome, valor);
-        q.exec();
-    }
-
     void semeia(const Membro& m, const std::vector<std::pair<QVariant, QString>>& linhas) {
         for (const auto& [cod, desc] : linhas)
-            executa(QString("INSERT INTO %1 (%2, %3) VALUES (:C, :D)").arg(m.tabela, m.codigo, m.descricao),
-                    {{"C", cod}, {"D", desc}});
+            exec(QString("INSERT INTO %1 (%2, %3) VALUES (:C, :D)").arg(m.tabela, m.codigo, m.descricao),
+                 {{"C", cod}, {"D", desc}});
         w_.FbTrans.commitRetaining();
     }
 
@@ -276,18 +259,18 @@ protected:
         clica(t, "cxButton1");
         if (m.estado) ed(t, "EdCodUF")->setText(uf);
         ed(t, m.edDescricao)->setText(desc);
-        msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+        msgs_->expect(MessageKind::Question, "Confirma inclusão?");
         clica(t, "cxButton7");
     }
     void altera(RegistroGrade* t, const Membro& m, const QString& desc) {
         clica(t, "cxButton2");
         ed(t, m.edDescricao)->setText(desc);
-        msgs_.expect(MessageKind::Question, "Confirma alteração?");
+        msgs_->expect(MessageKind::Question, "Confirma alteração?");
         clica(t, "cxButton7");
     }
     void exclui(RegistroGrade* t, const Membro& m) {
-        msgs_.expect(MessageKind::Question,
-                     m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
+        msgs_->expect(MessageKind::Question,
+                      m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
         clica(t, "cxButton3");
     }
 
@@ -296,10 +279,6 @@ protected:
         Database outra = Database::attach(install_.mainPath());
         outra.executeImmediate(ddl);
     }
-
-    TempInstall install_{TempInstall::Main};
-    Janela w_;
-    FakeMessages msgs_;
 };
 
 } // namespace
@@ -394,7 +373,7 @@ TEST_F(Grade, IncludeAlterDeleteWriteOneUnitEachWithItsLogRow) {
         EXPECT_EQ(logs(),
                   (QStringList{"1 5 " + m.logInclui + "  ALFA", "1 5 " + m.logInclui + "BETA",
                                "2 5 " + m.logAltera + "GAMA NOVA", "3 5 " + m.logExclui + "GAMA NOVA"}));
-        executa("DELETE FROM TBLOGUSUARIO");
+        exec("DELETE FROM TBLOGUSUARIO");
         w_.FbTrans.commitRetaining();
     }
 }
@@ -409,11 +388,11 @@ TEST_F(Grade, DeleteMovesToTheNeighbourOrToCodeOne) {
         grade(t)->setFocus();
         QTest::keyClick(grade(t), Qt::Key_End, Qt::ControlModifier);
         ASSERT_EQ(atual(t), codigo(m, 3).toString());
-        msgs_.expect(MessageKind::Question,
-                     m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
+        msgs_->expect(MessageKind::Question,
+                      m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
         QTest::keyClick(grade(t), Qt::Key_Delete);
         EXPECT_EQ(atual(t), codigo(m, 2).toString());
-        EXPECT_EQ(msgs_.shown().last().defaultYes, m.marca) << "only brands default to Sim";
+        EXPECT_EQ(msgs_->shown().last().defaultYes, m.marca) << "only brands default to Sim";
 
         // The only row of a search: the cursor goes to code 1 when the reopened
         // query holds it (the query keeps the last search: code 2 only).
@@ -429,8 +408,8 @@ TEST_F(Grade, DeleteMovesToTheNeighbourOrToCodeOne) {
         // Answering No deletes nothing.
         semeia(m, {{codigo(m, 4), "QUATRO"}});
         pesquisa(t, "", "");
-        msgs_.expect(MessageKind::Question,
-                     m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!", false);
+        msgs_->expect(MessageKind::Question,
+                      m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!", false);
         clica(t, "cxButton3");
         EXPECT_EQ(linhas(m).size(), 1);
         EXPECT_TRUE(grade(t)->hasFocus() || t->focusWidget() == grade(t));
@@ -479,7 +458,7 @@ TEST_F(Grade, SearchByCodeAndByDescriptionPrefix) {
             mostra({c2});
         }
         // A quote is only a value.
-        msgs_.expect(aviso(m), "Pesquisa não obteve resultados!");
+        msgs_->expect(aviso(m), "Pesquisa não obteve resultados!");
         pesquisa(t, "", "A' OR 1=1 --");
         mostra({});
         EXPECT_EQ(t->focusWidget(), ed(t, "EdCodigo"));
@@ -496,11 +475,11 @@ TEST_F(Grade, SearchByCodeAndByDescriptionPrefix) {
         EXPECT_EQ(grade(t)->model()->rowCount(), 0);
         EXPECT_FALSE(t->montaListagem()) << "nothing to print";
         clica(t, "cxButton4");
-        msgs_.expect(aviso(m), "Informe um registro para alteração!");
+        msgs_->expect(aviso(m), "Informe um registro para alteração!");
         clica(t, "cxButton2");
-        msgs_.expect(aviso(m), "Informe um registro para exclusão!");
+        msgs_->expect(aviso(m), "Informe um registro para exclusão!");
         clica(t, "cxButton3");
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
     }
 }
 
@@ -516,14 +495,14 @@ TEST_F(Grade, OperationsCheckTheUsersOptionEachTime) {
         for (const auto& [op, botao] : std::vector<std::pair<QString, const char*>>{
                  {".01", "cxButton1"}, {".02", "cxButton2"}, {".03", "cxButton3"}}) {
             SCOPED_TRACE(op.toStdString());
-            executa("UPDATE TBOPUSU SET HABILITA='N' WHERE CODUSU=5 AND CODOP=:OP", {{"OP", m.menu + op}});
-            msgs_.expect(tipo, texto);
+            exec("UPDATE TBOPUSU SET HABILITA='N' WHERE CODUSU=5 AND CODOP=:OP", {{"OP", m.menu + op}});
+            msgs_->expect(tipo, texto);
             clica(t, botao);
             EXPECT_FALSE(painelAberto(t));
-            executa("DELETE FROM TBOPUSU WHERE CODUSU=5 AND CODOP=:OP", {{"OP", m.menu + op}});
-            msgs_.expect(tipo, texto);
+            exec("DELETE FROM TBOPUSU WHERE CODUSU=5 AND CODOP=:OP", {{"OP", m.menu + op}});
+            msgs_->expect(tipo, texto);
             clica(t, botao);
-            msgs_.verifyAllShown();
+            msgs_->verifyAllShown();
         }
         EXPECT_EQ(linhas(m).size(), 1);
         EXPECT_EQ(logs(), QStringList{});
@@ -543,13 +522,13 @@ TEST_F(Grade, ConfirmChecksAndAnswersNoKeepThePanel) {
         EXPECT_EQ(t->modo(), 1);
         if (m.estado) ed(t, "EdCodUF")->setText("ZZ");
         desc->setText("   ");
-        msgs_.expect(MessageKind::Information, "Descrição deve ser informada.");
+        msgs_->expect(MessageKind::Information, "Descrição deve ser informada.");
         clica(t, "cxButton7");
         EXPECT_TRUE(painelAberto(t));
         EXPECT_EQ(t->focusWidget(), desc);
 
         desc->setText("NOVO");
-        msgs_.expect(MessageKind::Question, "Confirma inclusão?", false);
+        msgs_->expect(MessageKind::Question, "Confirma inclusão?", false);
         clica(t, "cxButton7");
         EXPECT_TRUE(painelAberto(t));
         EXPECT_EQ(desc->text(), "NOVO");
@@ -564,7 +543,7 @@ TEST_F(Grade, ConfirmChecksAndAnswersNoKeepThePanel) {
         EXPECT_EQ(t->modo(), 2);
         EXPECT_EQ(desc->text(), "UM");
         desc->setText("OUTRO");
-        msgs_.expect(MessageKind::Question, "Confirma alteração?", false);
+        msgs_->expect(MessageKind::Question, "Confirma alteração?", false);
         clica(t, "cxButton7");
         EXPECT_TRUE(painelAberto(t));
         QTest::keyClick(desc, Qt::Key_Escape);
@@ -602,14 +581,14 @@ TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
     clica(t, "cxButton1");
     EXPECT_EQ(t->focusWidget(), cod);
     desc->setText("SAO PAULO");
-    msgs_.expect(MessageKind::Information, "Código deve ser informado.");
+    msgs_->expect(MessageKind::Information, "Código deve ser informado.");
     clica(t, "cxButton7");
     EXPECT_EQ(t->focusWidget(), cod);
     cod->setText("sp");
     EXPECT_EQ(cod->text(), "SP");
     ibge->setText("351");
     EXPECT_EQ(ibge->text(), "35");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
     clica(t, "cxButton7");
     EXPECT_EQ(deFora("SELECT CODUF, DESCUF, CODIBGE FROM TBUF"), QStringList{"SP SAO PAULO 35"});
 
@@ -617,10 +596,10 @@ TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
     clica(t, "cxButton1");
     cod->setText("SP");
     desc->setText("OUTRO");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-    msgs_.expect(MessageKind::Information, "Código já cadastrado no sistema.");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Information, "Código já cadastrado no sistema.");
     clica(t, "cxButton7");
-    msgs_.verifyAllShown();
+    msgs_->verifyAllShown();
     EXPECT_TRUE(painelAberto(t));
     EXPECT_EQ(t->focusWidget(), cod);
     clica(t, "cxButton8");
@@ -633,7 +612,7 @@ TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
     EXPECT_EQ(ibge->text(), "35");
     desc->setText("SÃO PAULO");
     ibge->setText("36");
-    msgs_.expect(MessageKind::Question, "Confirma alteração?");
+    msgs_->expect(MessageKind::Question, "Confirma alteração?");
     clica(t, "cxButton7");
     EXPECT_EQ(deFora("SELECT CODUF, DESCUF, CODIBGE FROM TBUF"), QStringList{"SP SÃO PAULO 36"});
 
@@ -655,7 +634,7 @@ TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
 TEST_F(Grade, MunicipalitiesStartWithAnEmptyIbgeNumber) {
     Membro m = inteiros()[0];
     semeia(m, {{1, "CAMPINAS"}});
-    executa("UPDATE TBMUNICIPIO SET CODIBGE='3509502'");
+    exec("UPDATE TBMUNICIPIO SET CODIBGE='3509502'");
     w_.FbTrans.commitRetaining();
     RegistroGrade* t = abre(m);
     pesquisa(t, "", "");
@@ -666,7 +645,7 @@ TEST_F(Grade, MunicipalitiesStartWithAnEmptyIbgeNumber) {
     EXPECT_EQ(ed(t, "EdIbge")->text(), "");
     ed(t, "EdDescricaoCidade")->setText("SANTOS");
     ed(t, "EdIbge")->setText("3548500");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
     clica(t, "cxButton7");
     EXPECT_EQ(deFora("SELECT CODMUN, DESCMUN, CODIBGE FROM TBMUNICIPIO ORDER BY CODMUN"),
               (QStringList{"1 CAMPINAS 3509502", "2 SANTOS 3548500"}));
@@ -679,12 +658,12 @@ TEST_F(Grade, CollectionTypesKeepTheirKind) {
     EXPECT_EQ(tipo->currentIndex(), 0) << "a new type starts Normal";
     tipo->setCurrentIndex(1);
     ed(t, "EdDescricaoTpCob")->setText("CHEQUE PRE");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
     clica(t, "cxButton7");
     clica(t, "cxButton1");
     EXPECT_EQ(tipo->currentIndex(), 0);
     ed(t, "EdDescricaoTpCob")->setText("BOLETO");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
     clica(t, "cxButton7");
     EXPECT_EQ(deFora("SELECT CODCOB, DESCCOB, TIPO FROM TBTIPOCOB ORDER BY CODCOB"),
               (QStringList{"1 CHEQUE PRE 1", "2 BOLETO 0"}));
@@ -693,7 +672,7 @@ TEST_F(Grade, CollectionTypesKeepTheirKind) {
     clica(t, "cxButton2");
     EXPECT_EQ(tipo->currentIndex(), 1) << "alter shows the row's kind";
     tipo->setCurrentIndex(0);
-    msgs_.expect(MessageKind::Question, "Confirma alteração?");
+    msgs_->expect(MessageKind::Question, "Confirma alteração?");
     clica(t, "cxButton7");
     EXPECT_EQ(deFora("SELECT TIPO FROM TBTIPOCOB WHERE CODCOB=1"), QStringList{"0"});
 }
@@ -735,11 +714,11 @@ TEST_F(Grade, AFailedWriteLeavesNothingWrittenAndThePanelOpen) {
         clica(t, "cxButton1");
         if (m.estado) ed(t, "EdCodUF")->setText("ZZ");
         ed(t, m.edDescricao)->setText("NOVO");
-        msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-        msgs_.expect(MessageKind::Information, kAtualizacao);
-        msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+        msgs_->expect(MessageKind::Information, kAtualizacao);
+        msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica(t, "cxButton7");
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
         EXPECT_TRUE(painelAberto(t));
         EXPECT_EQ(ed(t, m.edDescricao)->text(), "NOVO");
         clica(t, "cxButton8");
@@ -747,20 +726,20 @@ TEST_F(Grade, AFailedWriteLeavesNothingWrittenAndThePanelOpen) {
         pesquisa(t, "", "");
         clica(t, "cxButton2");
         ed(t, m.edDescricao)->setText("MUDOU");
-        msgs_.expect(MessageKind::Question, "Confirma alteração?");
-        msgs_.expect(m.falhaAltera, kAtualizacao);
-        msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        msgs_->expect(MessageKind::Question, "Confirma alteração?");
+        msgs_->expect(m.falhaAltera, kAtualizacao);
+        msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica(t, "cxButton7");
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
         EXPECT_TRUE(painelAberto(t));
         clica(t, "cxButton8");
 
-        msgs_.expect(MessageKind::Question,
-                     m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
-        msgs_.expect(MessageKind::Error, falhaExclusao(m));
-        msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        msgs_->expect(MessageKind::Question,
+                      m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
+        msgs_->expect(MessageKind::Error, falhaExclusao(m));
+        msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica(t, "cxButton3");
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
 
         EXPECT_EQ(linhas(m), QStringList{codigo(m, 1).toString() + " UM"});
         EXPECT_TRUE(w_.FbTrans.active()) << "undone with retaining: the other screens keep their transaction";
@@ -776,11 +755,11 @@ TEST_F(Grade, AKeyTakenMeanwhileFailsTheIncludeCleanly) {
     RegistroGrade* t = abre(m);
     clica(t, "cxButton1");
     ed(t, m.edDescricao)->setText("JARDIM");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-    msgs_.expect(MessageKind::Information, kAtualizacao);
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Information, kAtualizacao);
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica(t, "cxButton7");
-    msgs_.verifyAllShown();
+    msgs_->verifyAllShown();
     EXPECT_TRUE(painelAberto(t));
     EXPECT_EQ(linhas(m), QStringList{"1 CENTRO"});
     EXPECT_EQ(logs(), QStringList{});
@@ -799,13 +778,13 @@ TEST_F(Grade, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
                             .arg(m.tabela, m.codigo, m.descricao));
         RegistroGrade* t = abre(m);
         inclui(t, m, "JARDIM");
-        msgs_.verifyAllShown(); // no failure box
+        msgs_->verifyAllShown(); // no failure box
         EXPECT_FALSE(painelAberto(t));
         EXPECT_EQ(linhas(m), (QStringList{"1 CENTRO", "2 OUTRA", "3 JARDIM"}));
         if (m.marca) EXPECT_EQ(atual(t), "3") << "the brand shown is the one stored";
         EXPECT_EQ(logs(), QStringList{"1 5 " + m.logInclui + "JARDIM"}) << "one log row, of the row stored";
         comOutraConexao("DROP TRIGGER T_OUTRA_ESTACAO");
-        executa("DELETE FROM TBLOGUSUARIO");
+        exec("DELETE FROM TBLOGUSUARIO");
         w_.FbTrans.commitRetaining();
     }
 }
@@ -814,18 +793,18 @@ TEST_F(Grade, ARowOtherRowsNameIsNotDeleted) {
     const Membro& m = inteiros()[3];
     ASSERT_EQ(m.tabela, "TBTIPOCOB");
     semeia(m, {{1, "BOLETO"}, {2, "CARTEIRA"}});
-    executa("INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (1, 'CASA ARAUJO')");
-    executa("INSERT INTO TBTITULOR (CODCLI, CODTIT, STTIT, CODPAG) VALUES (1, 'T1', 'A', 1)");
+    exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (1, 'CASA ARAUJO')");
+    exec("INSERT INTO TBTITULOR (CODCLI, CODTIT, STTIT, CODPAG) VALUES (1, 'T1', 'A', 1)");
     w_.FbTrans.commitRetaining();
     RegistroGrade* t = abre(m);
     pesquisa(t, "", "");
-    msgs_.expect(MessageKind::Question, "Confirma exclusão do registro?!");
-    msgs_.expect(
+    msgs_->expect(MessageKind::Question, "Confirma exclusão do registro?!");
+    msgs_->expect(
         MessageKind::Error,
         "Problemas ao tentar excluir o registro. \rVerifique suas conexões e tente novamente mais tarde!");
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica(t, "cxButton3");
-    msgs_.verifyAllShown();
+    msgs_->verifyAllShown();
     EXPECT_EQ(linhas(m), (QStringList{"1 BOLETO", "2 CARTEIRA"}));
     EXPECT_EQ(deFora("SELECT CODPAG FROM TBTITULOR"), QStringList{"1"});
     EXPECT_EQ(logs(), QStringList{});
@@ -844,11 +823,11 @@ TEST_F(Grade, AlteringARowAnotherStationDeletedIsAFailure) {
         tr.commit();
     }
     ed(t, m.edDescricao)->setText("CENTRO NOVO");
-    msgs_.expect(MessageKind::Question, "Confirma alteração?");
-    msgs_.expect(MessageKind::Information, kAtualizacao);
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_->expect(MessageKind::Question, "Confirma alteração?");
+    msgs_->expect(MessageKind::Information, kAtualizacao);
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica(t, "cxButton7");
-    msgs_.verifyAllShown();
+    msgs_->verifyAllShown();
     EXPECT_TRUE(painelAberto(t));
     EXPECT_EQ(logs(), QStringList{}) << "no alteration logged that never happened";
 }
@@ -862,10 +841,10 @@ TEST_F(Grade, ASearchThatFailsIsReportedAndPassedOn) {
     w_.FbData.detach();
     for (const auto& [m, t] : telas) {
         SCOPED_TRACE(m.classe);
-        msgs_.expect(m.marca ? MessageKind::Information : MessageKind::Error, falhaPesquisa(m));
-        msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        msgs_->expect(m.marca ? MessageKind::Information : MessageKind::Error, falhaPesquisa(m));
+        msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
         pesquisa(t, "", "");
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
         EXPECT_FALSE(t->consultaAberta());
     }
 }
@@ -884,7 +863,7 @@ TEST_F(Grade, TheListingPrintsTwoRecordsPerLine) {
         const Membro& m = c.m;
         SCOPED_TRACE(m.classe);
         semeia(m, {{codigo(m, 1), "PRIMEIRO"}, {codigo(m, 2), "SEGUNDO"}, {codigo(m, 3), "TERCEIRO"}});
-        if (m.tabela == "TBTIPOCOB") executa("UPDATE TBTIPOCOB SET TIPO=1 WHERE CODCOB=2");
+        if (m.tabela == "TBTIPOCOB") exec("UPDATE TBTIPOCOB SET TIPO=1 WHERE CODCOB=2");
         w_.FbTrans.commitRetaining();
         RegistroGrade* t = abre(m);
         pesquisa(t, "", "");

@@ -40,10 +40,8 @@ struct Pessoa {
 // user would.
 class CadastroCliente : public ClienteBase {
 public:
-    void SetUp() override {
-        ClienteBase::SetUp();
-        abreCadastro();
-    }
+    explicit CadastroCliente(int edicao = 0) : ClienteBase(edicao) {}
+    void SetUp() override { abreCadastro(); }
 
     QLineEdit* ed(const QString& nome) { return achar<QLineEdit>(nome); }
     QComboBox* cb(const QString& nome) { return achar<QComboBox>(nome); }
@@ -170,9 +168,9 @@ TEST_F(CadastroCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
     const QStringList antes = dump("TBCLIENTE", "CODCLI") + dump("TBPROPCLI", "CODCLI, CODPROPCLI") +
                               dump("TBCONTATO", "CODCLI, CODCONTATO");
     preencheValido();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(tela_->modo(), 0);
     EXPECT_EQ(nomeFoco(), "BtIncluir");
 
@@ -263,15 +261,15 @@ TEST_F(CadastroCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
     // A changed name, one owner fewer, one contact changed.
     ed("EdRazaoCli")->setText("CASA ARAUJO E FILHOS LTDA");
     proprietarios()->grid()->setCurrentIndex(proprietarios()->grid()->model()->index(1, 0));
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"));
     proprietarios()->findChild<QPushButton*>("ExcluirSocioPro")->click();
     contatos()->grid()->setCurrentIndex(contatos()->grid()->model()->index(0, 0));
     contatos()->findChild<QPushButton*>("AlteraContato")->click();
     contatos()->findChild<QLineEdit*>("EdFuncContato")->setText("DIRETOR");
     contatos()->findChild<QPushButton*>("cxButton5")->click();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
 
     // Only the changed columns and the alteration marks differ from the included row.
     const QMap<QString, QString> alterado = cliente(1);
@@ -292,9 +290,9 @@ TEST_F(CadastroCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
     ed("EdCodigo")->setText("1");
     tela_->EdCodigoExit();
     EXPECT_EQ(nomeFoco(), "BtConfirmar");
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(dump("TBCLIENTE", "CODCLI") + dump("TBPROPCLI", "CODCLI, CODPROPCLI") +
                   dump("TBCONTATO", "CODCLI, CODCONTATO"),
               antes);
@@ -365,9 +363,9 @@ TEST_F(CadastroCliente, ValidationChainStopsAtTheFirstFailure) {
         c.estraga(this);
         const QString razao = ed("EdRazaoCli")->text();
         achar<QTabWidget>("PageControl")->setCurrentIndex(4);
-        msgs_.expect(MessageKind::Information, QString::fromUtf8(c.mensagem));
+        msgs_->expect(MessageKind::Information, QString::fromUtf8(c.mensagem));
         clica("BtConfirmar");
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(nomeFoco(), c.foco);
         if (c.aba >= 0) {
             EXPECT_EQ(aba(), c.aba);
@@ -388,9 +386,9 @@ TEST_F(CadastroCliente, AlterationChecksTheDocumentOnlyWhenItChanged) {
     tr().commitRetaining();
 
     clica("BtAlterar");
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("Código deve ser informado."));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("Código deve ser informado."));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdCodigo");
 
     // Keeping its own CPF runs no uniqueness check; a company's CNPJ held by client 1 is refused.
@@ -400,16 +398,16 @@ TEST_F(CadastroCliente, AlterationChecksTheDocumentOnlyWhenItChanged) {
     EXPECT_EQ(ed("EdCpfCnpj")->text(), "529.982.247-25");
     radio("RgTpCli1");
     ed("EdCNPJ")->setText("11444777000161");
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("CNPJ já cadastrado no sistema!"));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("CNPJ já cadastrado no sistema!"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdCNPJ");
 
     radio("RgTpCli0");
     ed("EdCpfCnpj")->setText("52998224725");
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(cliente(2)["ALTERADO"], "S");
 }
 
@@ -420,15 +418,15 @@ TEST_F(CadastroCliente, BadInputInCodeAndNumberFields) {
     QTest::keyClicks(codigo, "1a2-b");
     EXPECT_EQ(codigo->text(), "12") << "only digits can be typed";
     codigo->setText("99999999999");
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("Código inválido"));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("Código inválido"));
     tela_->EdCodigoExit();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdCodigo");
     codigo->setText("5");
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("Código não cadastrado no sistema."));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("Código não cadastrado no sistema."));
     // Leaving the field for another control looks the code up.
     ed("EdRazaoCli")->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdCodigo");
 
     codigo->clear(); // leaving a blank code looks nothing up
@@ -456,7 +454,7 @@ TEST_F(CadastroCliente, CancelAndExitAreNotLeavingARefusedCode) {
     codigo->setFocus();
     QTest::keyClicks(codigo, "99");
     pressiona("BtCancelar"); // no box scripted: none may come up
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(bt("BtIncluir")->isEnabled());
     EXPECT_FALSE(bt("BtCancelar")->isEnabled());
 
@@ -484,42 +482,42 @@ TEST_F(CadastroCliente, CtrlEnterBreaksTheNotesLineAsTheHintSays) {
 }
 
 TEST_F(CadastroCliente, AFailureInTheMiddleOfTheWriteLeavesNothingWritten) {
-    w_->FbData.executeImmediate("CREATE EXCEPTION E_TESTE 'contato recusado'");
-    w_->FbData.executeImmediate("CREATE TRIGGER TBCONTATO_FALHA FOR TBCONTATO BEFORE INSERT AS "
-                                "BEGIN IF (NEW.NOMECONTATO = 'LUCIA') THEN EXCEPTION E_TESTE; END");
+    w_.FbData.executeImmediate("CREATE EXCEPTION E_TESTE 'contato recusado'");
+    w_.FbData.executeImmediate("CREATE TRIGGER TBCONTATO_FALHA FOR TBCONTATO BEFORE INSERT AS "
+                               "BEGIN IF (NEW.NOMECONTATO = 'LUCIA') THEN EXCEPTION E_TESTE; END");
     const QStringList gravado = estadoGravado();
     preencheValido();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"))
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"))
         .expect(MessageKind::Information, QString::fromUtf8("Problemas na atualização dos dados."))
         .expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(estadoGravado(), gravado) << "client, owners, first contact and log undone together";
     EXPECT_EQ(tela_->modo(), 1);
     EXPECT_EQ(ed("EdRazaoCli")->text(), QString::fromUtf8("CASA ARAÚJO LTDA"));
     EXPECT_EQ(contatos()->linhas(), 2) << "the work rows are kept for another try";
 
-    w_->FbTrans.commitRetaining();
-    w_->FbData.executeImmediate("DROP TRIGGER TBCONTATO_FALHA");
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    w_.FbTrans.commitRetaining();
+    w_.FbData.executeImmediate("DROP TRIGGER TBCONTATO_FALHA");
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=1"), 2);
 }
 
 TEST_F(CadastroCliente, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     // Another workstation read the same largest code and commits its client the
     // moment before this one writes.
-    w_->FbData.executeImmediate(
+    w_.FbData.executeImmediate(
         "CREATE TRIGGER T_OUTRA_ESTACAO FOR TBCLIENTE BEFORE INSERT AS BEGIN "
         "IF (NEW.NOMECLI <> 'OUTRA' AND NOT EXISTS (SELECT 1 FROM TBCLIENTE WHERE NOMECLI = 'OUTRA')) "
         "THEN IN AUTONOMOUS TRANSACTION DO INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (NEW.CODCLI, "
         "'OUTRA'); "
         "END");
     preencheValido();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown()) << "no failure box";
+    ASSERT_TRUE(msgs_->verifyAllShown()) << "no failure box";
     EXPECT_EQ(tela_->modo(), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCLIENTE WHERE CODCLI = 1 AND NOMECLI = 'OUTRA'"), 1);
     EXPECT_EQ(cliente(2)["NOMECLI"], QString::fromUtf8("CASA ARAÚJO LTDA"));
@@ -534,7 +532,7 @@ TEST_F(CadastroCliente, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
 
 TEST_F(CadastroCliente, AClientWithTitlesIsNotDeleted) {
     preencheValido();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
     exec("INSERT INTO TBTITULOR (CODCLI, CODTIT, STTIT) VALUES (1, 'T-1', 'A')");
     tr().commitRetaining();
@@ -543,11 +541,11 @@ TEST_F(CadastroCliente, AClientWithTitlesIsNotDeleted) {
     clica("BtExcluir");
     ed("EdCodigo")->setText("1");
     tela_->EdCodigoExit();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"))
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"))
         .expect(MessageKind::Plain, QString::fromUtf8("Problemas na atualização dos dados."))
         .expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(estadoGravado(), gravado) << "owners and contacts stay with their client";
     EXPECT_EQ(tela_->modo(), 3);
 }
@@ -557,10 +555,10 @@ TEST_F(CadastroCliente, ButtonsAskTheirOptionCodes) {
     concede("01.04.02");
     concede("01.02.01"); // the field edition's code does not open the office's include
     for (const char* botao : {"BtIncluir", "BtExcluir"}) {
-        msgs_.expect(MessageKind::Information,
-                     QString::fromUtf8("Usuário não habilitado para esta operação."));
+        msgs_->expect(MessageKind::Information,
+                      QString::fromUtf8("Usuário não habilitado para esta operação."));
         clica(botao);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(tela_->modo(), 0) << botao;
     }
     clica("BtAlterar");
@@ -600,16 +598,16 @@ TEST_F(CadastroCliente, RowCodesAndTheDefaultMark) {
     EXPECT_EQ(gridColuna(l, 0), QStringList({"", "", ""})) << "a new row is a plain row";
 
     l->grid()->setCurrentIndex(l->grid()->model()->index(2, 0));
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"));
     QTest::keyClick(l->grid(), Qt::Key_Delete);
     incluiPessoa(l, {"D", "", "", "", "01/01/1990", "", "", 0, ""});
     EXPECT_EQ(gridColuna(l, 1), QStringList({"1", "2", "3"})) << "the largest code is taken again";
 
     marca(l, 1);
     EXPECT_EQ(gridColuna(l, 0)[1], QString::fromUtf8("\u2605"));
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("Já existe um contato padrão selecionado!"));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("Já existe um contato padrão selecionado!"));
     marca(l, 0);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(l->quantosPadrao(), 1);
     marca(l, 1);
     EXPECT_EQ(l->quantosPadrao(), 0);
@@ -624,25 +622,25 @@ TEST_F(CadastroCliente, PanelChecksAndKeys) {
     for (int tecla : {int(Qt::Key_F2), int('*'), int(Qt::Key_Delete)})
         QTest::keyClick(l->grid(), Qt::Key(tecla));
     EXPECT_FALSE(l->painelAberto());
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"), false);
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"), false);
     QTest::keyClick(contatos()->grid(), Qt::Key_Delete);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(aba(), 3);
 
     QTest::keyClick(l->grid(), Qt::Key_Insert);
     ASSERT_TRUE(l->painelAberto());
     EXPECT_EQ(l->findChild<QLineEdit*>("EdDtNascProp")->text(), kHoje);
     EXPECT_EQ(nomeFoco(), "EdNomeProp");
-    msgs_.expect(MessageKind::Information, "Nome deve ser informado.");
+    msgs_->expect(MessageKind::Information, "Nome deve ser informado.");
     l->findChild<QPushButton*>("BtnConfProp")->click();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdNomeProp");
     EXPECT_EQ(aba(), 2);
     l->findChild<QLineEdit*>("EdNomeProp")->setText("X");
     l->findChild<QLineEdit*>("EdDtNascProp")->setText("30/02/1990");
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("Data inválida!"));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("Data inválida!"));
     l->findChild<QPushButton*>("BtnConfProp")->click();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdDtNascProp");
     EXPECT_EQ(l->linhas(), 0);
 
@@ -657,13 +655,13 @@ TEST_F(CadastroCliente, PanelChecksAndKeys) {
 
 TEST_F(CadastroCliente, ARowWithoutMarkBecomesPlainFirst) {
     clica("BtIncluir");
-    Query(w_->FbTransLoc,
+    Query(w_.FbTransLoc,
           "INSERT INTO TBCONTATOTMP (CODCONTATO, NOMECONTATO, SELCONTPADRAO) VALUES (1, 'A', NULL)")
         .exec();
     contatos()->reabre();
     EXPECT_EQ(gridColuna(contatos(), 0)[0], QString::fromUtf8("\u2605")) << "no mark draws as the default";
     marca(contatos(), 0);
-    Query q(w_->FbTransLoc, "SELECT SELCONTPADRAO FROM TBCONTATOTMP");
+    Query q(w_.FbTransLoc, "SELECT SELCONTPADRAO FROM TBCONTATOTMP");
     q.open();
     EXPECT_EQ(q.field(0).asText(), "N");
     marca(contatos(), 0);
@@ -688,17 +686,17 @@ TEST_F(CadastroCliente, TheSearchButtonLoadsTheChosenClient) {
 
 // The exchange marks, in the office and in the field edition (on its own database,
 // with its own option codes).
-class MarcasTroca : public CadastroCliente, public testing::WithParamInterface<int> {
+class MarcasTroca : public testing::WithParamInterface<int>, public CadastroCliente {
 protected:
-    int edicao() const override { return GetParam(); }
+    MarcasTroca() : CadastroCliente(GetParam()) {}
 };
 
 TEST_P(MarcasTroca, IncludeAndAlterMarkTheClientForTheExport) {
-    EXPECT_EQ(w_->FbData.name(), edicao() == 1 ? install_.fieldPath() : install_.mainPath());
+    EXPECT_EQ(w_.FbData.name(), edicao() == 1 ? install_.fieldPath() : install_.mainPath());
     preencheValido();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     QMap<QString, QString> c = cliente(1);
     EXPECT_EQ(c["INCLUIDO"], "S");
     EXPECT_TRUE(c["DTINCLUIDO"].startsWith(kHoje));
@@ -711,9 +709,9 @@ TEST_P(MarcasTroca, IncludeAndAlterMarkTheClientForTheExport) {
     clica("BtAlterar");
     ed("EdCodigo")->setText("1");
     tela_->EdCodigoExit();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     c = cliente(1);
     EXPECT_EQ(c["INCLUIDO"], "S");
     EXPECT_EQ(c["ALTERADO"], "S");
@@ -730,8 +728,8 @@ TEST_F(CadastroCliente, ActivationReadsTheLookUpListsAgain) {
     tr().commitRetaining();
     EXPECT_EQ(cb("CbBairro")->findText("BENFICA"), -1);
     QPointer<QLabel> outra;
-    w_->OpcaoClick(outra);
-    w_->OpcaoClick(tela_);
+    w_.OpcaoClick(outra);
+    w_.OpcaoClick(tela_);
     EXPECT_NE(cb("CbBairro")->findText("BENFICA"), -1);
     EXPECT_EQ(cb("CbBairro")->currentText(), "CENTRO") << "the choice is kept";
     outra->parentWidget()->close();
@@ -791,12 +789,12 @@ TEST_F(CadastroCliente, WritesGoOnlyToTheClientThatWasLoaded) {
         ASSERT_EQ(ed("EdRazaoCli")->text(), "UM");
         ed("EdCodigo")->setText(c.digitado);
         if (c.sai) {
-            msgs_.expect(MessageKind::Information, QString::fromUtf8(c.busca));
+            msgs_->expect(MessageKind::Information, QString::fromUtf8(c.busca));
             tela_->EdCodigoExit();
         }
-        msgs_.expect(MessageKind::Information, QString::fromUtf8(c.confirma));
+        msgs_->expect(MessageKind::Information, QString::fromUtf8(c.confirma));
         clica("BtConfirmar");
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(nomeFoco(), "EdCodigo");
         EXPECT_EQ(estadoGravado(), gravado) << "nothing deleted or altered, nothing logged";
         clica("BtCancelar");
@@ -806,9 +804,9 @@ TEST_F(CadastroCliente, WritesGoOnlyToTheClientThatWasLoaded) {
     clica("BtExcluir");
     ed("EdCodigo")->setText("1");
     tela_->EdCodigoExit();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCLIENTE WHERE CODCLI=1"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCLIENTE WHERE CODCLI=0"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=0"), 1);
@@ -827,7 +825,7 @@ TEST_F(CadastroCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
         tela_->EdCodigoExit();
         // Another workstation deletes it.
         {
-            Database outro = Database::attach(w_->FbData.name());
+            Database outro = Database::attach(w_.FbData.name());
             Transaction t(outro);
             Query(t, "DELETE FROM TBCONTATO WHERE CODCLI=1").exec();
             Query(t, "DELETE FROM TBCLIENTE WHERE CODCLI=1").exec();
@@ -835,13 +833,13 @@ TEST_F(CadastroCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
         }
         const bool altera = QString(botao) == "BtAlterar";
         msgs_
-            .expect(MessageKind::Question,
-                    QString::fromUtf8(altera ? "Confirma alteração?" : "Confirma exclusão?"))
+            ->expect(MessageKind::Question,
+                     QString::fromUtf8(altera ? "Confirma alteração?" : "Confirma exclusão?"))
             .expect(altera ? MessageKind::Information : MessageKind::Plain,
                     QString::fromUtf8("Problemas na atualização dos dados."))
             .expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica("BtConfirmar");
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=1"), 0) << "no orphan contacts";
         EXPECT_EQ(logs(), QStringList());
         clica("BtCancelar");
@@ -859,9 +857,9 @@ TEST_F(CadastroCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
 TEST_F(CadastroCliente, OptionalLookUpsGoBackToNone) {
     preencheValido();
     escolhe("CbTrasp", "RAPIDO");
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     ASSERT_EQ(cliente(1)["CODTRANSP"], "8");
 
     clica("BtAlterar");
@@ -884,9 +882,9 @@ TEST_F(CadastroCliente, OptionalLookUpsGoBackToNone) {
     QTest::keyClick(cb("CbBairro"), Qt::Key_Delete);
     EXPECT_EQ(cb("CbBairro")->currentText(), "CENTRO");
     EXPECT_EQ(cb("CbBairro")->findText(""), -1);
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     const QMap<QString, QString> c = cliente(1);
     for (const char* coluna : {"CODREGIAO", "CODTRANSP", "CODCAT", "CODVENDCLI"})
         EXPECT_EQ(c[coluna], "0") << coluna;

@@ -59,9 +59,9 @@ protected:
     QLineEdit* ed(const char* nome) { return tela_->findChild<QLineEdit*>(nome); }
     QWidget* pagina() { return tela_->PageControl1->currentWidget(); }
     void confirma(const QString& pergunta, bool resposta = true) {
-        msgs_.expect(MessageKind::Question, pergunta, resposta);
+        msgs_->expect(MessageKind::Question, pergunta, resposta);
         clica(tela_->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
     }
     QStringList fornecedores() { return vistoDeFora("TBFORNECEDOR", "CODFOR"); }
     void insere(int codigo, const QString& nome, const QString& cnpj) {
@@ -113,9 +113,9 @@ TEST_F(TFCadFonecedoresTest, LayoutPagesAndTheReservedSupplier) {
     EXPECT_TRUE(linhas[0].startsWith(kReservado)) << linhas[0].toStdString();
     clica(tela_->BtAlterar);
     digita(tela_->EdCodigo, "1");
-    msgs_.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+    msgs_->expect(MessageKind::Information, "Código não cadastrado no sistema.");
     enter();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(ed("EdRazao")->text(), "");
     EXPECT_TRUE(tela_->EdCodigo->hasFocus());
 
@@ -208,9 +208,9 @@ TEST_F(TFCadFonecedoresTest, EveryColumnRoundTripsAndTheNextCodeAfterTheReserved
     digita(tela_->EdCodigo, "2");
     enter();
     digita(tela_->EdCodigo, "77");
-    msgs_.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+    msgs_->expect(MessageKind::Information, "Código não cadastrado no sistema.");
     enter();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(ed("EdRazao")->text(), "");
     EXPECT_EQ(ed("EdContato")->text(), "");
     EXPECT_EQ(tela_->MObs->toPlainText(), "");
@@ -244,9 +244,9 @@ TEST_F(TFCadFonecedoresTest, ChecksBringTheFirstPageForward) {
         SCOPED_TRACE(p.mensagem.toStdString());
         p.preenche();
         tela_->PageControl1->setCurrentWidget(tela_->TabComercial);
-        msgs_.expect(MessageKind::Information, p.mensagem);
+        msgs_->expect(MessageKind::Information, p.mensagem);
         clica(tela_->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(pagina(), tela_->TabPrincipal);
         EXPECT_TRUE(p.foco->hasFocus());
     }
@@ -258,28 +258,28 @@ TEST_F(TFCadFonecedoresTest, ChecksBringTheFirstPageForward) {
     EXPECT_EQ(pagina(), tela_->TabPrincipal);
 
     clica(tela_->BtAlterar);
-    msgs_.expect(MessageKind::Information, "Código deve ser informado.");
+    msgs_->expect(MessageKind::Information, "Código deve ser informado.");
     clica(tela_->BtConfirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     digita(tela_->EdCodigo, "1x");
     EXPECT_EQ(tela_->EdCodigo->text(), "1");
     // Leaving the code for another field looks it up; pressing Cancel drops it
     // without a look-up.
-    msgs_.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+    msgs_->expect(MessageKind::Information, "Código não cadastrado no sistema.");
     ed("EdRazao")->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->EdCodigo->hasFocus());
     clica(tela_->BtCancelar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->BtIncluir->isEnabled());
 
     const QString recusa = "Usuário não habilitado para esta operação.";
     exec("DELETE FROM TBOPUSU");
     w_.FbTrans.commitRetaining();
     for (QPushButton* b : {tela_->BtIncluir, tela_->BtAlterar, tela_->BtExcluir}) {
-        msgs_.expect(MessageKind::Information, recusa);
+        msgs_->expect(MessageKind::Information, recusa);
         clica(b);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_FALSE(tela_->BtConfirmar->isEnabled());
     }
     EXPECT_EQ(fornecedores().size(), 1);
@@ -302,10 +302,10 @@ TEST_F(TFCadFonecedoresTest, ARepeatedCnpjIsRefusedOnIncludeOnly) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.razao.toStdString());
         inclui(c.razao, c.cnpj);
-        msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-        if (!c.gravado) msgs_.expect(MessageKind::Information, kCnpjRepetido);
+        msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+        if (!c.gravado) msgs_->expect(MessageKind::Information, kCnpjRepetido);
         clica(tela_->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         const QStringList linhas = fornecedores();
         if (c.gravado) {
             EXPECT_TRUE(
@@ -337,11 +337,11 @@ TEST_F(TFCadFonecedoresTest, ASupplierWithPayableTitlesCannotBeDeleted) {
     clica(tela_->BtExcluir);
     digita(tela_->EdCodigo, "2");
     enter();
-    msgs_.expect(MessageKind::Question, "Confirma exclusão?");
-    msgs_.expect(MessageKind::Error, "Problemas na atualização dos dados.");
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_->expect(MessageKind::Question, "Confirma exclusão?");
+    msgs_->expect(MessageKind::Error, "Problemas na atualização dos dados.");
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica(tela_->BtConfirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->BtConfirmar->isEnabled());
     EXPECT_EQ(fornecedores().size(), 2);
     EXPECT_EQ(log(), QStringList());

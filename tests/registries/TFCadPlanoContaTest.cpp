@@ -46,9 +46,9 @@ protected:
 
     QPushButton* botao(const char* nome) { return tela_->findChild<QPushButton*>(nome); }
     void confirma(const QString& pergunta) {
-        msgs_.expect(MessageKind::Question, pergunta);
+        msgs_->expect(MessageKind::Question, pergunta);
         clica(botao("BtConfirmar"));
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
     }
     // The rows of one group, "code|description|order".
     QStringList contas(int grupo) {
@@ -143,9 +143,9 @@ TEST_F(TFCadPlanoContaTest, LeavingTheGroupAgainMakesANewProposal) {
     EXPECT_EQ(descGrupo_->text(), "OUTROS");
     EXPECT_EQ(codigo_->text().remove('.'), "");
     typeText(descricao_, "X");
-    msgs_.expect(MessageKind::Plain, "Código deve ser informado.");
+    msgs_->expect(MessageKind::Plain, "Código deve ser informado.");
     clica(botao("BtConfirmar"));
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(codigo_->hasFocus());
     EXPECT_EQ(contas(100), QStringList());
 }
@@ -195,9 +195,9 @@ TEST_F(TFCadPlanoContaTest, GroupAndCodeMessages) {
         enter();
         ASSERT_EQ(descGrupo_->text(), "DESPESAS");
         digita(grupo_, c.grupo);
-        msgs_.expect(MessageKind::Information, c.caixa);
+        msgs_->expect(MessageKind::Information, c.caixa);
         enter();
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_TRUE(grupo_->hasFocus());
         EXPECT_EQ(descGrupo_->text(), "");
         EXPECT_EQ(descTipo_->text(), "");
@@ -207,26 +207,26 @@ TEST_F(TFCadPlanoContaTest, GroupAndCodeMessages) {
     digita(grupo_, "");
     enter();
     digita(codigo_, "0300001");
-    msgs_.expect(MessageKind::Information, "Informe o código do grupo de contas.");
+    msgs_->expect(MessageKind::Information, "Informe o código do grupo de contas.");
     enter();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(grupo_->hasFocus());
 
     // A code of another group.
     digita(grupo_, "7");
     enter();
     digita(codigo_, "0300001");
-    msgs_.expect(MessageKind::Information, kNaoCadastrado);
+    msgs_->expect(MessageKind::Information, kNaoCadastrado);
     enter();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(codigo_->hasFocus());
 
     // Confirming with a blank group: leaving the code says so first, then the check.
     grupo_->setText("");
-    msgs_.expect(MessageKind::Information, "Informe o código do grupo de contas.");
-    msgs_.expect(MessageKind::Plain, "Código do grupo de contas deve ser informado.");
+    msgs_->expect(MessageKind::Information, "Informe o código do grupo de contas.");
+    msgs_->expect(MessageKind::Plain, "Código do grupo de contas deve ser informado.");
     clica(botao("BtConfirmar"));
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(grupo_->hasFocus());
 }
 
@@ -237,11 +237,11 @@ TEST_F(TFCadPlanoContaTest, ACodeInUseIsRefusedByTheDatabase) {
     digita(codigo_, "0300004");
     enter();
     typeText(descricao_, "REPETIDA");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-    msgs_.expect(MessageKind::Plain, "Problemas na atualização dos dados.");
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Plain, "Problemas na atualização dos dados.");
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica(botao("BtConfirmar"));
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(botao("BtConfirmar")->isEnabled());
     EXPECT_EQ(contas(3).size(), 11);
     EXPECT_EQ(contas(3)[3], "0300004|CONTA 04|4");
@@ -303,10 +303,10 @@ TEST_F(TFCadPlanoContaTest, APartlyTypedCodeIsRefusedOnInclude) {
         SCOPED_TRACE(parcial);
         digita(codigo_, parcial);
         descricao_->setText("ALUGUEL");
-        msgs_.expect(MessageKind::Plain,
-                     QString::fromUtf8("Código incompleto: informe os 7 dígitos (99.99999)."));
+        msgs_->expect(MessageKind::Plain,
+                      QString::fromUtf8("Código incompleto: informe os 7 dígitos (99.99999)."));
         clica(botao("BtConfirmar"));
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_TRUE(codigo_->hasFocus());
         EXPECT_EQ(contas(3), antes);
     }

@@ -120,9 +120,9 @@ TEST_F(TFConsultaTranspTest, PrefixSearchIgnoresCaseAndNeverListsCodeZero) {
 }
 
 TEST_F(TFConsultaTranspTest, NothingFoundSelectsTheTextAgain) {
-    msgs_.expect(MessageKind::Information, kNenhuma);
+    msgs_->expect(MessageKind::Information, kNenhuma);
     consulta("NENHUMA", 0);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->EdConteudo->hasFocus());
     EXPECT_EQ(tela_->EdConteudo->selectedText(), "NENHUMA");
 }
@@ -149,9 +149,9 @@ TEST_F(TFConsultaTranspTest, F2OpensTheCarrierInTheRegistryToBeAltered) {
 
 TEST_F(TFConsultaTranspTest, F2WithoutTheAlterOptionShowsTheCarrierReadOnly) {
     consulta("rodo", 0);
-    msgs_.expect(MessageKind::Information, "Usuário não habilitado para esta operação.");
+    msgs_->expect(MessageKind::Information, "Usuário não habilitado para esta operação.");
     QTest::keyClick(tela_->DBGrid1, Qt::Key_F2);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     auto* cadastro = w_.areaFilhas()->findChild<TFCadTransp*>();
     ASSERT_TRUE(cadastro);
     EXPECT_EQ(cadastro->EdDescricao->text(), "ALFA TRANSPORTES");

@@ -31,6 +31,7 @@
 #include <QVariant>
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -76,6 +77,7 @@ protected:
     void sql(const QString& sql, const Parametros& params = {});
     // Options of the logged-in user, as the user registry writes them, committed.
     void concede(const QStringList& opcoes);
+    void concede(std::initializer_list<QString> opcoes) { concede(QStringList(opcoes)); }
     void concede(const QString& opcao) { concede(QStringList{opcao}); }
 
     // Another workstation: a write committed at once, and what it sees (only what
