@@ -4,6 +4,7 @@
 #include "shell/TFAlertaContasRec.h"
 #include "shell/VerificaAlertas.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
 
@@ -51,19 +52,15 @@ public:
 };
 
 // A logged-in office main window on a fresh main database with a few registry rows.
-class AlertaBase : public testing::Test {
+class AlertaBase : public JanelaTest {
 protected:
-    void SetUp() override {
-        w_.FbData = Database::attach(install_.mainPath());
-        Query(w_.FbTrans, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (5, 'ANA')").exec();
-        w_.CodUsuario = 5;
+    AlertaBase() : JanelaTest({.bancos = TempInstall::Main}) {
         Query(w_.FbTrans, "INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (1, 'CASA ARAÚJO')").exec();
         Query(w_.FbTrans, "INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (2, 'BAZAR SÃO JOÃO')").exec();
         Query(w_.FbTrans, "INSERT INTO TBFORNECEDOR (CODFOR, RAZAOSOCFOR) VALUES (10, 'TECIDOS AÇO LTDA')")
             .exec();
         Query(w_.FbTrans, "INSERT INTO TBTIPOCOB (CODCOB, DESCCOB) VALUES (1, 'BOLETO')").exec();
         Query(w_.FbTrans, "INSERT INTO TBTIPOCOB (CODCOB, DESCCOB) VALUES (2, 'CHEQUE')").exec();
-        w_.show();
     }
 
     void receber(std::initializer_list<Titulo> titulos) {
@@ -100,12 +97,6 @@ protected:
         }
     }
 
-    void concede(const QString& opcao) {
-        Query q(w_.FbTrans, "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (5, :OP, 'S')");
-        q.setParam("OP", opcao);
-        q.exec();
-    }
-
     QList<QMdiSubWindow*> abertas() const { return w_.areaFilhas()->subWindowList(); }
 
     static QStringList codigos(const ListaAlerta& l) {
@@ -120,10 +111,6 @@ protected:
             if (t.CODTIT == codTit) return &t;
         return nullptr;
     }
-
-    TempInstall install_{TempInstall::Main};
-    Janela w_;
-    FakeMessages msgs_;
 };
 
 using AlertaTitulos = AlertaBase;
@@ -342,14 +329,14 @@ TEST_F(AlertaJanelas, SettlementButtonAsksTheOptionOfItsWindow) {
     };
     for (const auto& c : cases) {
         if (c.concedida) concede(c.concedida);
-        msgs_.expect(c.tipo, c.texto);
+        msgs_->expect(c.tipo, c.texto);
         auto* botao = c.janela->findChild<QPushButton*>("SpeedButton2");
         ASSERT_NE(botao, nullptr);
         EXPECT_EQ(botao->text(), QString::fromUtf8("&Baixar títulos"));
         QTest::mouseClick(botao, Qt::LeftButton);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         if (c.legenda) {
-            EXPECT_EQ(msgs_.shown().last().title, c.legenda);
+            EXPECT_EQ(msgs_->shown().last().title, c.legenda);
         }
     }
     EXPECT_EQ(abertas().size(), 2) << "the alerts stay open";

@@ -4,6 +4,7 @@
 #include "db/Transaction.h"
 #include "shell/TFLogin.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/CampoCodigo.h"
 #include "ui/CatalogoOpcoes.h"
@@ -62,11 +63,16 @@ QSet<QString> comPrefixo(Arvore arvore, const QString& prefixo) {
     return s;
 }
 
-class TFCadUsuariosTest : public ::testing::Test {
+class TFCadUsuariosTest : public JanelaTest {
 protected:
-    TFCadUsuariosTest() {
-        FPrincipal = &janela;
-        outra = Database::attach(install.mainPath());
+    TFCadUsuariosTest()
+        : JanelaTest({.bancos = TempInstall::Main | TempInstall::Field,
+                      .usuario = 0,
+                      .mostra = false,
+                      .conecta = false,
+                      .msgs = false,
+                      .cria = [](TempInstall&) -> PrincipalBase* { return new Janela; }}) {
+        outra = Database::attach(install_.mainPath());
         executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND) VALUES (10, 'Carlos')");
         executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND) VALUES (20, 'Beatriz')");
         // The administrator who works the screen: code 5, so a new user gets 6.
@@ -76,14 +82,13 @@ protected:
             executa("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (5, :OP, 'S')", {{"OP", op}});
     }
     ~TFCadUsuariosTest() override {
-        janela.TmpAletaMeta->stop();
         // The screen before the window it works on.
         delete tela.data();
     }
 
     // Attaches the window late, so that a test can change the schema first.
     void conecta() {
-        janela.FbData = Database::attach(install.mainPath());
+        janela.FbData = Database::attach(install_.mainPath());
         janela.CodUsuario = 5;
         janela.Logado = true;
     }
@@ -136,12 +141,6 @@ protected:
 
     QLineEdit* ed(const char* nome) { return tela->findChild<QLineEdit*>(nome); }
 
-    // The offscreen platform does not give the window its activation back when a
-    // modal dialog closes, as a desktop does; focus moves need an active window.
-    void reativa() {
-        QApplication::setActiveWindow(&janela);
-        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &janela; }));
-    }
     // Types a user code and leaves it: the user loads.
     void carrega(int codUsu) {
         reativa();
@@ -189,9 +188,8 @@ protected:
         return maiorCodigo();
     }
 
-    TempInstall install{TempInstall::Main | TempInstall::Field};
     Database outra;
-    Janela janela;
+    Janela& janela = principal<Janela>();
     QPointer<TFCadUsuarios> tela;
 };
 
@@ -415,7 +413,7 @@ TEST_F(TFCadUsuariosTest, SavedProfilesAgreeWithThePermissionChecks) {
 
     // The field edition's check, over its own database after the copy.
     {
-        Database campo = Database::attach(install.fieldPath());
+        Database campo = Database::attach(install_.fieldPath());
         Transaction tc(campo);
         Transaction tm(outra);
         Query usu(tc, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (:C, 'PERFIL')");

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
 
@@ -78,13 +79,16 @@ void trocaSenhaQueFalha(Tela& t, FakeMessages& fake) {
     EXPECT_TRUE(t.painel->isVisible());
 }
 
-class TFLoginTest : public ::testing::Test {
+class TFLoginTest : public JanelaTest {
 protected:
-    TFLoginTest() {
-        FPrincipal = &janela;
-        janela.FbData = Database::attach(install.mainPath());
+    TFLoginTest()
+        : JanelaTest({.bancos = TempInstall::Main,
+                      .usuario = 0,
+                      .mostra = false,
+                      .msgs = false,
+                      .cria = [](TempInstall&) -> PrincipalBase* { return new Janela; }}) {
         janela.Terminal = 7;
-        outra = Database::attach(install.mainPath());
+        outra = Database::attach(install_.mainPath());
         executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ATIVAALERTAMETA) VALUES (10, 'VENDEDORA', 1)");
         executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ATIVAALERTAMETA) VALUES (20, 'OUTRO', 0)");
         executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) VALUES (1, 'ANA', :S, 10)",
@@ -93,7 +97,6 @@ protected:
         executa(
             "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) VALUES (2, 'BETO', 'Velho1', 20)");
     }
-    ~TFLoginTest() override { janela.TmpAletaMeta->stop(); }
 
     // Writes through a second connection, committed, as another workstation would.
     void executa(const QString& sql, const QList<QPair<QString, QVariant>>& params = {}) {
@@ -122,9 +125,8 @@ protected:
         ASSERT_TRUE(dlg.logou());
     }
 
-    TempInstall install{TempInstall::Main};
+    Janela& janela = principal<Janela>();
     Database outra;
-    Janela janela;
 };
 
 } // namespace

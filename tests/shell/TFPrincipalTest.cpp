@@ -12,6 +12,7 @@
 #include "registries/TFPesqPro.h"
 #include "shell/ProgramaVelmora.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/Ribbon.h"
 #include "ui/RibbonDados.h"
@@ -43,57 +44,53 @@ bool especial(const BotaoRibbon& b) {
     return b.codigo.isEmpty() || b.legenda == "Danfe View";
 }
 
-class TFPrincipalTest : public testing::Test {
+// The program's own main window with its registered screens, configured from a
+// fresh install, ANA logged in.
+class TFPrincipalTest : public JanelaTest {
 protected:
-    void SetUp() override {
-        ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
-        Database local = Database::attach(install_.localPath());
-        Transaction tl(local);
-        Query(tl, "INSERT INTO TBCONFIG (TERMINAL) VALUES (7)").exec();
-        tl.commit();
-        Database main = Database::attach(install_.mainPath());
-        Transaction tm(main);
-        Query(tm, "INSERT INTO TBCONFIG (RAZAOSOCEMP) VALUES ('Empresa')").exec();
-        Query(tm, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (1, 'ANA')").exec();
-        tm.commit();
-        w_ = std::make_unique<vq::TFPrincipal>();
-        RegistraTelasCadastros(*w_);
-        w_->CarregaConfiguracoes(true);
-        w_->CodUsuario = 1;
-        w_->Logado = true;
-    }
-    void concede(const QString& codigo) {
-        Query q(w_->FbTrans, "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (1, :OP, 'S')");
-        q.setParam("OP", codigo);
-        q.exec();
-    }
+    TFPrincipalTest()
+        : JanelaTest(
+              {.usuario = 1, .mostra = false, .msgs = false, .cria = [](TempInstall& install) {
+                   ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
+                   Database local = Database::attach(install.localPath());
+                   Transaction tl(local);
+                   Query(tl, "INSERT INTO TBCONFIG (TERMINAL) VALUES (7)").exec();
+                   tl.commit();
+                   Database main = Database::attach(install.mainPath());
+                   Transaction tm(main);
+                   Query(tm, "INSERT INTO TBCONFIG (RAZAOSOCEMP) VALUES ('Empresa')").exec();
+                   tm.commit();
+                   auto* w = new vq::TFPrincipal;
+                   RegistraTelasCadastros(*w);
+                   w->CarregaConfiguracoes(true);
+                   return static_cast<PrincipalBase*>(w);
+               }}) {}
     QWidget* filhaAberta(const QString& classe) const {
-        for (QMdiSubWindow* sub : w_->areaFilhas()->subWindowList())
+        for (QMdiSubWindow* sub : w_.areaFilhas()->subWindowList())
             if (sub->widget() && sub->widget()->property("telaRibbon").toString() == classe)
                 return sub->widget();
         return nullptr;
     }
 
-    TempInstall install_{TempInstall::Main | TempInstall::Local};
-    std::unique_ptr<vq::TFPrincipal> w_;
+    vq::TFPrincipal& w_ = principal<vq::TFPrincipal>();
 };
 
 } // namespace
 
 TEST_F(TFPrincipalTest, StatusBarAfterTheConfigurationLoad) {
-    EXPECT_EQ(w_->painel(0), "TERM.:007");
-    EXPECT_EQ(w_->painel(1), "Conectado: LOCALMENTE");
-    EXPECT_TRUE(w_->painel(3).contains(" DE "));
-    EXPECT_EQ(w_->ribbon()->abas(),
+    EXPECT_EQ(w_.painel(0), "TERM.:007");
+    EXPECT_EQ(w_.painel(1), "Conectado: LOCALMENTE");
+    EXPECT_TRUE(w_.painel(3).contains(" DE "));
+    EXPECT_EQ(w_.ribbon()->abas(),
               (QStringList{"Cadastros", "Tabelas", "Faturamento", "Financeiro", "Relatórios", "Consultas",
                            "Gráficos", "Utilitários", "Ajuda"}));
 }
 
 TEST_F(TFPrincipalTest, EveryButtonChecksItsOptionAtEachPress) {
-    w_->show();
+    w_.show();
     for (const BotaoRibbon& b : BotoesRibbon()) {
         if (especial(b)) continue;
-        QToolButton* botao = w_->botao(b.aba, b.grupo, b.legenda);
+        QToolButton* botao = w_.botao(b.aba, b.grupo, b.legenda);
         ASSERT_NE(botao, nullptr) << b.legenda.toStdString();
         EXPECT_EQ(botao->toolTip(), b.dica);
         {
@@ -121,16 +118,16 @@ TEST_F(TFPrincipalTest, EveryButtonChecksItsOptionAtEachPress) {
 }
 
 TEST_F(TFPrincipalTest, ASecondPressBringsTheOpenScreenForward) {
-    w_->show();
+    w_.show();
     // Two screens still to come: each opens the window that says so.
     concede("07.02.01");
     concede("07.02.02");
-    QToolButton* enviar = w_->botao("Faturamento", "Gerencial", "Enviar");
+    QToolButton* enviar = w_.botao("Faturamento", "Gerencial", "Enviar");
     enviar->click();
-    w_->botao("Faturamento", "Gerencial", "Faturar")->click();
+    w_.botao("Faturamento", "Gerencial", "Faturar")->click();
     enviar->click();
-    EXPECT_EQ(w_->areaFilhas()->subWindowList().size(), 2);
-    EXPECT_EQ(w_->areaFilhas()->activeSubWindow()->widget()->property("telaRibbon"), "TFEnviarPedidos");
+    EXPECT_EQ(w_.areaFilhas()->subWindowList().size(), 2);
+    EXPECT_EQ(w_.areaFilhas()->activeSubWindow()->widget()->property("telaRibbon"), "TFEnviarPedidos");
     auto* aviso = filhaAberta("TFEnviarPedidos")->findChild<QLabel*>("LblAviso");
     ASSERT_NE(aviso, nullptr);
     EXPECT_TRUE(aviso->text().contains("Enviar"));
@@ -174,9 +171,9 @@ TEST_F(TFPrincipalTest, HelpButtonsOpenTheirDialogsWithoutACheck) {
         return classe;
     };
     for (const auto& c : casos)
-        EXPECT_EQ(abertoPor(w_->botao("Ajuda", QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))),
+        EXPECT_EQ(abertoPor(w_.botao("Ajuda", QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))),
                   c.classe);
-    EXPECT_EQ(abertoPor(w_->botao(imp->aba, imp->grupo, imp->legenda)), "velmora::TFSelecionaImp");
+    EXPECT_EQ(abertoPor(w_.botao(imp->aba, imp->grupo, imp->legenda)), "velmora::TFSelecionaImp");
 }
 
 TEST(TFPrincipalRelogio, WeekdayAndMonthInCapitalsOfAToZ) {
@@ -196,7 +193,7 @@ TEST_F(TFPrincipalTest, ClosingAsksFirst) {
         FakeMessages msgs;
         msgs.expect(MessageKind::Question, "Confirma saída do sistema?", false);
         QCloseEvent e;
-        QApplication::sendEvent(w_.get(), &e);
+        QApplication::sendEvent(&w_, &e);
         EXPECT_FALSE(e.isAccepted());
         ASSERT_EQ(msgs.shown().size(), 1);
         EXPECT_TRUE(msgs.shown()[0].defaultYes);
@@ -204,7 +201,7 @@ TEST_F(TFPrincipalTest, ClosingAsksFirst) {
     FakeMessages msgs;
     msgs.expect(MessageKind::Question, "Confirma saída do sistema?", true);
     QCloseEvent e;
-    QApplication::sendEvent(w_.get(), &e);
+    QApplication::sendEvent(&w_, &e);
     EXPECT_TRUE(e.isAccepted());
 }
 
@@ -226,7 +223,7 @@ TEST_F(TFPrincipalTest, DanfeViewStartsTheViewerOnAPrivateCopy) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<NFe>conteúdo</NFe>");
     }
-    EXPECT_TRUE(w_->abreDanfe(nota));
+    EXPECT_TRUE(w_.abreDanfe(nota));
     ASSERT_TRUE(waitFor([&] { return QFile::exists(registro); }, 10000));
     QFile copia(registro);
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
@@ -234,11 +231,11 @@ TEST_F(TFPrincipalTest, DanfeViewStartsTheViewerOnAPrivateCopy) {
 
     FakeMessages msgs;
     msgs.expect(MessageKind::Error, "Erro ao processar arquivo da NFe!");
-    EXPECT_FALSE(w_->abreDanfe(install_.root() + "/nao-existe.xml"));
+    EXPECT_FALSE(w_.abreDanfe(install_.root() + "/nao-existe.xml"));
 }
 
 TEST_F(TFPrincipalTest, DanfeViewWithoutTheViewerSaysSoAndWhereToNameIt) {
-    w_->show();
+    w_.show();
     concede("06.01.07");
     const QString padrao = InstallRoot::file("DANFEView");
     const QString aviso = "O visualizador de NFe não está instalado (\"%1\" não foi encontrado).\r"
@@ -257,7 +254,7 @@ TEST_F(TFPrincipalTest, DanfeViewWithoutTheViewerSaysSoAndWhereToNameIt) {
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Information, aviso.arg(padrao));
-        w_->botao("Utilitários", "Funcional", "Danfe View")->click();
+        w_.botao("Utilitários", "Funcional", "Danfe View")->click();
         EXPECT_TRUE(msgs.verifyAllShown());
         EXPECT_FALSE(dialogo) << "no file is chosen for a viewer that is not there";
     }
@@ -275,7 +272,7 @@ TEST_F(TFPrincipalTest, DanfeViewWithoutTheViewerSaysSoAndWhereToNameIt) {
             .setValue("DanfeView/Programa", programa);
         FakeMessages msgs;
         msgs.expect(MessageKind::Information, aviso.arg(programa));
-        EXPECT_FALSE(w_->abreDanfe(nota));
+        EXPECT_FALSE(w_.abreDanfe(nota));
         EXPECT_TRUE(msgs.verifyAllShown());
     }
 }
@@ -336,7 +333,7 @@ TEST(ProgramaVelmora, AStartWithoutItsDatabaseSaysWhatToDoOnce) {
 // "&Sair" of a screen opened from the ribbon closes its frame with it: no empty
 // frame stays behind in the work area.
 TEST_F(TFPrincipalTest, LeavingAScreenClosesItsFrame) {
-    w_->show();
+    w_.show();
     const struct {
         const char* aba;
         const char* grupo;
@@ -356,21 +353,20 @@ TEST_F(TFPrincipalTest, LeavingAScreenClosesItsFrame) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.legenda);
         concede(c.codigo);
-        w_->botao(QString::fromUtf8(c.aba), QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))
-            ->click();
-        ASSERT_EQ(w_->areaFilhas()->subWindowList().size(), 1);
-        QWidget* tela = w_->areaFilhas()->subWindowList().constFirst()->widget();
+        w_.botao(QString::fromUtf8(c.aba), QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))->click();
+        ASSERT_EQ(w_.areaFilhas()->subWindowList().size(), 1);
+        QWidget* tela = w_.areaFilhas()->subWindowList().constFirst()->widget();
         auto* sair = tela->findChild<QAbstractButton*>(c.sair);
         ASSERT_NE(sair, nullptr);
         sair->click();
-        EXPECT_TRUE(waitFor([&] { return w_->areaFilhas()->subWindowList().isEmpty(); }));
+        EXPECT_TRUE(waitFor([&] { return w_.areaFilhas()->subWindowList().isEmpty(); }));
     }
 }
 
 // The registries open in a fixed frame with the system menu only: no minimise or
 // maximise button; screens without a frame of their own keep the standard one.
 TEST_F(TFPrincipalTest, RegistriesOpenInAFixedFrame) {
-    w_->show();
+    w_.show();
     const struct {
         const char* aba;
         const char* grupo;
@@ -385,9 +381,8 @@ TEST_F(TFPrincipalTest, RegistriesOpenInAFixedFrame) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.legenda);
         concede(c.codigo);
-        w_->botao(QString::fromUtf8(c.aba), QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))
-            ->click();
-        QMdiSubWindow* sub = w_->areaFilhas()->activeSubWindow();
+        w_.botao(QString::fromUtf8(c.aba), QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))->click();
+        QMdiSubWindow* sub = w_.areaFilhas()->activeSubWindow();
         ASSERT_NE(sub, nullptr);
         const Qt::WindowFlags f = sub->windowFlags();
         EXPECT_EQ(f.testFlag(Qt::WindowMaximizeButtonHint), !c.fixa);

@@ -94,7 +94,7 @@ protected:
         return tela.data();
     }
     // The main window as the class cria built.
-    template <class T> T& janela() { return static_cast<T&>(w_); }
+    template <class T> T& principal() { return static_cast<T&>(w_); }
 
     const OpcoesJanela opcoes_;
     TempInstall install_;
