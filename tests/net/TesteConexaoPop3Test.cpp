@@ -78,7 +78,7 @@ struct Caso {
     QString texto;
 };
 
-TEST_F(TesteConexaoPop3Test, ResultadoDeCadaConfiguracao) {
+TEST_OF(TesteConexaoPop3, ResultadoDeCadaConfiguracao) {
     PortaFechada fechada;
     ASSERT_NE(fechada.porta(), 0);
     const QString portaFechada = QString::number(fechada.porta());
@@ -201,7 +201,7 @@ TEST_F(TesteConexaoPop3Test, ResultadoDeCadaConfiguracao) {
 
 // A server that takes the connection and never answers must not hold the settings
 // editor: the read timeout ends the wait.
-TEST_F(TesteConexaoPop3Test, ServidorQueNaoRespondeEsgotaOTempo) {
+TEST_OF(TesteConexaoPop3, ServidorQueNaoRespondeEsgotaOTempo) {
     PortaFechada muda(true);
     ASSERT_NE(muda.porta(), 0);
     ContaPop3 c = conta();
@@ -218,7 +218,7 @@ TEST_F(TesteConexaoPop3Test, ServidorQueNaoRespondeEsgotaOTempo) {
 
 // The settings editor runs the test on a worker thread; several at once must not
 // disturb each other.
-TEST_F(TesteConexaoPop3Test, FuncionaForaDaThreadPrincipal) {
+TEST_OF(TesteConexaoPop3, FuncionaForaDaThreadPrincipal) {
     ContaPop3 c = conta();
     c.porta = QString::number(srv.portSsl);
     c.ssl = true;

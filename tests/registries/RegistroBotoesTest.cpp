@@ -210,7 +210,7 @@ public:
 
 } // namespace
 
-TEST_F(RegistroBotoesTest, OpensInTheBrowseStateWithTheDocumentedButtons) {
+TEST_OF(RegistroBotoes, OpensInTheBrowseStateWithTheDocumentedButtons) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         const Tela t = abreMembro(m);
@@ -236,7 +236,7 @@ TEST_F(RegistroBotoesTest, OpensInTheBrowseStateWithTheDocumentedButtons) {
     }
 }
 
-TEST_F(RegistroBotoesTest, IncludeAlterAndDeleteWriteTheRowAndTheLog) {
+TEST_OF(RegistroBotoes, IncludeAlterAndDeleteWriteTheRowAndTheLog) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -299,7 +299,7 @@ TEST_F(RegistroBotoesTest, IncludeAlterAndDeleteWriteTheRowAndTheLog) {
     }
 }
 
-TEST_F(RegistroBotoesTest, FirstCodeIsOneAndIncludesInARowFollowEachOther) {
+TEST_OF(RegistroBotoes, FirstCodeIsOneAndIncludesInARowFollowEachOther) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concede({m.menu + ".01"});
@@ -314,7 +314,7 @@ TEST_F(RegistroBotoesTest, FirstCodeIsOneAndIncludesInARowFollowEachOther) {
     }
 }
 
-TEST_F(RegistroBotoesTest, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
+TEST_OF(RegistroBotoes, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concede({m.menu + ".01"});
@@ -340,7 +340,7 @@ TEST_F(RegistroBotoesTest, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) 
     }
 }
 
-TEST_F(RegistroBotoesTest, EachButtonChecksItsOwnOption) {
+TEST_OF(RegistroBotoes, EachButtonChecksItsOwnOption) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         const Tela t = abreMembro(m);
@@ -366,7 +366,7 @@ TEST_F(RegistroBotoesTest, EachButtonChecksItsOwnOption) {
     }
 }
 
-TEST_F(RegistroBotoesTest, LookUpAndConfirmationMessages) {
+TEST_OF(RegistroBotoes, LookUpAndConfirmationMessages) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -418,7 +418,7 @@ TEST_F(RegistroBotoesTest, LookUpAndConfirmationMessages) {
     }
 }
 
-TEST_F(RegistroBotoesTest, CancelAndExitAreNotLeavingARefusedCode) {
+TEST_OF(RegistroBotoes, CancelAndExitAreNotLeavingARefusedCode) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -438,7 +438,7 @@ TEST_F(RegistroBotoesTest, CancelAndExitAreNotLeavingARefusedCode) {
     }
 }
 
-TEST_F(RegistroBotoesTest, AnsweringNoKeepsWhatWasTyped) {
+TEST_OF(RegistroBotoes, AnsweringNoKeepsWhatWasTyped) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -469,7 +469,7 @@ TEST_F(RegistroBotoesTest, AnsweringNoKeepsWhatWasTyped) {
     }
 }
 
-TEST_F(RegistroBotoesTest, EscClosesInAnyStateAndWritesNothing) {
+TEST_OF(RegistroBotoes, EscClosesInAnyStateAndWritesNothing) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -488,7 +488,7 @@ TEST_F(RegistroBotoesTest, EscClosesInAnyStateAndWritesNothing) {
     EXPECT_EQ(log(), QStringList());
 }
 
-TEST_F(RegistroBotoesTest, SearchPutsTheChosenCodeAndLooksItUp) {
+TEST_OF(RegistroBotoes, SearchPutsTheChosenCodeAndLooksItUp) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -543,7 +543,7 @@ TEST_F(RegistroBotoesTest, SearchPutsTheChosenCodeAndLooksItUp) {
     }
 }
 
-TEST_F(RegistroBotoesTest, AFailedWriteLeavesNothingWrittenAndKeepsTheEditState) {
+TEST_OF(RegistroBotoes, AFailedWriteLeavesNothingWrittenAndKeepsTheEditState) {
     // Members with a log: the row is written first, then the log row fails and must
     // take the row back with it. Branches keep no log: their own table fails.
     executaDdl({"CREATE EXCEPTION E_TESTE_FALHA 'falha simulada'",
@@ -586,7 +586,7 @@ TEST_F(RegistroBotoesTest, AFailedWriteLeavesNothingWrittenAndKeepsTheEditState)
     }
 }
 
-TEST_F(RegistroBotoesTest, AlterAndDeleteOnlyTheRecordTheLookUpFound) {
+TEST_OF(RegistroBotoes, AlterAndDeleteOnlyTheRecordTheLookUpFound) {
     // A changed code that was refused by the look-up (the confirmation clicked
     // while the box was up) or a record gone since it was looked up.
     const Membro& m = membros()[0];
@@ -626,7 +626,7 @@ TEST_F(RegistroBotoesTest, AlterAndDeleteOnlyTheRecordTheLookUpFound) {
 
 // --- Member rules -----------------------------------------------------------------
 
-TEST_F(RegistroBotoesTest, PaymentConditionFields) {
+TEST_OF(RegistroBotoes, PaymentConditionFields) {
     concedeTudo("02.06");
     auto* tela = abre<TFCadCondPgto>();
     auto* qtd = tela->findChild<QSpinBox*>("EdQtdParc");
@@ -714,7 +714,7 @@ TEST_F(RegistroBotoesTest, PaymentConditionFields) {
                                   "2|Alterou a condição de pagamento: 1 - 30/60/90"}));
 }
 
-TEST_F(RegistroBotoesTest, AccountGroupTypeAndGroupsStillInUse) {
+TEST_OF(RegistroBotoes, AccountGroupTypeAndGroupsStillInUse) {
     concedeTudo("02.12");
     auto* tela = abre<TFCadGrupoConta>();
     auto* tipo = tela->findChild<QComboBox*>("CbTipo");

@@ -283,7 +283,9 @@ protected:
 
 } // namespace
 
-TEST_F(Grade, EveryScreenHasItsCaptionsAndControls) {
+using RegistroGradeTest = Grade;
+
+TEST_OF(RegistroGrade, EveryScreenHasItsCaptionsAndControls) {
     for (const Membro& m : todos()) {
         SCOPED_TRACE(m.classe);
         RegistroGrade* t = abre(m);
@@ -335,7 +337,7 @@ TEST_F(Grade, EveryScreenHasItsCaptionsAndControls) {
     EXPECT_EQ(tipo->itemText(1), "Cheque");
 }
 
-TEST_F(Grade, IncludeAlterDeleteWriteOneUnitEachWithItsLogRow) {
+TEST_OF(RegistroGrade, IncludeAlterDeleteWriteOneUnitEachWithItsLogRow) {
     for (const Membro& m : inteiros()) {
         SCOPED_TRACE(m.classe);
         RegistroGrade* t = abre(m);
@@ -378,7 +380,7 @@ TEST_F(Grade, IncludeAlterDeleteWriteOneUnitEachWithItsLogRow) {
     }
 }
 
-TEST_F(Grade, DeleteMovesToTheNeighbourOrToCodeOne) {
+TEST_OF(RegistroGrade, DeleteMovesToTheNeighbourOrToCodeOne) {
     for (const Membro& m : todos()) {
         SCOPED_TRACE(m.classe);
         semeia(m, {{codigo(m, 1), "UM"}, {codigo(m, 2), "DOIS"}, {codigo(m, 3), "TRES"}});
@@ -416,7 +418,7 @@ TEST_F(Grade, DeleteMovesToTheNeighbourOrToCodeOne) {
     }
 }
 
-TEST_F(Grade, SearchByCodeAndByDescriptionPrefix) {
+TEST_OF(RegistroGrade, SearchByCodeAndByDescriptionPrefix) {
     for (const Membro& m : todos()) {
         SCOPED_TRACE(m.classe);
         semeia(
@@ -483,7 +485,7 @@ TEST_F(Grade, SearchByCodeAndByDescriptionPrefix) {
     }
 }
 
-TEST_F(Grade, OperationsCheckTheUsersOptionEachTime) {
+TEST_OF(RegistroGrade, OperationsCheckTheUsersOptionEachTime) {
     for (const Membro& m : todos()) {
         SCOPED_TRACE(m.classe);
         semeia(m, {{codigo(m, 1), "UM"}});
@@ -509,7 +511,7 @@ TEST_F(Grade, OperationsCheckTheUsersOptionEachTime) {
     }
 }
 
-TEST_F(Grade, ConfirmChecksAndAnswersNoKeepThePanel) {
+TEST_OF(RegistroGrade, ConfirmChecksAndAnswersNoKeepThePanel) {
     for (const Membro& m : todos()) {
         SCOPED_TRACE(m.classe);
         semeia(m, {{codigo(m, 1), "UM"}});
@@ -572,7 +574,7 @@ TEST_F(Grade, ConfirmChecksAndAnswersNoKeepThePanel) {
     }
 }
 
-TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
+TEST_OF(RegistroGrade, StatesTakeTheTypedCodeOnceAndKeepIt) {
     RegistroGrade* t = abreTela<TFCadUF>(w_);
     QLineEdit* cod = ed(t, "EdCodUF");
     QLineEdit* desc = ed(t, "EdDescricaoUF");
@@ -631,7 +633,7 @@ TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
                            "3 5 Excluiu o cadastro da UF: SÃO PAULO"}));
 }
 
-TEST_F(Grade, MunicipalitiesStartWithAnEmptyIbgeNumber) {
+TEST_OF(RegistroGrade, MunicipalitiesStartWithAnEmptyIbgeNumber) {
     Membro m = inteiros()[0];
     semeia(m, {{1, "CAMPINAS"}});
     exec("UPDATE TBMUNICIPIO SET CODIBGE='3509502'");
@@ -651,7 +653,7 @@ TEST_F(Grade, MunicipalitiesStartWithAnEmptyIbgeNumber) {
               (QStringList{"1 CAMPINAS 3509502", "2 SANTOS 3548500"}));
 }
 
-TEST_F(Grade, CollectionTypesKeepTheirKind) {
+TEST_OF(RegistroGrade, CollectionTypesKeepTheirKind) {
     RegistroGrade* t = abreTela<TFCadTpCobranca>(w_);
     auto* tipo = t->findChild<QComboBox*>("CbTipo");
     clica(t, "cxButton1");
@@ -677,7 +679,7 @@ TEST_F(Grade, CollectionTypesKeepTheirKind) {
     EXPECT_EQ(deFora("SELECT TIPO FROM TBTIPOCOB WHERE CODCOB=1"), QStringList{"0"});
 }
 
-TEST_F(Grade, BrandsComeBackOnTheBrandWritten) {
+TEST_OF(RegistroGrade, BrandsComeBackOnTheBrandWritten) {
     const Membro& m = inteiros().back();
     ASSERT_TRUE(m.marca);
     semeia(m, {{1, "ACME"}, {2, "ZETA"}, {3, "BRAVO"}});
@@ -702,7 +704,7 @@ TEST_F(Grade, BrandsComeBackOnTheBrandWritten) {
     EXPECT_EQ(codigos(bairros), QStringList{"0001"});
 }
 
-TEST_F(Grade, AFailedWriteLeavesNothingWrittenAndThePanelOpen) {
+TEST_OF(RegistroGrade, AFailedWriteLeavesNothingWrittenAndThePanelOpen) {
     // The log row is refused: the row written before it in the same unit goes too.
     comOutraConexao("CREATE EXCEPTION E_SEM_LOG 'log recusado'");
     comOutraConexao(
@@ -747,7 +749,7 @@ TEST_F(Grade, AFailedWriteLeavesNothingWrittenAndThePanelOpen) {
     EXPECT_EQ(logs(), QStringList{});
 }
 
-TEST_F(Grade, AKeyTakenMeanwhileFailsTheIncludeCleanly) {
+TEST_OF(RegistroGrade, AKeyTakenMeanwhileFailsTheIncludeCleanly) {
     // Another workstation's row takes the code this one reads as free: the key refuses it.
     const Membro& m = inteiros()[1];
     semeia(m, {{1, "CENTRO"}});
@@ -765,7 +767,7 @@ TEST_F(Grade, AKeyTakenMeanwhileFailsTheIncludeCleanly) {
     EXPECT_EQ(logs(), QStringList{});
 }
 
-TEST_F(Grade, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
+TEST_OF(RegistroGrade, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     for (const Membro& m : inteiros()) {
         SCOPED_TRACE(m.classe);
         semeia(m, {{1, "CENTRO"}});
@@ -789,7 +791,7 @@ TEST_F(Grade, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     }
 }
 
-TEST_F(Grade, ARowOtherRowsNameIsNotDeleted) {
+TEST_OF(RegistroGrade, ARowOtherRowsNameIsNotDeleted) {
     const Membro& m = inteiros()[3];
     ASSERT_EQ(m.tabela, "TBTIPOCOB");
     semeia(m, {{1, "BOLETO"}, {2, "CARTEIRA"}});
@@ -810,7 +812,7 @@ TEST_F(Grade, ARowOtherRowsNameIsNotDeleted) {
     EXPECT_EQ(logs(), QStringList{});
 }
 
-TEST_F(Grade, AlteringARowAnotherStationDeletedIsAFailure) {
+TEST_OF(RegistroGrade, AlteringARowAnotherStationDeletedIsAFailure) {
     const Membro& m = inteiros()[1];
     semeia(m, {{1, "CENTRO"}});
     RegistroGrade* t = abre(m);
@@ -832,7 +834,7 @@ TEST_F(Grade, AlteringARowAnotherStationDeletedIsAFailure) {
     EXPECT_EQ(logs(), QStringList{}) << "no alteration logged that never happened";
 }
 
-TEST_F(Grade, ASearchThatFailsIsReportedAndPassedOn) {
+TEST_OF(RegistroGrade, ASearchThatFailsIsReportedAndPassedOn) {
     std::vector<std::pair<Membro, RegistroGrade*>> telas;
     for (const Membro& m : todos())
         telas.emplace_back(m, abre(m));
@@ -849,7 +851,7 @@ TEST_F(Grade, ASearchThatFailsIsReportedAndPassedOn) {
     }
 }
 
-TEST_F(Grade, TheListingPrintsTwoRecordsPerLine) {
+TEST_OF(RegistroGrade, TheListingPrintsTwoRecordsPerLine) {
     const struct {
         Membro m;
         std::vector<QString> esperados;

@@ -164,7 +164,9 @@ public:
 
 } // namespace
 
-TEST_F(CadastroCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
+using TFCadClienteTest = CadastroCliente;
+
+TEST_OF(TFCadCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
     const QStringList antes = dump("TBCLIENTE", "CODCLI") + dump("TBPROPCLI", "CODCLI, CODPROPCLI") +
                               dump("TBCONTATO", "CODCLI, CODCONTATO");
     preencheValido();
@@ -303,7 +305,7 @@ TEST_F(CadastroCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
 
 // The checks of the confirmation in their order: the message, where the focus
 // goes, the tab shown, and nothing written.
-TEST_F(CadastroCliente, ValidationChainStopsAtTheFirstFailure) {
+TEST_OF(TFCadCliente, ValidationChainStopsAtTheFirstFailure) {
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CNPJCPFCLI) VALUES (1, 'OUTRA', '11444777000161')");
     tr().commitRetaining();
     const struct {
@@ -377,7 +379,7 @@ TEST_F(CadastroCliente, ValidationChainStopsAtTheFirstFailure) {
     }
 }
 
-TEST_F(CadastroCliente, AlterationChecksTheDocumentOnlyWhenItChanged) {
+TEST_OF(TFCadCliente, AlterationChecksTheDocumentOnlyWhenItChanged) {
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
          "DTFUNDNASCCLI) VALUES (1, 'UM', 1, 1, 10, 'CE', '11444777000161', '2000-01-01')");
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
@@ -411,7 +413,7 @@ TEST_F(CadastroCliente, AlterationChecksTheDocumentOnlyWhenItChanged) {
     EXPECT_EQ(cliente(2)["ALTERADO"], "S");
 }
 
-TEST_F(CadastroCliente, BadInputInCodeAndNumberFields) {
+TEST_OF(TFCadCliente, BadInputInCodeAndNumberFields) {
     clica("BtAlterar");
     QLineEdit* codigo = ed("EdCodigo");
     codigo->setFocus();
@@ -446,7 +448,7 @@ TEST_F(CadastroCliente, BadInputInCodeAndNumberFields) {
     EXPECT_EQ(fone->text(), "(85)3222-1100");
 }
 
-TEST_F(CadastroCliente, CancelAndExitAreNotLeavingARefusedCode) {
+TEST_OF(TFCadCliente, CancelAndExitAreNotLeavingARefusedCode) {
     // Pressed with the mouse, as a user does: the press takes the focus.
     const auto pressiona = [&](const QString& nome) { QTest::mouseClick(bt(nome), Qt::LeftButton); };
     QLineEdit* codigo = ed("EdCodigo");
@@ -465,7 +467,7 @@ TEST_F(CadastroCliente, CancelAndExitAreNotLeavingARefusedCode) {
     EXPECT_TRUE(waitFor([&] { return tela_.isNull(); }));
 }
 
-TEST_F(CadastroCliente, CtrlEnterBreaksTheNotesLineAsTheHintSays) {
+TEST_OF(TFCadCliente, CtrlEnterBreaksTheNotesLineAsTheHintSays) {
     clica("BtIncluir");
     achar<QTabWidget>("PageControl")->setCurrentIndex(4);
     auto* memo = achar<QPlainTextEdit>("MemoObs");
@@ -481,7 +483,7 @@ TEST_F(CadastroCliente, CtrlEnterBreaksTheNotesLineAsTheHintSays) {
     EXPECT_NE(nomeFoco(), "MemoObs");
 }
 
-TEST_F(CadastroCliente, AFailureInTheMiddleOfTheWriteLeavesNothingWritten) {
+TEST_OF(TFCadCliente, AFailureInTheMiddleOfTheWriteLeavesNothingWritten) {
     w_.FbData.executeImmediate("CREATE EXCEPTION E_TESTE 'contato recusado'");
     w_.FbData.executeImmediate("CREATE TRIGGER TBCONTATO_FALHA FOR TBCONTATO BEFORE INSERT AS "
                                "BEGIN IF (NEW.NOMECONTATO = 'LUCIA') THEN EXCEPTION E_TESTE; END");
@@ -505,7 +507,7 @@ TEST_F(CadastroCliente, AFailureInTheMiddleOfTheWriteLeavesNothingWritten) {
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=1"), 2);
 }
 
-TEST_F(CadastroCliente, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
+TEST_OF(TFCadCliente, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     // Another workstation read the same largest code and commits its client the
     // moment before this one writes.
     w_.FbData.executeImmediate(
@@ -530,7 +532,7 @@ TEST_F(CadastroCliente, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     EXPECT_EQ(logs(), QStringList({QString::fromUtf8("1 Incluiu o cliente: 2 - CASA ARAÚJO LTDA")}));
 }
 
-TEST_F(CadastroCliente, AClientWithTitlesIsNotDeleted) {
+TEST_OF(TFCadCliente, AClientWithTitlesIsNotDeleted) {
     preencheValido();
     msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
@@ -550,7 +552,7 @@ TEST_F(CadastroCliente, AClientWithTitlesIsNotDeleted) {
     EXPECT_EQ(tela_->modo(), 3);
 }
 
-TEST_F(CadastroCliente, ButtonsAskTheirOptionCodes) {
+TEST_OF(TFCadCliente, ButtonsAskTheirOptionCodes) {
     exec("DELETE FROM TBOPUSU");
     concede("01.04.02");
     concede("01.02.01"); // the field edition's code does not open the office's include
@@ -567,7 +569,7 @@ TEST_F(CadastroCliente, ButtonsAskTheirOptionCodes) {
     EXPECT_FALSE(bt("BtFichaCli")->toolTip().isEmpty());
 }
 
-TEST_F(CadastroCliente, TypeAndRestrictionFollowTheChoice) {
+TEST_OF(TFCadCliente, TypeAndRestrictionFollowTheChoice) {
     clica("BtIncluir");
     EXPECT_EQ(ed("EdDtFund")->text(), kHoje);
     EXPECT_EQ(nomeFoco(), "EdRazaoCli");
@@ -588,7 +590,7 @@ TEST_F(CadastroCliente, TypeAndRestrictionFollowTheChoice) {
 }
 
 // Owners and contacts (the work tables of the local database).
-TEST_F(CadastroCliente, RowCodesAndTheDefaultMark) {
+TEST_OF(TFCadCliente, RowCodesAndTheDefaultMark) {
     clica("BtIncluir");
     ListaPessoasCliente* l = contatos();
     incluiPessoa(l, {"A", "", "", "", "01/01/1990", "", "", 0, ""});
@@ -615,7 +617,7 @@ TEST_F(CadastroCliente, RowCodesAndTheDefaultMark) {
     EXPECT_EQ(gridColuna(l, 0), QStringList({QString::fromUtf8("\u2605"), "", ""}));
 }
 
-TEST_F(CadastroCliente, PanelChecksAndKeys) {
+TEST_OF(TFCadCliente, PanelChecksAndKeys) {
     clica("BtIncluir");
     ListaPessoasCliente* l = proprietarios();
     // Empty grid: F2 and "*" do nothing, Delete on the owner list does not even ask.
@@ -653,7 +655,7 @@ TEST_F(CadastroCliente, PanelChecksAndKeys) {
     EXPECT_TRUE(waitFor([&] { return tela.isNull(); }));
 }
 
-TEST_F(CadastroCliente, ARowWithoutMarkBecomesPlainFirst) {
+TEST_OF(TFCadCliente, ARowWithoutMarkBecomesPlainFirst) {
     clica("BtIncluir");
     Query(w_.FbTransLoc,
           "INSERT INTO TBCONTATOTMP (CODCONTATO, NOMECONTATO, SELCONTPADRAO) VALUES (1, 'A', NULL)")
@@ -670,7 +672,7 @@ TEST_F(CadastroCliente, ARowWithoutMarkBecomesPlainFirst) {
     EXPECT_EQ(contatos()->quantosPadrao(), 0) << "'*' on the default row clears it";
 }
 
-TEST_F(CadastroCliente, TheSearchButtonLoadsTheChosenClient) {
+TEST_OF(TFCadCliente, TheSearchButtonLoadsTheChosenClient) {
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI) "
          "VALUES (4, 'BAZAR', 1, 1, 10, 'CE', '11444777000161')");
     tr().commitRetaining();
@@ -686,12 +688,12 @@ TEST_F(CadastroCliente, TheSearchButtonLoadsTheChosenClient) {
 
 // The exchange marks, in the office and in the field edition (on its own database,
 // with its own option codes).
-class MarcasTroca : public testing::WithParamInterface<int>, public CadastroCliente {
+class TFCadClienteMarcasTroca : public testing::WithParamInterface<int>, public CadastroCliente {
 protected:
-    MarcasTroca() : CadastroCliente(GetParam()) {}
+    TFCadClienteMarcasTroca() : CadastroCliente(GetParam()) {}
 };
 
-TEST_P(MarcasTroca, IncludeAndAlterMarkTheClientForTheExport) {
+TEST_P(TFCadClienteMarcasTroca, IncludeAndAlterMarkTheClientForTheExport) {
     EXPECT_EQ(w_.FbData.name(), edicao() == 1 ? install_.fieldPath() : install_.mainPath());
     preencheValido();
     msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
@@ -719,9 +721,9 @@ TEST_P(MarcasTroca, IncludeAndAlterMarkTheClientForTheExport) {
     EXPECT_EQ(c["STCLIENTE"], "P");
 }
 
-INSTANTIATE_TEST_SUITE_P(Edicoes, MarcasTroca, testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Edicoes, TFCadClienteMarcasTroca, testing::Values(0, 1));
 
-TEST_F(CadastroCliente, ActivationReadsTheLookUpListsAgain) {
+TEST_OF(TFCadCliente, ActivationReadsTheLookUpListsAgain) {
     clica("BtIncluir");
     escolhe("CbBairro", "CENTRO");
     exec("INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (3, 'BENFICA')");
@@ -735,7 +737,7 @@ TEST_F(CadastroCliente, ActivationReadsTheLookUpListsAgain) {
     outra->parentWidget()->close();
 }
 
-TEST_F(CadastroCliente, InsertInADateFieldOpensItsCalendar) {
+TEST_OF(TFCadCliente, InsertInADateFieldOpensItsCalendar) {
     clica("BtIncluir");
     QLineEdit* data = ed("EdDtFund");
     data->setText("10/05/2001");
@@ -752,7 +754,7 @@ TEST_F(CadastroCliente, InsertInADateFieldOpensItsCalendar) {
 // code field holds by then: a code typed afterwards that the look-up refused, one
 // that does not fit, or 0 (never a client, though an old database may hold a row
 // with it, hidden as the search hides it).
-TEST_F(CadastroCliente, WritesGoOnlyToTheClientThatWasLoaded) {
+TEST_OF(TFCadCliente, WritesGoOnlyToTheClientThatWasLoaded) {
     for (const char* sql : {
              "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
              "DTFUNDNASCCLI) VALUES (0, 'ZERO', 1, 1, 10, 'CE', '11222333000181', '2000-01-01')",
@@ -813,7 +815,7 @@ TEST_F(CadastroCliente, WritesGoOnlyToTheClientThatWasLoaded) {
     EXPECT_EQ(logs(), QStringList({"3 Excluiu o cliente: 1 - UM"}));
 }
 
-TEST_F(CadastroCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
+TEST_OF(TFCadCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
          "DTFUNDNASCCLI) VALUES (1, 'UM', 1, 1, 10, 'CE', '11444777000161', '2000-01-01')");
     exec("INSERT INTO TBCONTATO (CODCLI, CODCONTATO, NOMECONTATO, SELCONTPADRAO) VALUES (1, 1, 'U', 'S')");
@@ -854,7 +856,7 @@ TEST_F(CadastroCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
 
 // Category, seller, region and carrier can be taken back to "none": a blank
 // entry to choose, or Delete and Backspace on the list.
-TEST_F(CadastroCliente, OptionalLookUpsGoBackToNone) {
+TEST_OF(TFCadCliente, OptionalLookUpsGoBackToNone) {
     preencheValido();
     escolhe("CbTrasp", "RAPIDO");
     msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
@@ -891,7 +893,7 @@ TEST_F(CadastroCliente, OptionalLookUpsGoBackToNone) {
     EXPECT_EQ(c["CODBAIRROCLI"], "1");
 }
 
-TEST_F(CadastroCliente, EscClosesTheOpenNeighbourhoodListOnlyAndTheClientBeingTypedStays) {
+TEST_OF(TFCadCliente, EscClosesTheOpenNeighbourhoodListOnlyAndTheClientBeingTypedStays) {
     clica("BtIncluir");
     ed("EdRazaoCli")->setText("CLIENTE EM DIGITACAO");
     QComboBox* bairro = cb("CbBairro");

@@ -90,7 +90,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadFonecedoresTest, LayoutPagesAndTheReservedSupplier) {
+TEST_OF(TFCadFonecedores, LayoutPagesAndTheReservedSupplier) {
     EXPECT_EQ(tela_->objectName(), "TFCadFonecedores");
     EXPECT_EQ(tela_->windowTitle(), "Cadastramento de fornecedores...");
     EXPECT_EQ(tela_->parentWidget()->pos(), QPoint(0, 0));
@@ -153,7 +153,7 @@ TEST_F(TFCadFonecedoresTest, LayoutPagesAndTheReservedSupplier) {
     EXPECT_TRUE(tela_->MObs->hasFocus());
 }
 
-TEST_F(TFCadFonecedoresTest, EveryColumnRoundTripsAndTheNextCodeAfterTheReservedOneIsTwo) {
+TEST_OF(TFCadFonecedores, EveryColumnRoundTripsAndTheNextCodeAfterTheReservedOneIsTwo) {
     clica(tela_->BtIncluir);
     EXPECT_FALSE(tela_->EdCodigo->isEnabled());
     EXPECT_TRUE(ed("EdRazao")->hasFocus());
@@ -228,7 +228,7 @@ TEST_F(TFCadFonecedoresTest, EveryColumnRoundTripsAndTheNextCodeAfterTheReserved
                                   "3|Excluiu fornecedor: Cod: 2 - TECIDOS AÇO LTDA"}));
 }
 
-TEST_F(TFCadFonecedoresTest, ChecksBringTheFirstPageForward) {
+TEST_OF(TFCadFonecedores, ChecksBringTheFirstPageForward) {
     clica(tela_->BtIncluir);
     const struct {
         std::function<void()> preenche;
@@ -285,7 +285,7 @@ TEST_F(TFCadFonecedoresTest, ChecksBringTheFirstPageForward) {
     EXPECT_EQ(fornecedores().size(), 1);
 }
 
-TEST_F(TFCadFonecedoresTest, ARepeatedCnpjIsRefusedOnIncludeOnly) {
+TEST_OF(TFCadFonecedores, ARepeatedCnpjIsRefusedOnIncludeOnly) {
     insere(2, "PRIMEIRO", "12345678000195");
     insere(3, "SEM CNPJ", "");
     const struct {
@@ -330,7 +330,7 @@ TEST_F(TFCadFonecedoresTest, ARepeatedCnpjIsRefusedOnIncludeOnly) {
     EXPECT_TRUE(fornecedores().last().contains("|CNPJFOR=12345678000195|"));
 }
 
-TEST_F(TFCadFonecedoresTest, ASupplierWithPayableTitlesCannotBeDeleted) {
+TEST_OF(TFCadFonecedores, ASupplierWithPayableTitlesCannotBeDeleted) {
     insere(2, "COM TITULO", "");
     exec("INSERT INTO TBTITULOP (CODFOR, CODTIT, STTIT) VALUES (2, 'T1', 'A')");
     w_.FbTrans.commitRetaining();
@@ -353,7 +353,7 @@ TEST_F(TFCadFonecedoresTest, ASupplierWithPayableTitlesCannotBeDeleted) {
     EXPECT_EQ(fornecedores().size(), 1);
 }
 
-TEST_F(TFCadFonecedoresTest, TheCnpjTypedAfterAClickAnywhereInTheEmptyFieldKeepsItsFourteenDigits) {
+TEST_OF(TFCadFonecedores, TheCnpjTypedAfterAClickAnywhereInTheEmptyFieldKeepsItsFourteenDigits) {
     // Where the mouse lands in the empty mask does not matter: typing starts at
     // its first position.
     clica(tela_->BtIncluir);
@@ -379,7 +379,7 @@ TEST_F(TFCadFonecedoresTest, TheCnpjTypedAfterAClickAnywhereInTheEmptyFieldKeeps
         << fornecedores().last().toStdString();
 }
 
-TEST_F(TFCadFonecedoresTest, LongTextsLoadedAreShownFromTheirStart) {
+TEST_OF(TFCadFonecedores, LongTextsLoadedAreShownFromTheirStart) {
     insere(2, "SOLADOS DE BORRACHA ANTIDERRAPANTE DO BRASIL LTDA", "12345678000195");
     exec("UPDATE TBFORNECEDOR SET ENDERECOFOR = 'RODOVIA DOS BANDEIRANTES, KM 72, GALPAO 3, "
          "DISTRITO INDUSTRIAL' WHERE CODFOR = 2");
@@ -393,7 +393,7 @@ TEST_F(TFCadFonecedoresTest, LongTextsLoadedAreShownFromTheirStart) {
     EXPECT_EQ(ed("EdCnpj")->cursorPosition(), 0);
 }
 
-TEST_F(TFCadFonecedoresTest, EscClosesAnOpenListOnlyAndTheRecordBeingTypedStays) {
+TEST_OF(TFCadFonecedores, EscClosesAnOpenListOnlyAndTheRecordBeingTypedStays) {
     clica(tela_->BtIncluir);
     typeText(ed("EdRazao"), "EM DIGITACAO");
     tela_->CbBairro->setFocus();

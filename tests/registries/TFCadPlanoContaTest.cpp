@@ -74,7 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadPlanoContaTest, IncludingProposesGroupAndNextOrder) {
+TEST_OF(TFCadPlanoConta, IncludingProposesGroupAndNextOrder) {
     const struct {
         QString grupo;
         QString mostrado, rotulo, tipo;
@@ -126,7 +126,7 @@ TEST_F(TFCadPlanoContaTest, IncludingProposesGroupAndNextOrder) {
     EXPECT_EQ(log(), QStringList({"1|Incluiu plano de conta: VENDAS", "1|Incluiu plano de conta: ALUGUEL"}));
 }
 
-TEST_F(TFCadPlanoContaTest, LeavingTheGroupAgainMakesANewProposal) {
+TEST_OF(TFCadPlanoConta, LeavingTheGroupAgainMakesANewProposal) {
     clica(botao("BtIncluir"));
     digita(grupo_, "3");
     enter();
@@ -150,7 +150,7 @@ TEST_F(TFCadPlanoContaTest, LeavingTheGroupAgainMakesANewProposal) {
     EXPECT_EQ(contas(100), QStringList());
 }
 
-TEST_F(TFCadPlanoContaTest, AlterChangesOnlyTheDescriptionAndDeleteRemoves) {
+TEST_OF(TFCadPlanoConta, AlterChangesOnlyTheDescriptionAndDeleteRemoves) {
     clica(botao("BtAlterar"));
     EXPECT_TRUE(grupo_->hasFocus());
     EXPECT_TRUE(tela_->BtPesq->isEnabled());
@@ -184,7 +184,7 @@ TEST_F(TFCadPlanoContaTest, AlterChangesOnlyTheDescriptionAndDeleteRemoves) {
     EXPECT_EQ(log(), QStringList({"2|Alterou plano de conta: ENERGIA", "3|Excluiu plano de conta: ENERGIA"}));
 }
 
-TEST_F(TFCadPlanoContaTest, GroupAndCodeMessages) {
+TEST_OF(TFCadPlanoConta, GroupAndCodeMessages) {
     clica(botao("BtAlterar"));
     const struct {
         QString grupo, caixa;
@@ -230,7 +230,7 @@ TEST_F(TFCadPlanoContaTest, GroupAndCodeMessages) {
     EXPECT_TRUE(grupo_->hasFocus());
 }
 
-TEST_F(TFCadPlanoContaTest, ACodeInUseIsRefusedByTheDatabase) {
+TEST_OF(TFCadPlanoConta, ACodeInUseIsRefusedByTheDatabase) {
     clica(botao("BtIncluir"));
     digita(grupo_, "3");
     enter();
@@ -248,7 +248,7 @@ TEST_F(TFCadPlanoContaTest, ACodeInUseIsRefusedByTheDatabase) {
     EXPECT_EQ(log(), QStringList());
 }
 
-TEST_F(TFCadPlanoContaTest, SearchesForGroupsAndAccounts) {
+TEST_OF(TFCadPlanoConta, SearchesForGroupsAndAccounts) {
     // The group search beside the group field.
     clica(botao("BtIncluir"));
     QStringList tipos;
@@ -294,7 +294,7 @@ TEST_F(TFCadPlanoContaTest, SearchesForGroupsAndAccounts) {
     reativa();
 }
 
-TEST_F(TFCadPlanoContaTest, APartlyTypedCodeIsRefusedOnInclude) {
+TEST_OF(TFCadPlanoConta, APartlyTypedCodeIsRefusedOnInclude) {
     clica(botao("BtIncluir"));
     digita(grupo_, "3");
     enter();

@@ -87,7 +87,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadProdutosTest, IncludeStoresTheProductWithItsGridUnderEachManufacturer) {
+TEST_OF(TFCadProdutos, IncludeStoresTheProductWithItsGridUnderEachManufacturer) {
     clica(w(), "BtIncluir");
     EXPECT_FALSE(campo<QToolButton>("BtPesqCodigo")->isEnabled());
     EXPECT_TRUE(campo<QComboBox>("CbRep")->hasFocus());
@@ -139,7 +139,7 @@ TEST_F(TFCadProdutosTest, IncludeStoresTheProductWithItsGridUnderEachManufacture
     EXPECT_EQ(linhasDeFora(kProdutos).size(), 2);
 }
 
-TEST_F(TFCadProdutosTest, GridAndConfirmationMessages) {
+TEST_OF(TFCadProdutos, GridAndConfirmationMessages) {
     clica(w(), "BtIncluir");
     const struct {
         const char* edit;
@@ -189,7 +189,7 @@ TEST_F(TFCadProdutosTest, GridAndConfirmationMessages) {
     EXPECT_TRUE(linhasDeFora(kProdutos).isEmpty());
 }
 
-TEST_F(TFCadProdutosTest, AlterKeepsThePickedManufacturerAndRewritesTheGrid) {
+TEST_OF(TFCadProdutos, AlterKeepsThePickedManufacturerAndRewritesTheGrid) {
     inclui("BEIRA RIO", "77", "BOTA", {"PRETO", "MARROM"}, {"38"});
     inclui("PICCADILLY", "77", "SAPATILHA", {"ROSA"});
 
@@ -230,7 +230,7 @@ TEST_F(TFCadProdutosTest, AlterKeepsThePickedManufacturerAndRewritesTheGrid) {
                  "TPACAO=2|OBSACAO=Alterou o produto: 77 - SAPATILHA NOVA, da rep.: PICCADILLY");
 }
 
-TEST_F(TFCadProdutosTest, TheInquiryKeepsItsOwnChoicesWhenTheScreenIsCleared) {
+TEST_OF(TFCadProdutos, TheInquiryKeepsItsOwnChoicesWhenTheScreenIsCleared) {
     inclui("BEIRA RIO", "77", "BOTA", {"PRETO"});
     clica(w(), "BtAlterar");
     escolhePelaConsulta("BEIRA RIO", "77");
@@ -248,7 +248,7 @@ TEST_F(TFCadProdutosTest, TheInquiryKeepsItsOwnChoicesWhenTheScreenIsCleared) {
     EXPECT_TEXTO(ordem, "Descrição");
 }
 
-TEST_F(TFCadProdutosTest, AProductSavedUnchangedKeepsTheValuesAnImportStored) {
+TEST_OF(TFCadProdutos, AProductSavedUnchangedKeepsTheValuesAnImportStored) {
     // Four decimals and a broken packing quantity, which the fields do not show.
     sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, QTDEMB, ATIVO, CODGRUPO, CODMARCA, "
         "REFPRO) VALUES (1, 'imp1', 'IMPORTADO', 'UN', 12.3456, 2.5, 0, 3, 8, 'R1')");
@@ -260,7 +260,7 @@ TEST_F(TFCadProdutosTest, AProductSavedUnchangedKeepsTheValuesAnImportStored) {
     EXPECT_LINHAS(linhasDeFora(kProdutos), antes);
 }
 
-TEST_F(TFCadProdutosTest, DeleteTakesTheGridAlong) {
+TEST_OF(TFCadProdutos, DeleteTakesTheGridAlong) {
     inclui("BEIRA RIO", "9", "CHINELO", {"AZUL"}, {"40"});
     inclui("PICCADILLY", "9", "CHINELO", {"AZUL"});
     clica(w(), "BtExcluir");
@@ -283,7 +283,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadProdutosCampoTest, OptionCodesFollowTheEdition) {
+TEST_OF(TFCadProdutosCampo, OptionCodesFollowTheEdition) {
     // The office's codes grant nothing in the field edition, and the other way round.
     concede({"01.03.01", "01.03.02", "01.03.03", "01.01.02"});
     const struct {
@@ -303,7 +303,7 @@ TEST_F(TFCadProdutosCampoTest, OptionCodesFollowTheEdition) {
     }
 }
 
-TEST_F(TFCadProdutosTest, GroupAndBrandGoBackToNone) {
+TEST_OF(TFCadProdutos, GroupAndBrandGoBackToNone) {
     clica(w(), "BtIncluir");
     escolheTexto(campo<QComboBox>("CbRep"), "BEIRA RIO");
     ed("EdCodigo")->setText("5");
@@ -325,7 +325,7 @@ TEST_F(TFCadProdutosTest, GroupAndBrandGoBackToNone) {
                   QStringList{"CODGRUPO=0|CODMARCA=0"});
 }
 
-TEST_F(TFCadProdutosTest, AProductDeletedByAnotherWorkstationIsNeitherAlteredNorLogged) {
+TEST_OF(TFCadProdutos, AProductDeletedByAnotherWorkstationIsNeitherAlteredNorLogged) {
     // Without colours or sizes, so that nothing but the check refuses the write.
     inclui("BEIRA RIO", "77", "BOTA");
     for (const char* botao : {"BtAlterar", "BtExcluir"}) {
@@ -349,7 +349,7 @@ TEST_F(TFCadProdutosTest, AProductDeletedByAnotherWorkstationIsNeitherAlteredNor
     }
 }
 
-TEST_F(TFCadProdutosTest, APointTypedInAnAmountIsTheDecimalCommaOnlyFromTheKeypad) {
+TEST_OF(TFCadProdutos, APointTypedInAnAmountIsTheDecimalCommaOnlyFromTheKeypad) {
     // The pt-BR field would take a point for a thousands separator: "2.5" became 25.
     const struct {
         QList<std::pair<char, Qt::KeyboardModifiers>> teclas;
@@ -391,7 +391,7 @@ TEST_F(TFCadProdutosTest, APointTypedInAnAmountIsTheDecimalCommaOnlyFromTheKeypa
         << linhasDeFora(kProdutos)[0].toStdString();
 }
 
-TEST_F(TFCadProdutosTest, ALongDescriptionLoadedIsShownFromItsStart) {
+TEST_OF(TFCadProdutos, ALongDescriptionLoadedIsShownFromItsStart) {
     sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, QTDEMB, ATIVO, CODGRUPO, "
         "CODMARCA, REFPRO) VALUES (1, 'S1', 'PALMILHA COM SOLADO DE BORRACHA ANTIDERRAPANTE', 'PR', 0, "
         "0, 0, 3, 8, 'REFERENCIA MUITO LONGA DO FORNECEDOR')");

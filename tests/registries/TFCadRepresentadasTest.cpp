@@ -129,7 +129,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadRepresentadasTest, IncludeStoresEveryColumnWithItsConditionsAndGroupFactors) {
+TEST_OF(TFCadRepresentadas, IncludeStoresEveryColumnWithItsConditionsAndGroupFactors) {
     clica(w(), "BtIncluir");
     EXPECT_EQ(tela_->modo(), 1);
     EXPECT_FALSE(ed("EdCodigo")->isEnabled());
@@ -166,7 +166,7 @@ TEST_F(TFCadRepresentadasTest, IncludeStoresEveryColumnWithItsConditionsAndGroup
     EXPECT_EQ(w()->focusWidget(), campo<QPushButton>("BtIncluir"));
 }
 
-TEST_F(TFCadRepresentadasTest, AlterRewritesTheRowAndReplacesItsChildRows) {
+TEST_OF(TFCadRepresentadas, AlterRewritesTheRowAndReplacesItsChildRows) {
     incluiMinimo("PRIMEIRA");
     clica(w(), "BtIncluir");
     preencheTudo("SEGUNDA");
@@ -207,7 +207,7 @@ TEST_F(TFCadRepresentadasTest, AlterRewritesTheRowAndReplacesItsChildRows) {
     EXPECT_EQ(tela_->grupos()->valor(0, "DESCGRU").toString(), "SAPATOS");
 }
 
-TEST_F(TFCadRepresentadasTest, ChildRowsRefuseDuplicatesAndEditInPlace) {
+TEST_OF(TFCadRepresentadas, ChildRowsRefuseDuplicatesAndEditInPlace) {
     clica(w(), "BtIncluir");
     incluiPlano("A VISTA", 10, 1);
     {
@@ -249,7 +249,7 @@ TEST_F(TFCadRepresentadasTest, ChildRowsRefuseDuplicatesAndEditInPlace) {
     EXPECT_TRUE(w()->isVisible());
 }
 
-TEST_F(TFCadRepresentadasTest, ConfirmationChecksInOrder) {
+TEST_OF(TFCadRepresentadas, ConfirmationChecksInOrder) {
     const struct {
         const char* limpa;
         const char* mensagem;
@@ -285,7 +285,7 @@ TEST_F(TFCadRepresentadasTest, ConfirmationChecksInOrder) {
     clica(w(), "BtConfirmar");
 }
 
-TEST_F(TFCadRepresentadasTest, DeleteTakesItsChildRowsAndIsRefusedWhileProductsNameIt) {
+TEST_OF(TFCadRepresentadas, DeleteTakesItsChildRowsAndIsRefusedWhileProductsNameIt) {
     clica(w(), "BtIncluir");
     preencheTudo("COM FILHOS");
     incluiPlano("A VISTA", 10, 1);
@@ -320,7 +320,7 @@ TEST_F(TFCadRepresentadasTest, DeleteTakesItsChildRowsAndIsRefusedWhileProductsN
     EXPECT_EQ(logsDeFora().size(), 3);
 }
 
-TEST_F(TFCadRepresentadasTest, CodeLookUpAndPermissions) {
+TEST_OF(TFCadRepresentadas, CodeLookUpAndPermissions) {
     incluiMinimo("UMA");
     clica(w(), "BtAlterar");
     {
@@ -358,7 +358,7 @@ TEST_F(TFCadRepresentadasTest, CodeLookUpAndPermissions) {
     }
 }
 
-TEST_F(TFCadRepresentadasTest, StoredLogoPathSurvivesAlterUnlessTheBoxIsTicked) {
+TEST_OF(TFCadRepresentadas, StoredLogoPathSurvivesAlterUnlessTheBoxIsTicked) {
     incluiMinimo("COM LOGO");
     sql("UPDATE TBREPRESENTADAS SET IMGREP='/nao/existe/logo.png' WHERE CODREP=1");
     clica(w(), "BtAlterar");
@@ -378,7 +378,7 @@ TEST_F(TFCadRepresentadasTest, StoredLogoPathSurvivesAlterUnlessTheBoxIsTicked) 
     EXPECT_LINHAS(linhasDeFora("SELECT IMGREP FROM TBREPRESENTADAS"), QStringList{"IMGREP="});
 }
 
-TEST_F(TFCadRepresentadasTest, NotesBreakLinesWithCtrlEnterAndEscClosesTheScreen) {
+TEST_OF(TFCadRepresentadas, NotesBreakLinesWithCtrlEnterAndEscClosesTheScreen) {
     clica(w(), "BtIncluir");
     campo<QTabWidget>("PcRepresentadas")->setCurrentIndex(1);
     auto* obs = campo<QPlainTextEdit>("MObs");
@@ -395,7 +395,7 @@ TEST_F(TFCadRepresentadasTest, NotesBreakLinesWithCtrlEnterAndEscClosesTheScreen
     EXPECT_FALSE(w()->isVisible());
 }
 
-TEST_F(TFCadRepresentadasTest, AManufacturerDeletedMeanwhileIsNeitherWrittenNorLogged) {
+TEST_OF(TFCadRepresentadas, AManufacturerDeletedMeanwhileIsNeitherWrittenNorLogged) {
     incluiMinimo("PRIMEIRA");
     for (const char* botao : {"BtAlterar", "BtExcluir"}) {
         SCOPED_TRACE(botao);

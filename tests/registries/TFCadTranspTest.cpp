@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadTranspTest, OpensAtTheTopLeftWithItsButtonsNoteAndPickLists) {
+TEST_OF(TFCadTransp, OpensAtTheTopLeftWithItsButtonsNoteAndPickLists) {
     ASSERT_TRUE(abreTela());
     EXPECT_EQ(tela_->objectName(), "TFCadTransp");
     EXPECT_EQ(tela_->windowTitle(), "Cadastramento de transportadoras...");
@@ -97,7 +97,7 @@ TEST_F(TFCadTranspTest, OpensAtTheTopLeftWithItsButtonsNoteAndPickLists) {
     EXPECT_EQ(tela_->CbBairro->currentIndex(), -1);
 }
 
-TEST_F(TFCadTranspTest, EveryColumnRoundTripsThroughIncludeLookUpAlterAndDelete) {
+TEST_OF(TFCadTransp, EveryColumnRoundTripsThroughIncludeLookUpAlterAndDelete) {
     concedeTudo("01.06");
     insere(4, "ANTIGA");
     ASSERT_TRUE(abreTela());
@@ -163,7 +163,7 @@ TEST_F(TFCadTranspTest, EveryColumnRoundTripsThroughIncludeLookUpAlterAndDelete)
                                   "3|Excluiu o transportadora: 5 - TRANSPORTES RÁPIDO LTDA"}));
 }
 
-TEST_F(TFCadTranspTest, CancelAndExitAreNotLeavingARefusedCode) {
+TEST_OF(TFCadTransp, CancelAndExitAreNotLeavingARefusedCode) {
     concedeTudo("01.06");
     ASSERT_TRUE(abreTela());
     clica(tela_->BtAlterar);
@@ -179,7 +179,7 @@ TEST_F(TFCadTranspTest, CancelAndExitAreNotLeavingARefusedCode) {
     EXPECT_TRUE(waitFor([&] { return tela_.isNull(); }));
 }
 
-TEST_F(TFCadTranspTest, FirstCarrierGetsCodeOne) {
+TEST_OF(TFCadTransp, FirstCarrierGetsCodeOne) {
     concede({"01.06.01"});
     ASSERT_TRUE(abreTela());
     for (const char* nome : {"PRIMEIRA", "SEGUNDA"}) {
@@ -197,7 +197,7 @@ TEST_F(TFCadTranspTest, FirstCarrierGetsCodeOne) {
     EXPECT_TRUE(linhas[1].startsWith("CODTRANSP=2|FANTRANSP=SEGUNDA|"));
 }
 
-TEST_F(TFCadTranspTest, ConfirmationChecksInOrderAsInformationBoxes) {
+TEST_OF(TFCadTransp, ConfirmationChecksInOrderAsInformationBoxes) {
     concedeTudo("01.06");
     insere(3, "ANTIGA");
     ASSERT_TRUE(abreTela());
@@ -264,7 +264,7 @@ TEST_F(TFCadTranspTest, ConfirmationChecksInOrderAsInformationBoxes) {
     EXPECT_EQ(log(), QStringList());
 }
 
-TEST_F(TFCadTranspTest, AFailedWriteIsAnErrorBoxAndKeepsTheEditState) {
+TEST_OF(TFCadTransp, AFailedWriteIsAnErrorBoxAndKeepsTheEditState) {
     executaDdl({"CREATE EXCEPTION E_TESTE_FALHA 'falha simulada'",
                 "CREATE TRIGGER T_TESTE_TRANSP FOR TBTRANSP BEFORE INSERT OR UPDATE OR DELETE AS BEGIN "
                 "EXCEPTION E_TESTE_FALHA; END"});
@@ -287,7 +287,7 @@ TEST_F(TFCadTranspTest, AFailedWriteIsAnErrorBoxAndKeepsTheEditState) {
     EXPECT_EQ(log(), QStringList());
 }
 
-TEST_F(TFCadTranspTest, ACarrierClientsNameCannotBeDeleted) {
+TEST_OF(TFCadTransp, ACarrierClientsNameCannotBeDeleted) {
     concedeTudo("01.06");
     insere(3, "DOS CLIENTES");
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CODTRANSP) VALUES (1, 'CASA ARAUJO', 3)");
@@ -306,7 +306,7 @@ TEST_F(TFCadTranspTest, ACarrierClientsNameCannotBeDeleted) {
     EXPECT_EQ(log(), QStringList());
 }
 
-TEST_F(TFCadTranspTest, SearchLoadsTheChosenCarrierAndReturnsToTheCode) {
+TEST_OF(TFCadTransp, SearchLoadsTheChosenCarrierAndReturnsToTheCode) {
     concedeTudo("01.06");
     insere(3, "CARGAS");
     insere(7, "AEREA");
@@ -333,7 +333,7 @@ TEST_F(TFCadTranspTest, SearchLoadsTheChosenCarrierAndReturnsToTheCode) {
     EXPECT_TRUE(tela_->EdCodigo->hasFocus());
 }
 
-TEST_F(TFCadTranspTest, PickListsAreReadAgainWhenTheScreenIsActivated) {
+TEST_OF(TFCadTransp, PickListsAreReadAgainWhenTheScreenIsActivated) {
     concedeTudo("01.06");
     ASSERT_TRUE(abreTela());
     clica(tela_->BtIncluir);
@@ -350,7 +350,7 @@ TEST_F(TFCadTranspTest, PickListsAreReadAgainWhenTheScreenIsActivated) {
     EXPECT_EQ(tela_->CbBairro->currentText(), "JARDIM") << "the pick shown stays";
 }
 
-TEST_F(TFCadTranspTest, RefusalsAreInformationBoxes) {
+TEST_OF(TFCadTransp, RefusalsAreInformationBoxes) {
     ASSERT_TRUE(abreTela());
     for (QPushButton* b : {tela_->BtIncluir, tela_->BtAlterar, tela_->BtExcluir}) {
         msgs_->expect(MessageKind::Information, kRecusa);
@@ -366,9 +366,9 @@ namespace {
 
 // The edition decides the option codes, and the field edition writes the field
 // database's own carriers.
-class TFCadTranspEdicaoTest : public testing::WithParamInterface<int>, public JanelaTest {
+class TFCadTranspEdicao : public testing::WithParamInterface<int>, public JanelaTest {
 protected:
-    TFCadTranspEdicaoTest()
+    TFCadTranspEdicao()
         : JanelaTest({.edicao = GetParam(), .bancos = TempInstall::Main | TempInstall::Field}) {
         insereListasEndereco(tr());
     }
@@ -378,7 +378,7 @@ protected:
 
 } // namespace
 
-TEST_P(TFCadTranspEdicaoTest, EachEditionAsksForItsOwnOptionCodes) {
+TEST_P(TFCadTranspEdicao, EachEditionAsksForItsOwnOptionCodes) {
     const bool campo = GetParam() == 1;
     const QString propria = campo ? "01.03" : "01.06";
     const QString alheia = campo ? "01.06" : "01.03";
@@ -422,7 +422,7 @@ TEST_P(TFCadTranspEdicaoTest, EachEditionAsksForItsOwnOptionCodes) {
                            "FONE2TRANSP=|FAXTRANSP=|EMAILTRANSP="}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Edicoes, TFCadTranspEdicaoTest, testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Edicoes, TFCadTranspEdicao, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& i) {
                              return i.param == 1 ? std::string("Campo") : std::string("Escritorio");
                          });

@@ -124,7 +124,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadVendedoresTest, IncludeWritesTheSellerWithFactorsGroupsAndGoals) {
+TEST_OF(TFCadVendedores, IncludeWritesTheSellerWithFactorsGroupsAndGoals) {
     clica(w(), "BtIncluir");
     EXPECT_FALSE(ed("EdCodigo")->isEnabled());
     preenche("ana paula");
@@ -160,7 +160,7 @@ TEST_F(TFCadVendedoresTest, IncludeWritesTheSellerWithFactorsGroupsAndGoals) {
     EXPECT_EQ(linhasDeFora(kFatores).size(), 2);
 }
 
-TEST_F(TFCadVendedoresTest, NotesBreakLinesWithCtrlEnterAndEnterMovesOn) {
+TEST_OF(TFCadVendedores, NotesBreakLinesWithCtrlEnterAndEnterMovesOn) {
     clica(w(), "BtIncluir");
     aba(4);
     auto* obs = campo<QPlainTextEdit>("EdObsVend");
@@ -174,7 +174,7 @@ TEST_F(TFCadVendedoresTest, NotesBreakLinesWithCtrlEnterAndEnterMovesOn) {
     EXPECT_TEXTO(obs->toPlainText(), "um\ndois");
 }
 
-TEST_F(TFCadVendedoresTest, FactorAndGoalMessages) {
+TEST_OF(TFCadVendedores, FactorAndGoalMessages) {
     clica(w(), "BtIncluir");
     fator("", 1, true, "Representada deve ser informada.");
     EXPECT_EQ(tela_->modoFator(), 1);
@@ -241,7 +241,7 @@ TEST_F(TFCadVendedoresTest, FactorAndGoalMessages) {
               true);
 }
 
-TEST_F(TFCadVendedoresTest, GroupFactorMessages) {
+TEST_OF(TFCadVendedores, GroupFactorMessages) {
     clica(w(), "BtIncluir");
     aba(3);
     clica(w(), "BtIncComGru");
@@ -267,7 +267,7 @@ TEST_F(TFCadVendedoresTest, GroupFactorMessages) {
     EXPECT_EQ(tela_->grupos()->valor(0, "FATCOM").toDouble(), 2);
 }
 
-TEST_F(TFCadVendedoresTest, AlterAndDeleteTouchOnlyTheFactorRowsOfTheCommissionTable) {
+TEST_OF(TFCadVendedores, AlterAndDeleteTouchOnlyTheFactorRowsOfTheCommissionTable) {
     clica(w(), "BtIncluir");
     preenche("CARLA");
     fator("BEIRA RIO", 2);
@@ -308,7 +308,7 @@ TEST_F(TFCadVendedoresTest, AlterAndDeleteTouchOnlyTheFactorRowsOfTheCommissionT
     EXPECT_TEXTO(logsDeFora().last(), "TPACAO=3|OBSACAO=Excluiu o vendedor: 1 - CARLA");
 }
 
-TEST_F(TFCadVendedoresTest, ConfirmationChecksInOrder) {
+TEST_OF(TFCadVendedores, ConfirmationChecksInOrder) {
     const struct {
         const char* campo;
         const char* mensagem;
@@ -344,7 +344,7 @@ TEST_F(TFCadVendedoresTest, ConfirmationChecksInOrder) {
 
 // A seller another workstation deleted is neither altered nor deleted again: no
 // log, and no factor rows written for a seller that no longer exists.
-TEST_F(TFCadVendedoresTest, ASellerDeletedMeanwhileIsNeitherWrittenNorLogged) {
+TEST_OF(TFCadVendedores, ASellerDeletedMeanwhileIsNeitherWrittenNorLogged) {
     clica(w(), "BtIncluir");
     preenche("CARLA");
     confirma("Confirma inclusão?");

@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFConsultaProRepTest, FiltersAndOrders) {
+TEST_OF(TFConsultaProRep, FiltersAndOrders) {
     const struct {
         const char* codigo;
         const char* descricao;
@@ -107,7 +107,7 @@ TEST_F(TFConsultaProRepTest, FiltersAndOrders) {
     EXPECT_FALSE(dlg_->Pesquisa());
 }
 
-TEST_F(TFConsultaProRepTest, QuickEditNeedsTheAlterOptionAndFindsTheRowAgain) {
+TEST_OF(TFConsultaProRep, QuickEditNeedsTheAlterOptionAndFindsTheRowAgain) {
     escolheTexto(campo<QComboBox>("CbOrdem"), "Código");
     ASSERT_TRUE(dlg_->Pesquisa());
     auto* grade = campo<QTableView>("GridPro");
@@ -170,7 +170,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFConsultaProRepCampoTest, FieldEditionAsksTheFieldAlterOption) {
+TEST_OF(TFConsultaProRepCampo, FieldEditionAsksTheFieldAlterOption) {
     concede({"01.03.02"});
     ASSERT_TRUE(dlg_->Pesquisa());
     auto* grade = campo<QTableView>("GridPro");
@@ -186,7 +186,7 @@ TEST_F(TFConsultaProRepCampoTest, FieldEditionAsksTheFieldAlterOption) {
 
 // The brand and group filters, and the quick edit's brand and group, go back to
 // "none" as a person would: the blank entry, or Delete and Backspace.
-TEST_F(TFConsultaProRepTest, BrandAndGroupGoBackToNone) {
+TEST_OF(TFConsultaProRep, BrandAndGroupGoBackToNone) {
     auto* marca = campo<QComboBox>("CbMarca");
     auto* grupo = campo<QComboBox>("CbGrupo");
     escolheTexto(campo<QComboBox>("CbOrdem"), "Código");
@@ -220,7 +220,7 @@ TEST_F(TFConsultaProRepTest, BrandAndGroupGoBackToNone) {
                   QStringList{"CODMARCA=0|CODGRUPO=0"});
 }
 
-TEST_F(TFConsultaProRepTest, AQuickEditOfAProductDeletedMeanwhileIsAFailure) {
+TEST_OF(TFConsultaProRep, AQuickEditOfAProductDeletedMeanwhileIsAFailure) {
     concede({"01.03.02"});
     escolheTexto(campo<QComboBox>("CbOrdem"), "Código");
     ASSERT_TRUE(dlg_->Pesquisa());

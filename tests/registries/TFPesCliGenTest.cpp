@@ -69,7 +69,9 @@ protected:
 
 } // namespace
 
-TEST_F(PesquisaCliente, FiltersListTheExpectedCodesInOrder) {
+using TFPesCliGenTest = PesquisaCliente;
+
+TEST_OF(TFPesCliGen, FiltersListTheExpectedCodesInOrder) {
     const struct {
         int tipo;
         const char* conteudo;
@@ -101,7 +103,7 @@ TEST_F(PesquisaCliente, FiltersListTheExpectedCodesInOrder) {
     }
 }
 
-TEST_F(PesquisaCliente, RowsCarryNeighbourhoodCityAndDefaultContact) {
+TEST_OF(TFPesCliGen, RowsCarryNeighbourhoodCityAndDefaultContact) {
     dlg_->cxButton1Click();
     const struct {
         int codigo;
@@ -126,7 +128,7 @@ TEST_F(PesquisaCliente, RowsCarryNeighbourhoodCityAndDefaultContact) {
     EXPECT_EQ(dlg_->findChild<QPlainTextEdit*>("MemoObs")->toPlainText(), "PAGA EM DIA");
 }
 
-TEST_F(PesquisaCliente, ChangesCloseTheListAndShowStartsAfresh) {
+TEST_OF(TFPesCliGen, ChangesCloseTheListAndShowStartsAfresh) {
     filtra(1, "", "CENTRO", "");
     dlg_->cxButton1Click();
     EXPECT_EQ(codigos(), QList<int>({3, 1}));
@@ -143,7 +145,7 @@ TEST_F(PesquisaCliente, ChangesCloseTheListAndShowStartsAfresh) {
     EXPECT_EQ(cb("CbBairro")->currentText(), "CENTRO") << "the neighbourhood stays chosen";
 }
 
-TEST_F(PesquisaCliente, OkBeforeAnyListingReturnsNoClient) {
+TEST_OF(TFPesCliGen, OkBeforeAnyListingReturnsNoClient) {
     dlg_->hide();
     aoAbrirModal<TFPesCliGen>([](TFPesCliGen& d) { d.findChild<QPushButton*>("BtOk")->click(); });
     EXPECT_EQ(dlg_->exec(), QDialog::Accepted);
@@ -162,7 +164,7 @@ TEST_F(PesquisaCliente, OkBeforeAnyListingReturnsNoClient) {
 
 // A failed write of another screen undoes only its own work: the list the search
 // is still reading through the same transaction goes on.
-TEST_F(PesquisaCliente, AFailedBranchWriteLeavesAnOpenListReadable) {
+TEST_OF(TFPesCliGen, AFailedBranchWriteLeavesAnOpenListReadable) {
     {
         Query q(tr(), "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CNPJCPFCLI) VALUES (:C, :N, :D)");
         for (int i = 10; i < 460; ++i) {

@@ -58,7 +58,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFPesqProTest, PrefixSearchByTheChosenColumnWithinTheManufacturer) {
+TEST_OF(TFPesqPro, PrefixSearchByTheChosenColumnWithinTheManufacturer) {
     const struct {
         int rep;
         const char* por;
@@ -83,7 +83,7 @@ TEST_F(TFPesqProTest, PrefixSearchByTheChosenColumnWithinTheManufacturer) {
     }
 }
 
-TEST_F(TFPesqProTest, EnterRunsTheSearchAndOkReturnsTheProductUnderTheCursor) {
+TEST_OF(TFPesqPro, EnterRunsTheSearchAndOkReturnsTheProductUnderTheCursor) {
     CodRepPesqPro = 1;
     auto* conteudo = achaEm<QLineEdit>(dlg_.get(), "EdConteudo");
     auto* grade = achaEm<QTableView>(dlg_.get(), "GridPro");

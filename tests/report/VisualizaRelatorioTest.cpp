@@ -94,7 +94,7 @@ private:
 
 } // namespace
 
-TEST(VisualizaRelatorio, MostraAsPaginasENavega) {
+TEST(TFVisualizaRelatorio, MostraAsPaginasENavega) {
     TresPaginas t;
     TFVisualizaRelatorio dlg(t.r);
     dlg.show();
@@ -131,7 +131,7 @@ TEST(VisualizaRelatorio, MostraAsPaginasENavega) {
     EXPECT_LT(dlg.zoom(), antes);
 }
 
-TEST(VisualizaRelatorio, BotoesDeSalvarGravamNoCaminhoEscolhido) {
+TEST(TFVisualizaRelatorio, BotoesDeSalvarGravamNoCaminhoEscolhido) {
     TresPaginas t;
     QTemporaryDir dir;
     struct Caso {
@@ -175,7 +175,7 @@ TEST(VisualizaRelatorio, BotoesDeSalvarGravamNoCaminhoEscolhido) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), antes);
 }
 
-TEST(VisualizaRelatorio, FalhaAoSalvarMostraOMotivo) {
+TEST(TFVisualizaRelatorio, FalhaAoSalvarMostraOMotivo) {
     TresPaginas t;
     QTemporaryDir dir;
     const QString caminho = dir.filePath("nao/existe/rel");
@@ -192,7 +192,7 @@ TEST(VisualizaRelatorio, FalhaAoSalvarMostraOMotivo) {
     }
 }
 
-TEST(VisualizaRelatorio, ImprimeNaImpressoraEscolhida) {
+TEST(TFVisualizaRelatorio, ImprimeNaImpressoraEscolhida) {
     TresPaginas t;
     QTemporaryDir dir;
     TFVisualizaRelatorio dlg(t.r);
@@ -237,7 +237,7 @@ TEST(VisualizaRelatorio, ImprimeNaImpressoraEscolhida) {
     clica(&dlg, "BtImprimir");
 }
 
-TEST(ImprimeRelatorio, EscolhaEntreVisualizarEImprimir) {
+TEST(TFImprimeRelatorio, EscolhaEntreVisualizarEImprimir) {
     struct Caso {
         const char* nome;
         std::function<void(QDialog*)> acao;
@@ -266,7 +266,7 @@ TEST(ImprimeRelatorio, EscolhaEntreVisualizarEImprimir) {
     }
 }
 
-TEST(ImprimeRelatorio, VisualizarAbreAPreviaDoRelatorio) {
+TEST(TFImprimeRelatorio, VisualizarAbreAPreviaDoRelatorio) {
     TresPaginas t;
     int paginas = 0;
     Modais modais({
@@ -282,7 +282,7 @@ TEST(ImprimeRelatorio, VisualizarAbreAPreviaDoRelatorio) {
     EXPECT_EQ(paginas, 3);
 }
 
-TEST(ImprimeRelatorio, ImprimirSemImpressoraAvisa) {
+TEST(TFImprimeRelatorio, ImprimirSemImpressoraAvisa) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
     TresPaginas t;
     test::FakeMessages mensagens;

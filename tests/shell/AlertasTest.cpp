@@ -122,7 +122,9 @@ QString celula(const JanelaAlertaTitulos* j, int linha, int coluna) {
 
 } // namespace
 
-TEST_F(AlertaTitulos, ReceivablesUpToTheDaysAheadInDueDateAndClientOrder) {
+using AlertasTitulosTest = AlertaTitulos;
+
+TEST_OF(AlertasTitulos, ReceivablesUpToTheDaysAheadInDueDateAndClientOrder) {
     // A client without a name: its title is listed all the same, with an empty name.
     Query(w_.FbTrans, "INSERT INTO TBCLIENTE (CODCLI) VALUES (99)").exec();
     receber({
@@ -179,7 +181,7 @@ TEST_F(AlertaTitulos, ReceivablesUpToTheDaysAheadInDueDateAndClientOrder) {
     EXPECT_EQ(acha(l, "ONTEM-X")->DTVENTIT, Hoje.addDays(-1));
 }
 
-TEST_F(AlertaTitulos, PayablesCarryInterestFineAndAmountDueUpToTheDay) {
+TEST_OF(AlertasTitulos, PayablesCarryInterestFineAndAmountDueUpToTheDay) {
     const struct {
         Titulo titulo;
         int atrazo;
@@ -220,7 +222,9 @@ TEST_F(AlertaTitulos, PayablesCarryInterestFineAndAmountDueUpToTheDay) {
     EXPECT_EQ(acha(AlertasTitulos(w_.FbTrans).contasPagar(Hoje, 0), "FRACAO")->VLJUROS, Money::fromRaw(3333));
 }
 
-TEST_F(AlertaJanelas, NoQualifyingTitleOpensNoWindow) {
+using VerificaAlertasTest = AlertaJanelas;
+
+TEST_OF(VerificaAlertas, NoQualifyingTitleOpensNoWindow) {
     receber({{1, "FUTURO", "A", 1, 10, 1}, {1, "ATRAS-R", "R", -3, 10, 1}});
     pagar({{10, "FUTURO", "A", 4, 10, 1}});
     w_.QryConfig.QTDDIASREC = 0;
@@ -235,7 +239,7 @@ TEST_F(AlertaJanelas, NoQualifyingTitleOpensNoWindow) {
     EXPECT_NE(dynamic_cast<TFAlertaContasPag*>(abertas()[0]->widget()), nullptr);
 }
 
-TEST_F(AlertaJanelas, ReceivablesWindowShowsTheListAndTheTotal) {
+TEST_OF(VerificaAlertas, ReceivablesWindowShowsTheListAndTheTotal) {
     receber({
         {2, "T-2", "A", -3, 1234.5, 1},
         {1, "T-1", "P", 0, 0.555, {}},
@@ -284,7 +288,7 @@ TEST_F(AlertaJanelas, ReceivablesWindowShowsTheListAndTheTotal) {
     EXPECT_EQ(j->LblTotAtrazado->text(), "100,56");
 }
 
-TEST_F(AlertaJanelas, PayablesWindowShowsZeroDaysLateForTitlesNotLate) {
+TEST_OF(VerificaAlertas, PayablesWindowShowsZeroDaysLateForTitlesNotLate) {
     pagar({{10, "P-1", "A", 0, 50, 1}, {99, "P-2", "A", -1, 25, {}, 0, 2}});
     w_.QryConfig.QTDDIASPAG = 0;
     VerificaCPAtrasadas(&w_, Hoje);
@@ -304,7 +308,7 @@ TEST_F(AlertaJanelas, PayablesWindowShowsZeroDaysLateForTitlesNotLate) {
     EXPECT_EQ(j->lista().titulos[0].VLAPAGAR.toString(), "25,50");
 }
 
-TEST_F(AlertaJanelas, SettlementButtonAsksTheOptionOfItsWindow) {
+TEST_OF(VerificaAlertas, SettlementButtonAsksTheOptionOfItsWindow) {
     receber({{1, "R-1", "A", -1, 10, 1}});
     pagar({{10, "P-1", "A", -1, 10, 1}});
     VerificaCRAtrasadas(&w_, Hoje);
@@ -342,7 +346,7 @@ TEST_F(AlertaJanelas, SettlementButtonAsksTheOptionOfItsWindow) {
     EXPECT_EQ(abertas().size(), 2) << "the alerts stay open";
 }
 
-TEST_F(AlertaJanelas, EnterMovesOnAndEscCloses) {
+TEST_OF(VerificaAlertas, EnterMovesOnAndEscCloses) {
     receber({{1, "R-1", "A", -1, 10, 1}});
     VerificaCRAtrasadas(&w_, Hoje);
     QPointer<TFAlertaContasRec> j = w_.areaFilhas()->findChild<TFAlertaContasRec*>();
@@ -357,7 +361,7 @@ TEST_F(AlertaJanelas, EnterMovesOnAndEscCloses) {
     EXPECT_TRUE(abertas().isEmpty());
 }
 
-TEST_F(AlertaJanelas, ReconnectsTheMainDatabaseForTheReceivablesAlert) {
+TEST_OF(VerificaAlertas, ReconnectsTheMainDatabaseForTheReceivablesAlert) {
     receber({{1, "R-1", "A", 0, 10, 1}});
     w_.FbTrans.commit();
     w_.FbData.detach();
@@ -366,7 +370,7 @@ TEST_F(AlertaJanelas, ReconnectsTheMainDatabaseForTheReceivablesAlert) {
     EXPECT_EQ(abertas().size(), 1);
 }
 
-TEST(AlertaCampo, TheFieldEditionHasNoAlerts) {
+TEST(VerificaAlertasCampo, TheFieldEditionHasNoAlerts) {
     TempInstall install(TempInstall::Main);
     Janela w(1);
     w.FbData = Database::attach(install.mainPath());

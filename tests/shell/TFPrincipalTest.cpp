@@ -77,7 +77,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFPrincipalTest, StatusBarAfterTheConfigurationLoad) {
+TEST_OF(TFPrincipal, StatusBarAfterTheConfigurationLoad) {
     EXPECT_EQ(w_.painel(0), "TERM.:007");
     EXPECT_EQ(w_.painel(1), "Conectado: LOCALMENTE");
     EXPECT_TRUE(w_.painel(3).contains(" DE "));
@@ -86,7 +86,7 @@ TEST_F(TFPrincipalTest, StatusBarAfterTheConfigurationLoad) {
                            "Gráficos", "Utilitários", "Ajuda"}));
 }
 
-TEST_F(TFPrincipalTest, EveryButtonChecksItsOptionAtEachPress) {
+TEST_OF(TFPrincipal, EveryButtonChecksItsOptionAtEachPress) {
     w_.show();
     for (const BotaoRibbon& b : BotoesRibbon()) {
         if (especial(b)) continue;
@@ -117,7 +117,7 @@ TEST_F(TFPrincipalTest, EveryButtonChecksItsOptionAtEachPress) {
     }
 }
 
-TEST_F(TFPrincipalTest, ASecondPressBringsTheOpenScreenForward) {
+TEST_OF(TFPrincipal, ASecondPressBringsTheOpenScreenForward) {
     w_.show();
     // Two screens still to come: each opens the window that says so.
     concede("07.02.01");
@@ -145,7 +145,7 @@ TEST(TFPrincipalRegistro, ScreensComeFromTheSubsystemsThatRegisterThem) {
         EXPECT_TRUE(comCadastros.fabricaDaTela(tela)) << tela;
 }
 
-TEST_F(TFPrincipalTest, HelpButtonsOpenTheirDialogsWithoutACheck) {
+TEST_OF(TFPrincipal, HelpButtonsOpenTheirDialogsWithoutACheck) {
     Cp1252::writeLines(InstallRoot::file("LogAlt.Txt"), {"3.0 - primeira versão"});
     const struct {
         const char* grupo;
@@ -188,7 +188,7 @@ TEST(TFPrincipalRelogio, WeekdayAndMonthInCapitalsOfAToZ) {
         EXPECT_EQ(vq::TFPrincipal::textoRelogio(c.quando), QString::fromUtf8(c.texto));
 }
 
-TEST_F(TFPrincipalTest, ClosingAsksFirst) {
+TEST_OF(TFPrincipal, ClosingAsksFirst) {
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Question, "Confirma saída do sistema?", false);
@@ -205,7 +205,7 @@ TEST_F(TFPrincipalTest, ClosingAsksFirst) {
     EXPECT_TRUE(e.isAccepted());
 }
 
-TEST_F(TFPrincipalTest, DanfeViewStartsTheViewerOnAPrivateCopy) {
+TEST_OF(TFPrincipal, DanfeViewStartsTheViewerOnAPrivateCopy) {
     // A viewer that records the file it was given.
     const QString registro = install_.root() + "/visualizou.txt";
     const QString viewer = install_.root() + "/viewer.sh";
@@ -234,7 +234,7 @@ TEST_F(TFPrincipalTest, DanfeViewStartsTheViewerOnAPrivateCopy) {
     EXPECT_FALSE(w_.abreDanfe(install_.root() + "/nao-existe.xml"));
 }
 
-TEST_F(TFPrincipalTest, DanfeViewWithoutTheViewerSaysSoAndWhereToNameIt) {
+TEST_OF(TFPrincipal, DanfeViewWithoutTheViewerSaysSoAndWhereToNameIt) {
     w_.show();
     concede("06.01.07");
     const QString padrao = InstallRoot::file("DANFEView");
@@ -332,7 +332,7 @@ TEST(ProgramaVelmora, AStartWithoutItsDatabaseSaysWhatToDoOnce) {
 
 // "&Sair" of a screen opened from the ribbon closes its frame with it: no empty
 // frame stays behind in the work area.
-TEST_F(TFPrincipalTest, LeavingAScreenClosesItsFrame) {
+TEST_OF(TFPrincipal, LeavingAScreenClosesItsFrame) {
     w_.show();
     const struct {
         const char* aba;
@@ -365,7 +365,7 @@ TEST_F(TFPrincipalTest, LeavingAScreenClosesItsFrame) {
 
 // The registries open in a fixed frame with the system menu only: no minimise or
 // maximise button; screens without a frame of their own keep the standard one.
-TEST_F(TFPrincipalTest, RegistriesOpenInAFixedFrame) {
+TEST_OF(TFPrincipal, RegistriesOpenInAFixedFrame) {
     w_.show();
     const struct {
         const char* aba;
@@ -455,7 +455,7 @@ void fechaComListasAbertas() {
 
 } // namespace
 
-TEST(EncerramentoPrincipal, ScreensAndDialogsEndBeforeTheirConnections) {
+TEST(TFPrincipalEncerramento, ScreensAndDialogsEndBeforeTheirConnections) {
     // A process of its own, started afresh: an abort there is the failure.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(fechaComListasAbertas(), testing::ExitedWithCode(0), "");

@@ -121,7 +121,7 @@ qint64 memoriaDoSistema() {
 
 } // namespace
 
-TEST(TelasAjuda, AboutBoxShowsTheVersionRowsThroughTheOpenConnections) {
+TEST(TFAbout, AboutBoxShowsTheVersionRowsThroughTheOpenConnections) {
     Escritorio esc;
     gravaVersao(esc.install.mainPath(), 41, QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
     gravaVersao(esc.install.localPath(), 7, QDateTime(QDate(2023, 12, 31), QTime(23, 59)));
@@ -191,7 +191,7 @@ TEST(TelasAjuda, AboutBoxShowsTheVersionRowsThroughTheOpenConnections) {
     EXPECT_TRUE(p.FbData.connected());
 }
 
-TEST(TelasAjuda, VersionNotesShowTheEditionsFileScrolledToTheEnd) {
+TEST(TFAltVersao, VersionNotesShowTheEditionsFileScrolledToTheEnd) {
     const struct {
         int edicao;
         QString arquivo;
@@ -238,7 +238,7 @@ TEST(TelasAjuda, VersionNotesShowTheEditionsFileScrolledToTheEnd) {
     }
 }
 
-TEST(TelasAjuda, MissingVersionNotesGoToTheErrorHandler) {
+TEST(TFAltVersao, MissingVersionNotesGoToTheErrorHandler) {
     TempInstall install(0);
     Principal p(1);
     const QString caminho = install.root() + "/LogAltMobile.Txt";
@@ -257,7 +257,7 @@ TEST(TelasAjuda, MissingVersionNotesGoToTheErrorHandler) {
     EXPECT_TRUE(Cp1252::decode(log.readAll()).contains("Erro      : " + erro));
 }
 
-TEST(TelasAjuda, PrintModelIsWrittenCommittedAndReloaded) {
+TEST(TFSelecionaImp, PrintModelIsWrittenCommittedAndReloaded) {
     const struct {
         const char* nome;
         int armazenado;      // in the row and in the main window at start
@@ -318,7 +318,7 @@ TEST(TelasAjuda, PrintModelIsWrittenCommittedAndReloaded) {
     }
 }
 
-TEST(TelasAjuda, PrintModelKeysAndAFailedWrite) {
+TEST(TFSelecionaImp, PrintModelKeysAndAFailedWrite) {
     // Every write of the row fails, as a lost or locked database would.
     Escritorio esc(0, [] {
         Database db = Database::attach(InstallRoot::localDatabase());
@@ -364,7 +364,7 @@ TEST(TelasAjuda, PrintModelKeysAndAFailedWrite) {
     EXPECT_EQ(sel.result(), QDialog::Rejected);
 }
 
-TEST(TelasAjuda, MapAddressIsEncodedIntoAWebAddress) {
+TEST(TFLocalizaEndMapa, MapAddressIsEncodedIntoAWebAddress) {
     const QString enderecos[] = {
         "Rua São João, Centro, Três Lagoas, MS",
         "Av. Brasil & Cia, 100% #3 + fundos, Jardim América, ",

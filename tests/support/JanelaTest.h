@@ -11,8 +11,7 @@
 //   };
 //   TEST_OF(TFCadMarca, IncludesABrand) { TFCadMarca* t = abre<TFCadMarca>(); ... }
 //
-// TEST_OF files the test under the class name (ctest -R TFCadMarca), where TEST_F
-// would have to take the fixture's name, which cannot be the screen's own.
+// TEST_OF (TestKit.h) files the test under the class name (ctest -R TFCadMarca).
 // Options: the edition (the field edition's main database is the field database),
 // the databases, the user (0: nobody logs in; the test writes its own users), the
 // granted options, shown or not, attached now or later (conecta()), message boxes
@@ -36,9 +35,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-#define TEST_OF(classe, teste)                                                                               \
-    GTEST_TEST_(classe, teste, classe##Test, ::testing::internal::GetTypeId<classe##Test>())
 
 namespace velmora::test {
 

@@ -17,6 +17,15 @@
 
 class QWidget;
 
+#include <gtest/gtest.h>
+
+// A fixture test filed under the name of what it tests, with the fixture <classe>Test:
+// TEST_OF(TFCadCliente, Name) is TEST_F(TFCadClienteTest, Name) named TFCadCliente.Name,
+// so that ctest -R TFCadCliente finds it. (TEST_F would have to take the fixture's
+// name, and a fixture cannot bear the name of the class it tests.)
+#define TEST_OF(classe, teste)                                                                               \
+    GTEST_TEST_(classe, teste, classe##Test, ::testing::internal::GetTypeId<classe##Test>())
+
 namespace velmora {
 class Transaction;
 }

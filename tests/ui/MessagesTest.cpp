@@ -76,7 +76,7 @@ bool showBox(MessageKind kind, const QString& text, const QString& title, bool d
 
 } // namespace
 
-TEST(MessagesTest, RealBoxesLookAndAnswer) {
+TEST(Messages, RealBoxesLookAndAnswer) {
     struct Case {
         const char* name;
         MessageKind kind;
@@ -182,7 +182,7 @@ TEST(MessagesTest, RealBoxesLookAndAnswer) {
     }
 }
 
-TEST(MessagesTest, QuestionAnswersTheButtonPressed) {
+TEST(Messages, QuestionAnswersTheButtonPressed) {
     // The captions are the box's own, so an English default locale changes nothing.
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -198,7 +198,7 @@ TEST(MessagesTest, QuestionAnswersTheButtonPressed) {
     QLocale::setDefault(before);
 }
 
-TEST(FakeMessagesTest, ScriptedBoxesGetTheirAnswers) {
+TEST(FakeMessages, ScriptedBoxesGetTheirAnswers) {
     FakeMessages fake;
     fake.expect(MessageKind::Question, "Confirma saída do sistema?", false)
         .expect(MessageKind::Information, "Linha 1\rLinha 2")
@@ -257,7 +257,7 @@ void runFailureCase() {
 }
 } // namespace
 
-TEST(FakeMessagesTest, UnexpectedOrMissingBoxFailsTheTest) {
+TEST(FakeMessages, UnexpectedOrMissingBoxFailsTheTest) {
     const std::vector<std::pair<int, std::string>> cases{
         {0, "unexpected message box: question \"Excluir?\"; no more boxes expected"},
         {1, "unexpected message box: question \"Gravado.\"; expected information \"Gravado.\""},
@@ -274,7 +274,7 @@ TEST(FakeMessagesTest, UnexpectedOrMissingBoxFailsTheTest) {
     }
 }
 
-TEST(FakeMessagesTest, InstallsAndRestoresTheSink) {
+TEST(FakeMessages, InstallsAndRestoresTheSink) {
     velmora::MessageSink* real = Messages::sink();
     {
         FakeMessages outer;
