@@ -160,15 +160,9 @@ TEST_OF(TFPrincipal, HelpButtonsOpenTheirDialogsWithoutACheck) {
         if (b.legenda == "Configurar tipo de impressão") imp = &b;
     ASSERT_NE(imp, nullptr);
     auto abertoPor = [&](QToolButton* botao) {
-        QString classe;
-        QTimer::singleShot(50, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                classe = m->metaObject()->className();
-                m->close();
-            }
-        });
+        const auto visto = aoAbrirModal("QDialog", [](QWidget* m) { m->close(); });
         botao->click();
-        return classe;
+        return visto->classes.value(0);
     };
     for (const auto& c : casos)
         EXPECT_EQ(abertoPor(w_.botao("Ajuda", QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))),
