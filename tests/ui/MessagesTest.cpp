@@ -290,3 +290,31 @@ TEST(FakeMessages, InstallsAndRestoresTheSink) {
     }
     EXPECT_EQ(Messages::sink(), real);
 }
+
+// The kit's modal helper: tests lean on it to answer real dialogs, so it must
+// answer them in order, say what came, and never leave a test hanging.
+TEST(AoAbrirModal, AnswersARunOfBoxesInOrderAndTellsWhatCame) {
+    auto vistos = aoAbrirModal<QMessageBox>(responde(QMessageBox::No), {.vezes = 2});
+    EXPECT_FALSE(Messages::question(nullptr, "Primeira?", {}, true));
+    EXPECT_FALSE(vistos->completo());
+    EXPECT_FALSE(Messages::question(nullptr, "Segunda?", {}, true));
+    EXPECT_TRUE(vistos->completo());
+    EXPECT_EQ(vistos->textos, (QStringList{"Primeira?", "Segunda?"}));
+    EXPECT_EQ(vistos->classes, (QStringList{"QMessageBox", "QMessageBox"}));
+}
+
+TEST(AoAbrirModal, ADialogOfAnotherClassIsClosedAtTheEndOfTheWait) {
+    auto vistos = aoAbrirModal("QFileDialog", [](QWidget*) {}, {.timeoutMs = 200, .exigido = false});
+    // Returns only once the box is closed: the helper closes it when its wait ends.
+    Messages::information(nullptr, "Outra");
+    EXPECT_TRUE(vistos->classes.isEmpty());
+}
+
+void esperaDialogoQueNaoVem() {
+    aoAbrirModal("QFileDialog", [](QWidget*) {}, {.timeoutMs = 50});
+    velmora::test::waitFor([] { return false; }, 500);
+}
+
+TEST(AoAbrirModal, ARequiredDialogThatNeverComesFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(esperaDialogoQueNaoVem(), "the dialog QFileDialog never came up");
+}
