@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
 
@@ -68,22 +69,28 @@ void gravaVersao(const QString& banco, int versao, const QDateTime& quando) {
 
 // An office install with both databases, the connection file and a workstation
 // row holding the print model; the main window connected as at start-up.
-struct Escritorio {
-    TempInstall install{TempInstall::Main | TempInstall::Local};
-    std::unique_ptr<Principal> principal;
-
-    explicit Escritorio(int modelo = 0, const std::function<void()>& antesDeConectar = {}) {
-        Database db = Database::attach(install.localPath());
-        Transaction tr(db);
-        Query q(tr, "INSERT INTO TBCONFIG (TERMINAL, MODELOIMPRESSAO) VALUES (3, :M)");
-        q.setParam("M", modelo);
-        q.exec();
-        tr.commit();
-        ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
-        if (antesDeConectar) antesDeConectar();
-        principal = std::make_unique<Principal>(0);
-        principal->CarregaConfiguracoes(true);
-    }
+struct Escritorio : JanelaTeste {
+    explicit Escritorio(int modelo = 0, const std::function<void()>& antesDeConectar = {})
+        : JanelaTeste(
+              {.usuario = 0,
+               .mostra = false,
+               .conecta = false,
+               .msgs = false,
+               .cria = [=](TempInstall& install) -> PrincipalBase* {
+                   Database db = Database::attach(install.localPath());
+                   Transaction tr(db);
+                   Query q(tr, "INSERT INTO TBCONFIG (TERMINAL, MODELOIMPRESSAO) VALUES (3, :M)");
+                   q.setParam("M", modelo);
+                   q.exec();
+                   tr.commit();
+                   ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
+                   if (antesDeConectar) antesDeConectar();
+                   auto* p = new Principal(0);
+                   p->CarregaConfiguracoes(true);
+                   return p;
+               }}) {}
+    const TempInstall& install = install_;
+    Principal* const principal = &JanelaTeste::principal<Principal>();
 
     // The stored row as another workstation sees it (committed data only).
     int valorLocal(const QString& coluna) const {

@@ -30,7 +30,7 @@ PrincipalBase* criaJanela(const OpcoesJanela& o, TempInstall& install) {
 
 } // namespace
 
-JanelaTest::JanelaTest(OpcoesJanela opcoes)
+JanelaTeste::JanelaTeste(OpcoesJanela opcoes)
     : opcoes_(std::move(opcoes)), install_(opcoes_.bancos), janela_(criaJanela(opcoes_, install_)),
       w_(*janela_) {
     if (opcoes_.msgs) msgs_.emplace();
@@ -43,16 +43,16 @@ JanelaTest::JanelaTest(OpcoesJanela opcoes)
     }
 }
 
-JanelaTest::~JanelaTest() {
+JanelaTeste::~JanelaTeste() {
     w_.TmpAletaMeta->stop();
     janela_.reset();
 }
 
-QString JanelaTest::caminhoPrincipal() const {
+QString JanelaTeste::caminhoPrincipal() const {
     return opcoes_.edicao == 1 ? install_.fieldPath() : install_.mainPath();
 }
 
-void JanelaTest::conecta() {
+void JanelaTeste::conecta() {
     if (!w_.FbData.connected()) w_.FbData = Database::attach(caminhoPrincipal());
     if ((opcoes_.bancos & TempInstall::Local) && !w_.FbLocal.connected())
         w_.FbLocal = Database::attach(install_.localPath());
@@ -62,41 +62,41 @@ void JanelaTest::conecta() {
     }
 }
 
-void JanelaTest::reativa() {
+void JanelaTeste::reativa() {
     QApplication::setActiveWindow(&w_);
     EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == &w_; }));
 }
 
-void JanelaTest::exec(const QString& texto, const Parametros& params) {
+void JanelaTeste::exec(const QString& texto, const Parametros& params) {
     executa(w_.FbTrans, texto, params);
 }
 
-void JanelaTest::sql(const QString& texto, const Parametros& params) {
+void JanelaTeste::sql(const QString& texto, const Parametros& params) {
     executa(w_.FbTrans, texto, params);
     w_.FbTrans.commitRetaining();
 }
 
-void JanelaTest::concede(const QStringList& opcoes) {
+void JanelaTeste::concede(const QStringList& opcoes) {
     for (const QString& op : opcoes)
         exec("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (:C, :OP, 'S')",
              {{"C", w_.CodUsuario}, {"OP", op}});
     w_.FbTrans.commitRetaining();
 }
 
-void JanelaTest::executaDeFora(const QString& texto, const Parametros& params) {
+void JanelaTeste::executaDeFora(const QString& texto, const Parametros& params) {
     Database outra = Database::attach(caminhoPrincipal());
     Transaction t(outra);
     executa(t, texto, params);
     t.commit();
 }
 
-QStringList JanelaTest::vistoDeFora(const QString& tabela, const QString& ordem) {
+QStringList JanelaTeste::vistoDeFora(const QString& tabela, const QString& ordem) {
     Database outra = Database::attach(caminhoPrincipal());
     Transaction t(outra);
     return dumpTable(t, tabela, ordem);
 }
 
-QStringList JanelaTest::linhasDeFora(const QString& select) {
+QStringList JanelaTeste::linhasDeFora(const QString& select) {
     Database outra = Database::attach(caminhoPrincipal());
     Transaction t(outra);
     Query q(t, select);

@@ -12,6 +12,8 @@
 //   TEST_OF(TFCadMarca, IncludesABrand) { TFCadMarca* t = abre<TFCadMarca>(); ... }
 //
 // TEST_OF (TestKit.h) files the test under the class name (ctest -R TFCadMarca).
+// A test that needs a differently prepared install per case builds JanelaTeste, the
+// same window outside a fixture.
 // Options: the edition (the field edition's main database is the field database),
 // the databases, the user (0: nobody logs in; the test writes its own users), the
 // granted options, shown or not, attached now or later (conecta()), message boxes
@@ -52,10 +54,14 @@ struct OpcoesJanela {
 
 using Parametros = std::vector<std::pair<QString, QVariant>>;
 
-class JanelaTest : public testing::Test {
-protected:
-    explicit JanelaTest(OpcoesJanela opcoes = {});
-    ~JanelaTest() override;
+// The window with its install, for a test that builds one per case; JanelaTest
+// below is the same as a fixture.
+class JanelaTeste {
+public:
+    explicit JanelaTeste(OpcoesJanela opcoes = {});
+    virtual ~JanelaTeste();
+    JanelaTeste(const JanelaTeste&) = delete;
+    JanelaTeste& operator=(const JanelaTeste&) = delete;
 
     // The database the window works on: the field database in the field edition.
     QString caminhoPrincipal() const;
@@ -100,8 +106,13 @@ protected:
 private:
     std::unique_ptr<PrincipalBase> janela_;
 
-protected:
+public:
     PrincipalBase& w_;
+};
+
+class JanelaTest : public testing::Test, public JanelaTeste {
+protected:
+    explicit JanelaTest(OpcoesJanela opcoes = {}) : JanelaTeste(std::move(opcoes)) {}
 };
 
 } // namespace velmora::test
