@@ -406,15 +406,11 @@ TEST(TFLocalizaEndMapa, MapAddressIsEncodedIntoAWebAddress) {
     TFLocalizaEndMapa mapa;
     EXPECT_EQ(mapa.windowTitle(), "Localizar endereço...");
     EXPECT_EQ(mapa.BtSair->text(), "&Sair");
-    QTimer sair;
-    sair.setInterval(10);
-    QObject::connect(&sair, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() == &mapa) QTest::mouseClick(mapa.BtSair, Qt::LeftButton);
-    });
-    sair.start();
+    const auto visto = aoAbrirModal<TFLocalizaEndMapa>(
+        [](TFLocalizaEndMapa& m) { QTest::mouseClick(m.BtSair, Qt::LeftButton); });
     const QString texto = enderecos[1];
     EXPECT_EQ(mapa.MostraEndereco(texto), QDialog::Rejected);
-    sair.stop();
+    EXPECT_TRUE(visto->completo());
     EXPECT_TRUE(mapa.windowState() & Qt::WindowMaximized);
     ASSERT_EQ(nav.abertas.size(), 1);
     EXPECT_EQ(nav.abertas[0], TFLocalizaEndMapa::EnderecoMapa(texto));
