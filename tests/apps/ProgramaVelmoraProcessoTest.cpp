@@ -112,11 +112,11 @@ void PrintTo(const Sinal& s, std::ostream* os) {
     *os << s.nome;
 }
 
-class EncerramentoPorSinal : public testing::TestWithParam<Sinal> {};
+class ProgramaVelmoraSinal : public testing::TestWithParam<Sinal> {};
 
 } // namespace
 
-TEST_P(EncerramentoPorSinal, EndsCleanlyWithExitCodeZero) {
+TEST_P(ProgramaVelmoraSinal, EndsCleanlyWithExitCodeZero) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     {
@@ -132,7 +132,7 @@ TEST_P(EncerramentoPorSinal, EndsCleanlyWithExitCodeZero) {
     removeLock(root.path());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sinais, EncerramentoPorSinal,
+INSTANTIATE_TEST_SUITE_P(Sinais, ProgramaVelmoraSinal,
                          testing::Values(Sinal{SIGTERM, "SIGTERM"}, Sinal{SIGINT, "SIGINT"},
                                          Sinal{SIGHUP, "SIGHUP"}),
                          [](const testing::TestParamInfo<Sinal>& i) { return std::string(i.param.nome); });

@@ -1,4 +1,5 @@
 #include "core/Auxiliar.h"
+#include "support/TestKit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +48,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(CopiaArquivoTest, CopiesFilesOfEverySizeByteForByte) {
+TEST_OF(CopiaArquivo, CopiesFilesOfEverySizeByteForByte) {
     // Empty, below, at and across the 8192-byte block, and a large file that is not a
     // multiple of it.
     for (qsizetype tamanho : {0, 1, 8191, 8192, 8193, 16384, 20000, 1000003}) {
@@ -60,7 +61,7 @@ TEST_F(CopiaArquivoTest, CopiesFilesOfEverySizeByteForByte) {
     }
 }
 
-TEST_F(CopiaArquivoTest, ReplacesALongerExistingDestination) {
+TEST_OF(CopiaArquivo, ReplacesALongerExistingDestination) {
     const QByteArray dados = bytesAleatorios(100, 1);
     grava(em("origem.bin"), dados);
     grava(em("destino.bin"), bytesAleatorios(30000, 2));
@@ -68,7 +69,7 @@ TEST_F(CopiaArquivoTest, ReplacesALongerExistingDestination) {
     EXPECT_EQ(le(em("destino.bin")), dados);
 }
 
-TEST_F(CopiaArquivoTest, FolderDestinationGetsTheSourceName) {
+TEST_OF(CopiaArquivo, FolderDestinationGetsTheSourceName) {
     const QByteArray dados = bytesAleatorios(9000, 3);
     grava(em("Relatório Mensal.txt"), dados);
     ASSERT_TRUE(QDir(dir.path()).mkpath("saida1"));
@@ -80,7 +81,7 @@ TEST_F(CopiaArquivoTest, FolderDestinationGetsTheSourceName) {
     EXPECT_EQ(le(em("saida2/Relatório Mensal.txt")), dados);
 }
 
-TEST_F(CopiaArquivoTest, RelativeDestinationIsTakenFromTheCurrentFolder) {
+TEST_OF(CopiaArquivo, RelativeDestinationIsTakenFromTheCurrentFolder) {
     const QByteArray dados = bytesAleatorios(10, 4);
     grava(em("origem.bin"), dados);
     ASSERT_TRUE(QDir(dir.path()).mkpath("sub"));
@@ -92,7 +93,7 @@ TEST_F(CopiaArquivoTest, RelativeDestinationIsTakenFromTheCurrentFolder) {
     EXPECT_EQ(le(em("sub/copia.bin")), dados);
 }
 
-TEST_F(CopiaArquivoTest, UnreadableSourceLeavesTheDestinationUntouched) {
+TEST_OF(CopiaArquivo, UnreadableSourceLeavesTheDestinationUntouched) {
     const QByteArray anterior = bytesAleatorios(12345, 5);
     ASSERT_TRUE(QDir(dir.path()).mkpath("uma_pasta"));
     for (const QString& origem : {em("nao_existe.bin"), em("uma_pasta")}) {
@@ -105,13 +106,13 @@ TEST_F(CopiaArquivoTest, UnreadableSourceLeavesTheDestinationUntouched) {
     EXPECT_FALSE(QFileInfo::exists(em("novo.bin")));
 }
 
-TEST_F(CopiaArquivoTest, DestinationThatCannotBeCreatedFails) {
+TEST_OF(CopiaArquivo, DestinationThatCannotBeCreatedFails) {
     grava(em("origem.bin"), "abc");
     EXPECT_FALSE(CopiaArquivo(em("origem.bin"), em("pasta_inexistente/destino.bin")));
     EXPECT_FALSE(QFileInfo::exists(em("pasta_inexistente")));
 }
 
-TEST_F(CopiaArquivoTest, CopyOntoItselfKeepsTheFile) {
+TEST_OF(CopiaArquivo, CopyOntoItselfKeepsTheFile) {
     const QByteArray dados = bytesAleatorios(20000, 6);
     grava(em("mesmo.bin"), dados);
     EXPECT_FALSE(CopiaArquivo(em("mesmo.bin"), em("mesmo.bin")));
@@ -206,7 +207,9 @@ protected:
     std::vector<std::unique_ptr<QProcess>> processos;
 };
 
-TEST_F(InstanciasTest, CountsCopiesByCommandLineName) {
+using VerificaInstanciasTest = InstanciasTest;
+
+TEST_OF(VerificaInstancias, CountsCopiesByCommandLineName) {
     const QString programa = copiaPrograma(nome);
     EXPECT_FALSE(ProgramaEmExecucao(nome));
     EXPECT_FALSE(VerificaInstancias(nome, 0));
@@ -234,7 +237,7 @@ TEST_F(InstanciasTest, CountsCopiesByCommandLineName) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ProgramaEmExecucao(nome); }, 10000));
 }
 
-TEST_F(InstanciasTest, AnotherUsersCopyDoesNotCount) {
+TEST_OF(VerificaInstancias, AnotherUsersCopyDoesNotCount) {
     if (::getuid() != 0) GTEST_SKIP() << "starting a process as another user needs root";
     // The copy must be reachable by that user.
     const auto aberto = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
@@ -270,7 +273,7 @@ TEST_F(InstanciasTest, AnotherUsersCopyDoesNotCount) {
     EXPECT_FALSE(VerificaInstancias(nome, 1)) << "only the copy of this user counts";
 }
 
-TEST_F(InstanciasTest, TheCallerCountsItself) {
+TEST_OF(VerificaInstancias, TheCallerCountsItself) {
     const QString argv0 = QCoreApplication::arguments().value(0);
     const QString proprio = QFileInfo(argv0).fileName();
     ASSERT_FALSE(proprio.isEmpty());

@@ -1,4 +1,5 @@
 #include "core/ConnectCfg.h"
+#include "support/TestKit.h"
 
 #include "core/InstallRoot.h"
 
@@ -33,7 +34,7 @@ protected:
     QString root, file;
 };
 
-TEST_F(ConnectCfgTest, ReadsTheThreeNames) {
+TEST_OF(ConnectCfg, ReadsTheThreeNames) {
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -80,13 +81,13 @@ TEST_F(ConnectCfgTest, ReadsTheThreeNames) {
     }
 }
 
-TEST_F(ConnectCfgTest, MissingAndUnreadableFiles) {
+TEST_OF(ConnectCfg, MissingAndUnreadableFiles) {
     EXPECT_FALSE(ConnectCfg::read(file).has_value());
     ASSERT_TRUE(QDir().mkpath(file)); // exists, but is no file
     EXPECT_THROW(ConnectCfg::read(file), std::runtime_error);
 }
 
-TEST_F(ConnectCfgTest, LocalWindowsPathOutsideTheRootIsRefused) {
+TEST_OF(ConnectCfg, LocalWindowsPathOutsideTheRootIsRefused) {
     const ConnectCfg cfg{QStringLiteral("L"), QString(), QStringLiteral("D:\\BANCOS\\VELMORA.FDB")};
     EXPECT_THROW(cfg.databaseName(), std::invalid_argument);
     // On a server the path is the server's business.
@@ -95,7 +96,7 @@ TEST_F(ConnectCfgTest, LocalWindowsPathOutsideTheRootIsRefused) {
     EXPECT_EQ(remote.databaseName(), QStringLiteral("srv:D:\\BANCOS\\VELMORA.FDB"));
 }
 
-TEST_F(ConnectCfgTest, WritesThreeCp1252LinesAndReadsThemBack) {
+TEST_OF(ConnectCfg, WritesThreeCp1252LinesAndReadsThemBack) {
     writeBytes(QByteArray(300, 'x')); // an older, longer file is replaced whole
     const ConnectCfg cfg{QStringLiteral("R"), QStringLiteral("servidor-ação"),
                          QStringLiteral("C:\\VELMORA\\DADOS\\VELMORA.FDB")};

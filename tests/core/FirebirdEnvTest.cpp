@@ -1,4 +1,5 @@
 #include "core/FirebirdEnv.h"
+#include "support/TestKit.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -101,12 +102,12 @@ protected:
     QString root, dir, installed;
 };
 
-TEST_F(FirebirdEnvTest, FindsTheInstalledFirebird) {
+TEST_OF(FirebirdEnv, FindsTheInstalledFirebird) {
     EXPECT_TRUE(QFileInfo(installed + QStringLiteral("/firebird.msg")).isFile());
     EXPECT_TRUE(QFileInfo(installed + QStringLiteral("/plugins")).isDir());
 }
 
-TEST_F(FirebirdEnvTest, PreparesFolderAndEnvironment) {
+TEST_OF(FirebirdEnv, PreparesFolderAndEnvironment) {
     EXPECT_TRUE(FirebirdEnv::prepare(root));
     expectPrepared(root);
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD"), dir);
@@ -117,7 +118,7 @@ TEST_F(FirebirdEnvTest, PreparesFolderAndEnvironment) {
 // The lock table is mapped from there: on a full data disk it would end the process
 // with a bus error. Every program over one root, however it names the root, must
 // reach the same folder.
-TEST_F(FirebirdEnvTest, TheLockFolderIsInMemoryAndTheSameForEveryNameOfTheRoot) {
+TEST_OF(FirebirdEnv, TheLockFolderIsInMemoryAndTheSameForEveryNameOfTheRoot) {
     const QString lock = FirebirdEnv::lockDir(root);
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^/dev/shm/velmora-fb-[0-9a-f]{16}$")).match(lock).hasMatch())
@@ -142,7 +143,7 @@ TEST_F(FirebirdEnvTest, TheLockFolderIsInMemoryAndTheSameForEveryNameOfTheRoot) 
     EXPECT_TRUE(QFileInfo(lock).isDir());
 }
 
-TEST_F(FirebirdEnvTest, SecondCallChangesNothing) {
+TEST_OF(FirebirdEnv, SecondCallChangesNothing) {
     ASSERT_TRUE(FirebirdEnv::prepare(root));
     const QString conf = dir + QStringLiteral("/firebird.conf");
     const ino_t confInode = inodeOf(conf);
@@ -155,7 +156,7 @@ TEST_F(FirebirdEnvTest, SecondCallChangesNothing) {
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD"), dir);
 }
 
-TEST_F(FirebirdEnvTest, RepairsAStaleFolder) {
+TEST_OF(FirebirdEnv, RepairsAStaleFolder) {
     ASSERT_TRUE(QDir().mkpath(dir));
     {
         QFile conf(dir + QStringLiteral("/firebird.conf"));
@@ -170,7 +171,7 @@ TEST_F(FirebirdEnvTest, RepairsAStaleFolder) {
     EXPECT_EQ(readAll(dir + QStringLiteral("/firebird.conf")), FirebirdEnv::confText());
 }
 
-TEST_F(FirebirdEnvTest, LeavesTheCallersOwnFirebirdAlone) {
+TEST_OF(FirebirdEnv, LeavesTheCallersOwnFirebirdAlone) {
     qputenv("FIREBIRD", "/opt/outro-firebird");
     qputenv("FIREBIRD_LOCK", "/var/lock/outro");
     EXPECT_FALSE(FirebirdEnv::prepare(root));
@@ -184,7 +185,7 @@ TEST_F(FirebirdEnvTest, LeavesTheCallersOwnFirebirdAlone) {
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), FirebirdEnv::lockDir(root));
 }
 
-TEST_F(FirebirdEnvTest, AnEarlierPrepareOfThisProcessMayBeRepointed) {
+TEST_OF(FirebirdEnv, AnEarlierPrepareOfThisProcessMayBeRepointed) {
     QTemporaryDir other;
     ASSERT_TRUE(other.isValid());
     ASSERT_TRUE(FirebirdEnv::prepare(other.path()));
@@ -194,7 +195,7 @@ TEST_F(FirebirdEnvTest, AnEarlierPrepareOfThisProcessMayBeRepointed) {
     EXPECT_EQ(qEnvironmentVariable("FIREBIRD_LOCK"), FirebirdEnv::lockDir(root));
 }
 
-TEST_F(FirebirdEnvTest, ManyAtOnceEndWithOneGoodFolder) {
+TEST_OF(FirebirdEnv, ManyAtOnceEndWithOneGoodFolder) {
     constexpr int kThreads = 8;
     std::atomic<int> failures{0};
     std::atomic<bool> go{false};
@@ -218,7 +219,7 @@ TEST_F(FirebirdEnvTest, ManyAtOnceEndWithOneGoodFolder) {
     expectPrepared(root);
 }
 
-TEST_F(FirebirdEnvTest, FailsClearlyWithoutARoot) {
+TEST_OF(FirebirdEnv, FailsClearlyWithoutARoot) {
     try {
         FirebirdEnv::prepareFolder(QString());
         FAIL() << "no exception";
@@ -229,7 +230,7 @@ TEST_F(FirebirdEnvTest, FailsClearlyWithoutARoot) {
 
 // The point of the folder: two processes open one database file in-process at once,
 // which the engine's default mode refuses.
-TEST_F(FirebirdEnvTest, TwoProcessesOpenOneDatabaseAtOnce) {
+TEST_OF(FirebirdEnv, TwoProcessesOpenOneDatabaseAtOnce) {
     const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
     if (isql.isEmpty()) GTEST_SKIP() << "isql-fb not installed";
     ASSERT_TRUE(FirebirdEnv::prepare(root));

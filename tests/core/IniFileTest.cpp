@@ -1,4 +1,5 @@
 #include "core/IniFile.h"
+#include "support/TestKit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,13 +29,13 @@ protected:
     QString file;
 };
 
-TEST_F(IniFileTest, MissingFileReadsEmpty) {
+TEST_OF(IniFile, MissingFileReadsEmpty) {
     const IniFile ini = IniFile::read(file);
     EXPECT_TRUE(ini.lines().isEmpty());
     EXPECT_EQ(ini.value(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("d")), QStringLiteral("d"));
 }
 
-TEST_F(IniFileTest, ValuesAreTrimmedAndNamesIgnoreCase) {
+TEST_OF(IniFile, ValuesAreTrimmedAndNamesIgnoreCase) {
     writeBytes("[Conexao]\r\n host = Servidor \r\n;X=comentario\r\n[FTP]\nHOST=outro\r\nhost=segundo\r\n"
                "SENHA=S\xe3o\r\n");
     const IniFile ini = IniFile::read(file);
@@ -45,7 +46,7 @@ TEST_F(IniFileTest, ValuesAreTrimmedAndNamesIgnoreCase) {
     EXPECT_FALSE(ini.contains(QStringLiteral("OUTRA"), QStringLiteral("HOST")));
 }
 
-TEST_F(IniFileTest, RewritingKeepsOrderUnknownKeysAndCrLf) {
+TEST_OF(IniFile, RewritingKeepsOrderUnknownKeysAndCrLf) {
     writeBytes("; feito a mao\r\n[CONEXAO]\r\nTPCONNECT=L\r\nExtra=fica\r\nHost=a\r\n\r\n[OUTRA]\r\nZ=1\r\n");
     IniFile ini = IniFile::read(file);
     ini.setValue(QStringLiteral("CONEXAO"), QStringLiteral("HOST"), QStringLiteral("Ação"));
@@ -57,7 +58,7 @@ TEST_F(IniFileTest, RewritingKeepsOrderUnknownKeysAndCrLf) {
                          "PORT=3050\r\n\r\n[OUTRA]\r\nZ=1\r\n[TPATZ]\r\nTEMPOATZ=1\r\n"));
 }
 
-TEST_F(IniFileTest, UnreadableFileThrows) {
+TEST_OF(IniFile, UnreadableFileThrows) {
     writeBytes("[A]\r\n");
     QFile::setPermissions(file, QFileDevice::Permissions());
     if (QFile(file).open(QIODevice::ReadOnly))

@@ -1,4 +1,5 @@
 #include "core/InstallRoot.h"
+#include "support/TestKit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ protected:
     QString root;
 };
 
-TEST_F(InstallRootTest, PathComesFromOverrideThenEnvironmentThenHome) {
+TEST_OF(InstallRoot, PathComesFromOverrideThenEnvironmentThenHome) {
     InstallRoot::setPath(QString());
     qunsetenv("VELMORA_HOME");
     EXPECT_EQ(InstallRoot::path(), QDir::homePath() + QStringLiteral("/VELMORA"));
@@ -49,7 +50,7 @@ TEST_F(InstallRootTest, PathComesFromOverrideThenEnvironmentThenHome) {
     EXPECT_EQ(InstallRoot::path(), root + QStringLiteral("/outra/raiz"));
 }
 
-TEST_F(InstallRootTest, MapsDocumentedWindowsNames) {
+TEST_OF(InstallRoot, MapsDocumentedWindowsNames) {
     struct Case {
         const char* name;
         const char* below; // expected path below the root, "" for the root itself
@@ -84,7 +85,7 @@ TEST_F(InstallRootTest, MapsDocumentedWindowsNames) {
     EXPECT_EQ(InstallRoot::file(root), root);
 }
 
-TEST_F(InstallRootTest, RefusesNamesThatLeaveTheRoot) {
+TEST_OF(InstallRoot, RefusesNamesThatLeaveTheRoot) {
     const char* const refused[] = {
         "..",
         "..\\segredo.txt",
@@ -111,7 +112,7 @@ TEST_F(InstallRootTest, RefusesNamesThatLeaveTheRoot) {
                  std::invalid_argument);
 }
 
-TEST_F(InstallRootTest, NamedFilesAndFolders) {
+TEST_OF(InstallRoot, NamedFilesAndFolders) {
     EXPECT_EQ(InstallRoot::mainDatabase(), root + QStringLiteral("/DADOS/VELMORA.FDB"));
     EXPECT_EQ(InstallRoot::localDatabase(), root + QStringLiteral("/LOCAL.FDB"));
     EXPECT_EQ(InstallRoot::fieldDatabase(), root + QStringLiteral("/DADOS/TROVELA.FDB"));

@@ -91,7 +91,9 @@ protected:
     }
 };
 
-TEST_F(CodigoNovoTest, ACodeTakenMeanwhileIsTriedAgainWithTheNextOne) {
+using IncluiComProximoCodigoTest = CodigoNovoTest;
+
+TEST_OF(IncluiComProximoCodigo, ACodeTakenMeanwhileIsTriedAgainWithTheNextOne) {
     exec(main_, "INSERT INTO TBMARCA (CODMARCA, DESCMARCA) VALUES (4, 'ANTIGA')");
     Transaction tr(main_);
     QList<int> tentados;
@@ -114,7 +116,7 @@ TEST_F(CodigoNovoTest, ACodeTakenMeanwhileIsTriedAgainWithTheNextOne) {
     EXPECT_TRUE(log.eof());
 }
 
-TEST_F(CodigoNovoTest, OneUnitOfWorkMayIncludeSeveralRowsAndNamesArePlain) {
+TEST_OF(IncluiComProximoCodigo, OneUnitOfWorkMayIncludeSeveralRowsAndNamesArePlain) {
     Transaction tr(main_);
     for (int esperado : {1, 2, 3})
         EXPECT_EQ(IncluiComProximoCodigo(tr, "TBMARCA", "CODMARCA", [&](int c) { insereMarca(tr, c); }),
@@ -124,7 +126,7 @@ TEST_F(CodigoNovoTest, OneUnitOfWorkMayIncludeSeveralRowsAndNamesArePlain) {
                  std::invalid_argument);
 }
 
-TEST_F(CodigoNovoTest, EveryCodeTakenGivesUpAfterAFewTries) {
+TEST_OF(IncluiComProximoCodigo, EveryCodeTakenGivesUpAfterAFewTries) {
     Transaction tr(main_);
     int chamadas = 0;
     try {
@@ -142,7 +144,7 @@ TEST_F(CodigoNovoTest, EveryCodeTakenGivesUpAfterAFewTries) {
     EXPECT_EQ(contaLinhas(tr, "SELECT COUNT(*) FROM TBMARCA WHERE DESCMARCA = 'MINHA'"), 0);
 }
 
-TEST_F(CodigoNovoTest, OtherFailuresAreNotTriedAgain) {
+TEST_OF(IncluiComProximoCodigo, OtherFailuresAreNotTriedAgain) {
     exec(main_, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (1, 'ANA')");
     struct Caso {
         const char* nome;
@@ -194,7 +196,7 @@ TEST_F(CodigoNovoTest, OtherFailuresAreNotTriedAgain) {
 // Workstations whose users confirm an include into one registry at the same moment,
 // round after round (each one commits its include and reads the registry's list
 // again, as the screens do): none fails, and the codes are 1 to n.
-TEST_F(CodigoNovoTest, WorkstationsIncludingAtOnceNeverFail) {
+TEST_OF(IncluiComProximoCodigo, WorkstationsIncludingAtOnceNeverFail) {
     constexpr int estacoes = 6, rodadas = 50;
     const QList<int> codigos = aoMesmoTempo(estacoes, rodadas, [&](Transaction& tr) {
         tr.ensureStarted();
@@ -215,9 +217,11 @@ TEST_F(CodigoNovoTest, WorkstationsIncludingAtOnceNeverFail) {
         << "one log row per brand stored";
 }
 
+using TakeNextCounterTest = CodigoNovoTest;
+
 // A counter update that waited for another workstation's update of the same row
 // takes the number that one left, instead of failing.
-TEST_F(CodigoNovoTest, ACounterUpdateThatMeetsAnotherOneIsTriedAgain) {
+TEST_OF(TakeNextCounter, ACounterUpdateThatMeetsAnotherOneIsTriedAgain) {
     exec(main_, "INSERT INTO TBCONFIG (CODPEDIDO, CODRECIBO) VALUES (10, 0)");
     Transaction outra(outra_);
     EXPECT_EQ(TakeNextCounter(outra, ConfigCounter::Pedido), 11);
@@ -250,7 +254,7 @@ TEST_F(CodigoNovoTest, ACounterUpdateThatMeetsAnotherOneIsTriedAgain) {
 }
 
 // Workstations storing documents at the same moment, round after round.
-TEST_F(CodigoNovoTest, WorkstationsTakingNumbersAtOnceNeverFail) {
+TEST_OF(TakeNextCounter, WorkstationsTakingNumbersAtOnceNeverFail) {
     exec(main_, "INSERT INTO TBCONFIG (CODPEDIDO, CODRECIBO) VALUES (0, 0)");
     constexpr int estacoes = 6, rodadas = 40;
     const QList<int> numeros = aoMesmoTempo(estacoes, rodadas, [](Transaction& tr) {

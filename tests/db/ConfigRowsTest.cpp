@@ -20,7 +20,7 @@ protected:
     Database local_ = Database::attach(install_.localPath());
 };
 
-TEST_F(ConfigRowsTest, MissingRowsReadAsZerosAndEmptyTexts) {
+TEST_OF(ConfigRows, MissingRowsReadAsZerosAndEmptyTexts) {
     Transaction tm(main_), tl(local_);
     const ConfigMain m = ConfigMain::load(tm);
     EXPECT_FALSE(m.exists);
@@ -32,7 +32,7 @@ TEST_F(ConfigRowsTest, MissingRowsReadAsZerosAndEmptyTexts) {
     EXPECT_THROW(TakeNextCounter(tm, ConfigCounter::Pedido), DbError);
 }
 
-TEST_F(ConfigRowsTest, ValuesNullsAndSpreadsheetColumns) {
+TEST_OF(ConfigRows, ValuesNullsAndSpreadsheetColumns) {
     Transaction tr(main_);
     Query ins(tr, "INSERT INTO TBCONFIG (RAZAOSOCEMP, OBSPEDIDO, CODPEDIDO, QTDDIASREC, COR1, COR2, TAM100) "
                   "VALUES (:R, :O, 41, NULL, 0, 7, 3)");
@@ -51,7 +51,7 @@ TEST_F(ConfigRowsTest, ValuesNullsAndSpreadsheetColumns) {
     EXPECT_EQ(m.TAM[99], std::optional<int>(3));
 }
 
-TEST_F(ConfigRowsTest, InvertedFlagsWithoutValueReadAsTicked) {
+TEST_OF(ConfigRows, InvertedFlagsWithoutValueReadAsTicked) {
     Transaction tr(local_);
     Query(tr, "INSERT INTO TBCONFIG (TERMINAL) VALUES (3)").exec();
     const ConfigLocal l = ConfigLocal::load(tr);
@@ -62,7 +62,7 @@ TEST_F(ConfigRowsTest, InvertedFlagsWithoutValueReadAsTicked) {
     EXPECT_EQ(l.POPREQAUTENTICACAO, 0);
 }
 
-TEST_F(ConfigRowsTest, MailPasswordsAreStoredProtectedAndReadPlain) {
+TEST_OF(ConfigRows, MailPasswordsAreStoredProtectedAndReadPlain) {
     Transaction tr(local_);
     const QString pop = QString::fromUtf8("señhaPOP!"), smtp = "smtp-secret";
     Query ins(tr, "INSERT INTO TBCONFIG (SENHAEMAIL, SENHAEMAILACBR) VALUES (:A, :B)");
@@ -77,7 +77,7 @@ TEST_F(ConfigRowsTest, MailPasswordsAreStoredProtectedAndReadPlain) {
     EXPECT_EQ(l.SENHAEMAILACBR, smtp) << "a legacy value reads unchanged";
 }
 
-TEST_F(ConfigRowsTest, CountersRiseInsideTheUnitOfWorkAndRollBackWithIt) {
+TEST_OF(ConfigRows, CountersRiseInsideTheUnitOfWorkAndRollBackWithIt) {
     Transaction tr(main_);
     Query(tr, "INSERT INTO TBCONFIG (CODPEDIDO, CODRECIBO) VALUES (NULL, 9)").exec();
     tr.commit();
@@ -115,7 +115,7 @@ TEST_F(ConfigRowsTest, CountersRiseInsideTheUnitOfWorkAndRollBackWithIt) {
     EXPECT_EQ(all.size(), 2 * perSide);
 }
 
-TEST_F(ConfigRowsTest, AbreConsultaCountsEveryRowAndStandsOnTheFirst) {
+TEST_OF(ConfigRows, AbreConsultaCountsEveryRowAndStandsOnTheFirst) {
     Transaction tr(main_);
     Query q(tr);
     EXPECT_EQ(AbreConsulta(q, "SELECT * FROM TBUSUARIO"), 0) << "an empty result";

@@ -23,7 +23,7 @@ int count(Transaction& tr, const QString& sql) {
 
 } // namespace
 
-TEST_P(DbTest, CommitAndRollbackAreSeenByAnotherConnection) {
+TEST_P(DatabasePorAcesso, CommitAndRollbackAreSeenByAnotherConnection) {
     db_.executeImmediate("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20))");
     Database other = second();
     Transaction a(db_);
@@ -45,7 +45,7 @@ TEST_P(DbTest, CommitAndRollbackAreSeenByAnotherConnection) {
     EXPECT_EQ(count(b, "SELECT COUNT(*) FROM T"), 1);
 }
 
-TEST_P(DbTest, RetainingFormsEndTheUnitAndKeepTheTransaction) {
+TEST_P(DatabasePorAcesso, RetainingFormsEndTheUnitAndKeepTheTransaction) {
     db_.executeImmediate("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)");
     Database other = second();
     Transaction a(db_);
@@ -70,7 +70,7 @@ TEST_P(DbTest, RetainingFormsEndTheUnitAndKeepTheTransaction) {
     EXPECT_EQ(count(b, "SELECT COUNT(*) FROM T"), 1) << "the retained commit survives a later rollback";
 }
 
-TEST_P(DbTest, RacingCountersNeverShareANumber) {
+TEST_P(DatabasePorAcesso, RacingCountersNeverShareANumber) {
     db_.executeImmediate("CREATE TABLE CONTADOR (ULTIMO INTEGER)");
     {
         Transaction tr(db_);
@@ -108,7 +108,7 @@ TEST_P(DbTest, RacingCountersNeverShareANumber) {
     EXPECT_EQ(*std::max_element(all.begin(), all.end()), 2 * perThread);
 }
 
-TEST_P(DbTest, MoneyRoundTripsThroughNumeric15_4) {
+TEST_P(DatabasePorAcesso, MoneyRoundTripsThroughNumeric15_4) {
     db_.executeImmediate("CREATE TABLE V (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(15,4), "
                          "PRECO NUMERIC(9,2))");
     const std::vector<Money> values = {
@@ -145,7 +145,7 @@ TEST_P(DbTest, MoneyRoundTripsThroughNumeric15_4) {
     EXPECT_EQ(p.field(0).asMoney(), Money(19.99));
 }
 
-TEST_P(DbTest, AccentedTextRoundTripsThroughParameters) {
+TEST_P(DatabasePorAcesso, AccentedTextRoundTripsThroughParameters) {
     db_.executeImmediate("CREATE TABLE C (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), SIGLA CHAR(3), "
                          "OBS BLOB SUB_TYPE 1)");
     const QString nome = QString::fromUtf8("João Araújo Ação ÇÃ € ñ");
@@ -169,7 +169,7 @@ TEST_P(DbTest, AccentedTextRoundTripsThroughParameters) {
     EXPECT_EQ(sel.field("N").asInt(), nome.size());
 }
 
-TEST_P(DbTest, TypedGettersAndNulls) {
+TEST_P(DatabasePorAcesso, TypedGettersAndNulls) {
     db_.executeImmediate("CREATE TABLE G (I INTEGER, D DOUBLE PRECISION, N NUMERIC(15,0), DT DATE, "
                          "S VARCHAR(10), B BLOB SUB_TYPE 1, F NUMERIC(15,4))");
     Transaction tr(db_);
@@ -235,7 +235,7 @@ private:
 
 // Summer time in Brazil began at midnight on these days: that local midnight never
 // happened. The stored dates are plain calendar days and read back as such.
-TEST_P(DbTest, StoredDatesAreWallClockValuesInAnyZone) {
+TEST_P(DatabasePorAcesso, StoredDatesAreWallClockValuesInAnyZone) {
     ZonaLocal zona("America/Sao_Paulo");
     ASSERT_NE(QDateTime(QDate(2018, 11, 4), QTime(0, 0)).toString("dd/MM/yyyy hh:mm"), "04/11/2018 00:00")
         << "the zone did not take effect: the test proves nothing";
@@ -289,7 +289,7 @@ TEST_P(DbTest, StoredDatesAreWallClockValuesInAnyZone) {
     m.clear();
 }
 
-TEST_P(DbTest, ProceduresAndBlocks) {
+TEST_P(DatabasePorAcesso, ProceduresAndBlocks) {
     db_.executeImmediate("CREATE PROCEDURE SOMA (A INTEGER, B INTEGER) RETURNS (R INTEGER) AS "
                          "BEGIN R = A + B; END");
     db_.executeImmediate("CREATE PROCEDURE LISTA (N INTEGER) RETURNS (I INTEGER) AS "
@@ -317,7 +317,7 @@ TEST_P(DbTest, ProceduresAndBlocks) {
     EXPECT_EQ(block.field("Y").asInt(), 42);
 }
 
-TEST_P(DbTest, NamedParametersAndTheirErrors) {
+TEST_P(DatabasePorAcesso, NamedParametersAndTheirErrors) {
     db_.executeImmediate("CREATE TABLE P (A INTEGER, B VARCHAR(20))");
     Transaction tr(db_);
     Query ins(tr, "INSERT INTO P (A, B) VALUES (:X, 'hora 10:30 :NAO')");
@@ -344,7 +344,7 @@ TEST_P(DbTest, NamedParametersAndTheirErrors) {
     EXPECT_THROW(tooLong.exec(), DbError);
 }
 
-TEST_P(DbTest, ConstraintErrorsCarryFirebirdsCodes) {
+TEST_P(DatabasePorAcesso, ConstraintErrorsCarryFirebirdsCodes) {
     db_.executeImmediate("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)");
     Transaction tr(db_);
     Query ins(tr, "INSERT INTO K (ID) VALUES (1)");
@@ -361,7 +361,8 @@ TEST_P(DbTest, ConstraintErrorsCarryFirebirdsCodes) {
     EXPECT_THROW(bad.open(), DbError);
 }
 
-INSTANTIATE_TEST_SUITE_P(Firebird, DbTest, testing::Values(Backend::Embedded, Backend::Server), backendName);
+INSTANTIATE_TEST_SUITE_P(Firebird, DatabasePorAcesso, testing::Values(Backend::Embedded, Backend::Server),
+                         backendName);
 
 // ---- opening what is not a database
 

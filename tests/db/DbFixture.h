@@ -16,7 +16,7 @@ inline std::string backendName(const testing::TestParamInfo<Backend>& info) {
 
 // A fresh empty database per test, opened embedded from a temporary install root or
 // through the Firebird test server on 127.0.0.1, and dropped at the end.
-class DbTest : public testing::TestWithParam<Backend> {
+class DatabasePorAcesso : public testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         install_ = std::make_unique<TempInstall>(0);

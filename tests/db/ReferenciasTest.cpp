@@ -169,7 +169,7 @@ protected:
     }
 };
 
-TEST_F(ReferenciasTest, ARowBeingNamedCannotBeTakenAwayAtTheSameTime) {
+TEST_OF(Referencias, ARowBeingNamedCannotBeTakenAwayAtTheSameTime) {
     for (const Referencia& r : kReferencias) {
         SCOPED_TRACE(r.nome);
         // A names the parent and B deletes it while A is open: B waits, then fails.
@@ -207,7 +207,7 @@ TEST_F(ReferenciasTest, ARowBeingNamedCannotBeTakenAwayAtTheSameTime) {
     }
 }
 
-TEST_F(ReferenciasTest, ARowNamedBySeveralAtOnceBlocksNoneOfThem) {
+TEST_OF(Referencias, ARowNamedBySeveralAtOnceBlocksNoneOfThem) {
     // Two workstations saving clients of the same seller at the same moment.
     Transaction t1(a_);
     exec(t1, "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CODVENDCLI, CODCAT) VALUES (10, 'A', 2, 2)");
@@ -222,7 +222,7 @@ TEST_F(ReferenciasTest, ARowNamedBySeveralAtOnceBlocksNoneOfThem) {
     EXPECT_EQ(conta(a_, "SELECT COUNT(*) FROM TBCLIENTE WHERE CODVENDCLI = 2"), 3);
 }
 
-TEST_F(ReferenciasTest, ZeroNamesNothingAndStaysZero) {
+TEST_OF(Referencias, ZeroNamesNothingAndStaysZero) {
     Transaction tr(a_);
     // A committed name refuses the delete, as before.
     exec(tr, "UPDATE TBCLIENTE SET CODCAT = 2 WHERE CODCLI = 1");

@@ -30,7 +30,7 @@ struct KindCase {
 
 } // namespace
 
-TEST(Schema, EachKindIsBuiltAndVersioned) {
+TEST(SchemaRunner, EachKindIsBuiltAndVersioned) {
     TempInstall install;
     const std::vector<KindCase> cases = {
         {SchemaKind::Main,
@@ -58,7 +58,7 @@ TEST(Schema, EachKindIsBuiltAndVersioned) {
     }
 }
 
-TEST(Schema, ConfigurationRowsHaveTheirDocumentedColumns) {
+TEST(SchemaRunner, ConfigurationRowsHaveTheirDocumentedColumns) {
     TempInstall install;
     Database main = Database::attach(install.mainPath());
     Database local = Database::attach(install.localPath());
@@ -77,7 +77,7 @@ TEST(Schema, ConfigurationRowsHaveTheirDocumentedColumns) {
     EXPECT_FALSE(f.contains("COR1"));
 }
 
-TEST(Schema, UsersAndPermissionsAreKeyed) {
+TEST(SchemaRunner, UsersAndPermissionsAreKeyed) {
     TempInstall install(TempInstall::Main);
     Database db = Database::attach(install.mainPath());
     Transaction tr(db);
@@ -102,7 +102,7 @@ TEST(Schema, UsersAndPermissionsAreKeyed) {
     EXPECT_EQ(left.field(0).asInt(), 0) << "a user's permissions go with the user";
 }
 
-TEST(Schema, SqlHistoryIsNumberedByTheDatabase) {
+TEST(SchemaRunner, SqlHistoryIsNumberedByTheDatabase) {
     TempInstall install(TempInstall::Local);
     Database db = Database::attach(install.localPath());
     Transaction tr(db);
@@ -120,7 +120,7 @@ TEST(Schema, SqlHistoryIsNumberedByTheDatabase) {
     EXPECT_EQ(q.field(0).asInt(), a + 1);
 }
 
-TEST(Schema, AFailingScriptLeavesTheVersionAtTheLastOneCompleted) {
+TEST(SchemaRunner, AFailingScriptLeavesTheVersionAtTheLastOneCompleted) {
     TempInstall install(TempInstall::Main);
     Database db = Database::attach(install.mainPath());
     {
@@ -138,7 +138,7 @@ TEST(Schema, AFailingScriptLeavesTheVersionAtTheLastOneCompleted) {
     EXPECT_EQ(SchemaRunner::currentVersion(db), 0);
 }
 
-TEST(Schema, ScriptsAreNumberedWithoutGaps) {
+TEST(SchemaRunner, ScriptsAreNumberedWithoutGaps) {
     for (SchemaKind k : {SchemaKind::Main, SchemaKind::Local, SchemaKind::Field}) {
         const auto scripts = SchemaRunner::scripts(k);
         ASSERT_FALSE(scripts.empty());

@@ -1,5 +1,6 @@
 #include "exchange/PacoteTqk.h"
 #include "support/ArquivosTeste.h"
+#include "support/TestKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,14 +53,14 @@ protected:
     QString origem, destino, pacote;
 };
 
-TEST_F(PacoteTqkTest, OneEmptyFileGivesTheGolden25Bytes) {
+TEST_OF(PacoteTqk, OneEmptyFileGivesTheGolden25Bytes) {
     test::gravaArquivo(origem + "/a.txt", {});
     empacota();
     EXPECT_EQ(test::lerArquivo(pacote).toHex(' '),
               QByteArray("01 00 00 00 05 00 00 00 61 2e 74 78 74 00 00 00 00 78 da 03 00 00 00 00 01"));
 }
 
-TEST_F(PacoteTqkTest, MembersAreOrdinaryFilesInCaseFreeOrder) {
+TEST_OF(PacoteTqk, MembersAreOrdinaryFilesInCaseFreeOrder) {
     test::gravaArquivo(origem + "/b.txt", "b");
     test::gravaArquivo(origem + "/A.jpg", "a");
     test::gravaArquivo(origem + "/c.TDB", "c");
@@ -75,7 +76,7 @@ TEST_F(PacoteTqkTest, MembersAreOrdinaryFilesInCaseFreeOrder) {
     EXPECT_THROW(PacoteTqk::membros(tmp.filePath("nada")), ErroPacote);
 }
 
-TEST_F(PacoteTqkTest, RoundTripKeepsEveryByte) {
+TEST_OF(PacoteTqk, RoundTripKeepsEveryByte) {
     // An empty member between two others, and one larger than 64 KB that does not
     // compress.
     QByteArray aleatorio(300 * 1024, Qt::Uninitialized);
@@ -93,7 +94,7 @@ TEST_F(PacoteTqkTest, RoundTripKeepsEveryByte) {
     EXPECT_TRUE(test::pastasIguais(origem, destino));
 }
 
-TEST_F(PacoteTqkTest, CancelLeavesNoPackage) {
+TEST_OF(PacoteTqk, CancelLeavesNoPackage) {
     test::gravaArquivo(origem + "/a.txt", "abc");
     test::gravaArquivo(pacote, "velho");
     std::atomic<bool> cancelar{true};
@@ -106,7 +107,7 @@ TEST_F(PacoteTqkTest, CancelLeavesNoPackage) {
     EXPECT_EQ(arquivosDe(destino), QStringList());
 }
 
-TEST_F(PacoteTqkTest, HostilePackagesWriteNothing) {
+TEST_OF(PacoteTqk, HostilePackagesWriteNothing) {
     const QByteArray bom = membro("a.txt", "conteudo a");
     QByteArray adlerErrado = le32(1) + bom;
     adlerErrado[adlerErrado.size() - 1] = char(adlerErrado[adlerErrado.size() - 1] ^ 1);
@@ -151,7 +152,7 @@ TEST_F(PacoteTqkTest, HostilePackagesWriteNothing) {
     }
 }
 
-TEST_F(PacoteTqkTest, MissingPackageOrFolder) {
+TEST_OF(PacoteTqk, MissingPackageOrFolder) {
     EXPECT_THROW(PacoteTqk::descompacta(tmp.filePath("nao.tqk"), destino), ErroPacote);
     test::gravaArquivo(pacote, le32(1) + membro("a.txt", "x"));
     EXPECT_THROW(PacoteTqk::descompacta(pacote, tmp.filePath("nao-existe")), ErroPacote);

@@ -94,13 +94,15 @@ protected:
     Database db;
 };
 
-TEST_F(ScriptTest, WriterGivesTheGoldenBytes) {
+using EscritorScriptTest = ScriptTest;
+
+TEST_OF(EscritorScript, WriterGivesTheGoldenBytes) {
     const QString arquivo = tmp.filePath("REPEXP.TDB");
     escreveFixture(arquivo);
     EXPECT_EQ(test::lerArquivo(arquivo), test::lerArquivo(fixture("fixture.TDB")));
 }
 
-TEST_F(ScriptTest, WriterPutsNothingUnderTheNameUntilClosed) {
+TEST_OF(EscritorScript, WriterPutsNothingUnderTheNameUntilClosed) {
     const QString arquivo = tmp.filePath("REPEXP.TDB");
     QFile velho(arquivo);
     ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
@@ -117,7 +119,9 @@ TEST_F(ScriptTest, WriterPutsNothingUnderTheNameUntilClosed) {
     EXPECT_THROW(w.comando("DELETE FROM A\r\nDELETE FROM B"), std::invalid_argument);
 }
 
-TEST_F(ScriptTest, RoundTripThroughTheDatabase) {
+using LeitorScriptTest = ScriptTest;
+
+TEST_OF(LeitorScript, RoundTripThroughTheDatabase) {
     const QString arquivo = tmp.filePath("REPEXP.TDB");
     escreveFixture(arquivo);
     Transaction tr(db);
@@ -129,7 +133,7 @@ TEST_F(ScriptTest, RoundTripThroughTheDatabase) {
         "NULL||0|30/12/1899|/1|Conceicao|1234,5|07/03/2024|linha 1 linha 2/2|Novo|0,99|30/12/1899|Ação");
 }
 
-TEST_F(ScriptTest, ValuesAreBoundNotPasted) {
+TEST_OF(LeitorScript, ValuesAreBoundNotPasted) {
     // A quote pair inside a literal stands for a double quote, as dialect 1 reads it;
     // double quotes are dropped; whatever the text holds stays a value.
     EXPECT_EQ(executa(script({"INSERT INTO TBTESTE (COD, NOME) VALUES (1, 'a''b\"c')",
@@ -140,7 +144,7 @@ TEST_F(ScriptTest, ValuesAreBoundNotPasted) {
               "1|a\"bc|NULL/2|:P1 -- ; DROP TABLE TBCHAVE|NULL/3|NULL|1,23456");
 }
 
-TEST_F(ScriptTest, EmptyScriptAndFirstLineAndInnerEndOfFile) {
+TEST_OF(LeitorScript, EmptyScriptAndFirstLineAndInnerEndOfFile) {
     EXPECT_EQ(executa("\r\nEnd Of File\r\n"), 0);
     EXPECT_EQ(executa("DROP TABLE TBCHAVE\r\nINSERT INTO TBCHAVE (COD) VALUES (1)\r\nEnd Of File\r\n"
                       "INSERT INTO TBCHAVE (COD) VALUES (2)\r\nEnd Of File"),
@@ -148,7 +152,7 @@ TEST_F(ScriptTest, EmptyScriptAndFirstLineAndInnerEndOfFile) {
     EXPECT_EQ(linhas("SELECT COD FROM TBCHAVE ORDER BY COD"), "1/2");
 }
 
-TEST_F(ScriptTest, HostileScriptsAreRefusedWhole) {
+TEST_OF(LeitorScript, HostileScriptsAreRefusedWhole) {
     const QByteArray megaLinha = "INSERT INTO TBTESTE (COD) VALUES (1)" + QByteArray(1 << 20, ' ') + "x";
     struct Case {
         const char* nome;
@@ -205,7 +209,7 @@ TEST_F(ScriptTest, HostileScriptsAreRefusedWhole) {
     }
 }
 
-TEST_F(ScriptTest, FailedStatementsFollowTheCallersPolicy) {
+TEST_OF(LeitorScript, FailedStatementsFollowTheCallersPolicy) {
     const QByteArray bytes =
         script({"INSERT INTO TBCHAVE (COD, NOME) VALUES (1, 'a')",
                 "INSERT INTO TBCHAVE (COD, NOME) VALUES (1, 'dup')",
@@ -234,7 +238,7 @@ TEST_F(ScriptTest, FailedStatementsFollowTheCallersPolicy) {
     EXPECT_THROW(executa(bytes), DbError);
 }
 
-TEST_F(ScriptTest, MissingFileIsAClearError) {
+TEST_OF(LeitorScript, MissingFileIsAClearError) {
     try {
         LeitorScript::leArquivo(tmp.filePath("REPEXP.UPD"), kTabelas);
         ADD_FAILURE();

@@ -67,7 +67,7 @@ protected:
     QStringList caixas;
 };
 
-TEST_F(ClientePop3Test, ListaRecuperaEApaga) {
+TEST_OF(ClientePop3, ListaRecuperaEApaga) {
     const std::vector<Transporte> transportes = {
         {"simples", false, ModoTlsPop::SemTls},
         {"stls", false, ModoTlsPop::Exigido},
@@ -110,7 +110,7 @@ TEST_F(ClientePop3Test, ListaRecuperaEApaga) {
     }
 }
 
-TEST_F(ClientePop3Test, CaixaVaziaEMensagemInexistente) {
+TEST_OF(ClientePop3, CaixaVaziaEMensagemInexistente) {
     const ContaPop3 conta = contaNovaCaixa("vazia", {"simples", false, ModoTlsPop::SemTls});
     ClientePop3 cliente(conta);
     EXPECT_TRUE(cliente.lista().empty());

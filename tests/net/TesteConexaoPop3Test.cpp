@@ -88,7 +88,7 @@ const QString kSemConexao = ErroRede::explicacao(CURLE_COULDNT_CONNECT);
 const QString kLoginRecusado = ErroRede::explicacao(CURLE_LOGIN_DENIED);
 const QString kCertificado = ErroRede::explicacao(CURLE_PEER_FAILED_VERIFICATION);
 
-TEST_F(TesteConexaoPop3Test, ResultadoDeCadaConfiguracao) {
+TEST_OF(TesteConexaoPop3, ResultadoDeCadaConfiguracao) {
     PortaFechada fechada;
     ASSERT_NE(fechada.porta(), 0);
     const QString portaFechada = QString::number(fechada.porta());
@@ -220,7 +220,7 @@ TEST_F(TesteConexaoPop3Test, ResultadoDeCadaConfiguracao) {
 
 // A server that takes the connection and never answers must not hold the settings
 // editor: the read timeout ends the wait.
-TEST_F(TesteConexaoPop3Test, ServidorQueNaoRespondeEsgotaOTempo) {
+TEST_OF(TesteConexaoPop3, ServidorQueNaoRespondeEsgotaOTempo) {
     PortaFechada muda(true);
     ASSERT_NE(muda.porta(), 0);
     ContaPop3 c = conta();
@@ -238,7 +238,7 @@ TEST_F(TesteConexaoPop3Test, ServidorQueNaoRespondeEsgotaOTempo) {
 
 // Another thread stops a test that waits for a server that never answers: the wait
 // ends at once, long before the read timeout, and the result says it was cancelled.
-TEST_F(TesteConexaoPop3Test, CancelarEncerraAEsperaNaHora) {
+TEST_OF(TesteConexaoPop3, CancelarEncerraAEsperaNaHora) {
     const int escuta = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(escuta, 0);
     sockaddr_in a{};
@@ -310,7 +310,7 @@ TEST(ErroRede, EachKindOfFailureHasItsExplanation) {
 
 // The settings editor runs the test on a worker thread; several at once must not
 // disturb each other.
-TEST_F(TesteConexaoPop3Test, FuncionaForaDaThreadPrincipal) {
+TEST_OF(TesteConexaoPop3, FuncionaForaDaThreadPrincipal) {
     ContaPop3 c = conta();
     c.porta = QString::number(srv.portSsl);
     c.ssl = true;

@@ -33,9 +33,9 @@ protected:
     QSpinBox* nossoNr() { return tela_->findChild<QSpinBox*>("EdNossoNr"); }
     QPlainTextEdit* instrucoes() { return tela_->findChild<QPlainTextEdit*>("MInstrucoes"); }
     void confirma(const QString& pergunta) {
-        msgs_.expect(MessageKind::Question, pergunta);
+        msgs_->expect(MessageKind::Question, pergunta);
         clica(botao("BtConfirmar"));
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
     }
     QStringList bancos() { return vistoDeFora("TBBANCO", "CODBANCO"); }
 
@@ -65,7 +65,9 @@ const QString kInstrucoes = "Não receber após o vencimento.\n\nJuros de 1% ao 
 
 } // namespace
 
-TEST_F(BancosTest, IncludeTakesTheCodeFromTheDatabaseAndStoresEveryField) {
+using TFCadBancosTest = BancosTest;
+
+TEST_OF(TFCadBancos, IncludeTakesTheCodeFromTheDatabaseAndStoresEveryField) {
     // A code far above the generator: the screen does not read the largest code.
     exec("INSERT INTO TBBANCO (CODBANCO, DESCBANCO, IDEBANCO) VALUES (50, 'ANTIGO', '999')");
     w_.FbTrans.commitRetaining();
@@ -121,7 +123,7 @@ TEST_F(BancosTest, IncludeTakesTheCodeFromTheDatabaseAndStoresEveryField) {
     EXPECT_EQ(instrucoes()->toPlainText(), kInstrucoes);
 }
 
-TEST_F(BancosTest, AlterWritesEveryFieldAndDeleteRemoves) {
+TEST_OF(TFCadBancos, AlterWritesEveryFieldAndDeleteRemoves) {
     exec("INSERT INTO TBBANCO (DESCBANCO, IDEBANCO, AGENCIA, NOSSONUMERO, INSTRUCOES) "
          "VALUES ('CAIXA', '104', '0001', 10, 'linha 1')");
     w_.FbTrans.commitRetaining();
@@ -147,24 +149,24 @@ TEST_F(BancosTest, AlterWritesEveryFieldAndDeleteRemoves) {
     EXPECT_EQ(log(), QStringList({"2|Alterou banco: CAIXA", "3|Excluiu banco: CAIXA"}));
 }
 
-TEST_F(BancosTest, IdentificationIsRequiredEvenWhenDeleting) {
+TEST_OF(TFCadBancos, IdentificationIsRequiredEvenWhenDeleting) {
     exec("INSERT INTO TBBANCO (DESCBANCO, IDEBANCO) VALUES ('SEM IDENT', NULL)");
     w_.FbTrans.commitRetaining();
 
     clica(botao("BtIncluir"));
     typeText(ed("EdDescricao"), "NOVO");
-    msgs_.expect(MessageKind::Plain, kSemIdentificacao);
+    msgs_->expect(MessageKind::Plain, kSemIdentificacao);
     clica(botao("BtConfirmar"));
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(ed("EdIdeBanco")->hasFocus());
     clica(botao("BtCancelar"));
 
     clica(botao("BtExcluir"));
     digita(tela_->EdCodigo, "1");
     enter();
-    msgs_.expect(MessageKind::Plain, kSemIdentificacao);
+    msgs_->expect(MessageKind::Plain, kSemIdentificacao);
     clica(botao("BtConfirmar"));
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(bancos().size(), 1);
     clica(botao("BtCancelar"));
 
@@ -181,7 +183,7 @@ TEST_F(BancosTest, IdentificationIsRequiredEvenWhenDeleting) {
     EXPECT_EQ(bancos(), QStringList());
 }
 
-TEST_F(BancosTest, SearchShowsCodeDescriptionAndIdentification) {
+TEST_OF(TFCadBancos, SearchShowsCodeDescriptionAndIdentification) {
     exec("INSERT INTO TBBANCO (DESCBANCO, IDEBANCO) VALUES ('ITAU', '341')");
     exec("INSERT INTO TBBANCO (DESCBANCO, IDEBANCO) VALUES ('BRADESCO', '237')");
     w_.FbTrans.commitRetaining();
@@ -199,7 +201,7 @@ TEST_F(BancosTest, SearchShowsCodeDescriptionAndIdentification) {
     reativa();
 }
 
-TEST_F(BancosTest, InstructionsTakeEnterAndEscStillCloses) {
+TEST_OF(TFCadBancos, InstructionsTakeEnterAndEscStillCloses) {
     clica(botao("BtIncluir"));
     instrucoes()->setFocus();
     typeText(instrucoes(), "a");
@@ -227,9 +229,9 @@ protected:
     }
     QPushButton* botao(const char* nome) { return tela_->findChild<QPushButton*>(nome); }
     void confirma(const QString& pergunta) {
-        msgs_.expect(MessageKind::Question, pergunta);
+        msgs_->expect(MessageKind::Question, pergunta);
         clica(botao("BtConfirmar"));
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
     }
     void padrao() {
         EXPECT_EQ(tipo_->currentText(), "À vista");
@@ -246,7 +248,9 @@ const QString kForma1 = "CODFORMA=1|DESCFORMA=DINHEIRO|TIPO=0|ATIVO=0|ESPECIE=1"
 
 } // namespace
 
-TEST_F(FormasPgtoTest, CodesFromTheDatabaseAndKindAlwaysOne) {
+using TFCadFormasPgtoTest = FormasPgtoTest;
+
+TEST_OF(TFCadFormasPgto, CodesFromTheDatabaseAndKindAlwaysOne) {
     padrao();
     clica(botao("BtIncluir"));
     padrao();
@@ -283,7 +287,7 @@ TEST_F(FormasPgtoTest, CodesFromTheDatabaseAndKindAlwaysOne) {
                            "3|Excluiu forma de pagamento: BOLETO"}));
 }
 
-TEST_F(FormasPgtoTest, FormOneIsNeverShownNorReachable) {
+TEST_OF(TFCadFormasPgto, FormOneIsNeverShownNorReachable) {
     exec("INSERT INTO TBFORMAPGTO (DESCFORMA) VALUES ('CARTÃO')");
     w_.FbTrans.commitRetaining();
     for (const char* operacao : {"BtAlterar", "BtExcluir"}) {
@@ -291,19 +295,19 @@ TEST_F(FormasPgtoTest, FormOneIsNeverShownNorReachable) {
         clica(botao(operacao));
         for (const char* codigo : {"1", "0"}) {
             digita(tela_->EdCodigo, codigo);
-            msgs_.expect(MessageKind::Information, kNaoCadastrado);
+            msgs_->expect(MessageKind::Information, kNaoCadastrado);
             enter();
-            ASSERT_TRUE(msgs_.verifyAllShown());
+            ASSERT_TRUE(msgs_->verifyAllShown());
             EXPECT_EQ(tela_->EdDescricao->text(), "");
         }
         // Confirming anyway (the button clicked while the refusal was up) writes
         // nothing to form 1: it is looked up again.
         if (QString(operacao) == "BtAlterar") tela_->EdDescricao->setText("TROCADA");
         tela_->EdCodigo->setText("1");
-        msgs_.expect(MessageKind::Information, kNaoCadastrado);
-        msgs_.expect(MessageKind::Information, kNaoCadastrado);
+        msgs_->expect(MessageKind::Information, kNaoCadastrado);
+        msgs_->expect(MessageKind::Information, kNaoCadastrado);
         clica(botao("BtConfirmar"));
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
 
         QStringList listadas;
         aoAbrirModal<TFPesquisa>([&](TFPesquisa& dlg) {

@@ -1,14 +1,11 @@
 #pragma once
 
-// What the manufacturer, product and seller screen tests share: a logged-in main
-// window over fresh databases, permission grants, plain SQL, dumps of chosen
-// columns and the moves of a person at a screen.
+// What the manufacturer, product and seller screen tests share: the kit's main
+// window, the user-action log and the moves of a person at a screen.
 
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "support/FakeMessages.h"
-#include "support/TestKit.h"
-#include "ui/PrincipalBase.h"
+#include "support/JanelaTest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,62 +19,18 @@
 
 namespace velmora::test {
 
-class CadastrosKit {
-public:
-    explicit CadastrosKit(int edicao = 0) : principal_(std::make_unique<PrincipalBase>(edicao)) {
-        principal_->FbData = Database::attach(install_.mainPath());
-        principal_->FbLocal = Database::attach(install_.localPath());
-        sql("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (1, 'ANA')");
-        principal_->CodUsuario = 1;
-        principal_->Logado = true;
-    }
+// The kit's main window, not shown: the screens under test stand on their own.
+class CadastrosBase : public JanelaTest {
+protected:
+    explicit CadastrosBase(int edicao = 0)
+        : JanelaTest({.edicao = edicao,
+                      .bancos = edicao == 1 ? int(TempInstall::All) : TempInstall::Main | TempInstall::Local,
+                      .usuario = 1,
+                      .mostra = false}) {}
 
-    PrincipalBase& principal() { return *principal_; }
-    Transaction& tr() { return principal_->FbTrans; }
-
-    void sql(const QString& texto) {
-        Query q(principal_->FbTrans, texto);
-        q.exec();
-        principal_->FbTrans.commitRetaining();
+    QStringList logsDeFora() {
+        return linhasDeFora("SELECT TPACAO, OBSACAO FROM TBLOGUSUARIO ORDER BY HRACAO, TPACAO");
     }
-    void concede(std::initializer_list<const char*> codigos) {
-        for (const char* c : codigos) {
-            Query q(principal_->FbTrans,
-                    "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (1, :OP, 'S')");
-            q.setParam("OP", QString(c));
-            q.exec();
-        }
-        principal_->FbTrans.commitRetaining();
-    }
-    // The rows of a query as "COL=value|COL=value" lines, as another workstation
-    // reads them (only what was committed).
-    QStringList linhas(const QString& select) {
-        Database outro = Database::attach(install_.mainPath());
-        Transaction t(outro);
-        Query q(t, select);
-        q.open();
-        QStringList out;
-        for (; !q.eof(); q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                cols << q.fieldName(i) + "=" +
-                            (q.field(i).isNull() ? QString("<null>") : q.field(i).asText());
-            out << cols.join('|');
-        }
-        return out;
-    }
-    // A write of another workstation, committed at once.
-    void sqlDeOutraEstacao(const QString& texto) {
-        Database outro = Database::attach(install_.mainPath());
-        Transaction t(outro);
-        Query(t, texto).exec();
-        t.commit();
-    }
-    QStringList logs() { return linhas("SELECT TPACAO, OBSACAO FROM TBLOGUSUARIO ORDER BY HRACAO, TPACAO"); }
-
-private:
-    TempInstall install_{TempInstall::Main | TempInstall::Local};
-    std::unique_ptr<PrincipalBase> principal_;
 };
 
 // Lines as one text, so that a failed comparison prints readably.

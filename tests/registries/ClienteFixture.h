@@ -1,15 +1,13 @@
 #pragma once
 
-// A logged-in main window of either edition over fresh databases with the registry
-// rows a client names, for the client registry and search tests.
+// The kit's main window of either edition with the registry rows a client names,
+// for the client registry and search tests.
 
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "registries/TFCadCliente.h"
-#include "support/FakeMessages.h"
-#include "support/TestKit.h"
-#include "ui/PrincipalBase.h"
+#include "support/JanelaTest.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -30,25 +28,13 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace velmora::test {
 
-class JanelaCliente : public PrincipalBase {
-public:
-    explicit JanelaCliente(int edicaoCampo) : PrincipalBase(edicaoCampo) {}
-};
-
-class ClienteBase : public testing::Test {
+// The client tests' window: every database, the client options of the edition
+// granted, and the registry rows a client names.
+class ClienteBase : public JanelaTest {
 protected:
     // 0 office, 1 field edition (its main database is the field database).
-    virtual int edicao() const { return 0; }
-
-    void SetUp() override {
-        w_ = std::make_unique<JanelaCliente>(edicao());
-        w_->FbData = Database::attach(edicao() == 1 ? install_.fieldPath() : install_.mainPath());
-        w_->FbLocal = Database::attach(install_.localPath());
-        exec("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (5, 'ANA')");
-        w_->CodUsuario = 5;
-        const QString ramo = edicao() == 1 ? "01.02.0" : "01.04.0";
-        for (int i = 1; i <= 3; ++i)
-            concede(ramo + QString::number(i));
+    explicit ClienteBase(int edicao = 0)
+        : JanelaTest({.edicao = edicao, .bancos = TempInstall::All, .opcoes = opcoesCliente(edicao)}) {
         for (const char* sql : {
                  "INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (1, 'CENTRO')",
                  "INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (2, 'ALDEOTA')",
@@ -62,22 +48,18 @@ protected:
                  "INSERT INTO TBTRANSP (CODTRANSP, FANTRANSP) VALUES (8, 'RAPIDO')",
              })
             exec(sql);
-        w_->FbTrans.commitRetaining();
-        w_->show();
+        w_.FbTrans.commitRetaining();
     }
+    static QStringList opcoesCliente(int edicao) {
+        const QString ramo = edicao == 1 ? "01.02.0" : "01.04.0";
+        return {ramo + "1", ramo + "2", ramo + "3"};
+    }
+    int edicao() const { return opcoes_.edicao; }
 
     void TearDown() override {
         if (tela_) tela_->parentWidget()->close();
-        w_.reset();
     }
 
-    void exec(const QString& sql) { Query(w_->FbTrans, sql).exec(); }
-    void concede(const QString& opcao) {
-        Query q(w_->FbTrans, "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (5, :OP, 'S')");
-        q.setParam("OP", opcao);
-        q.exec();
-    }
-    Transaction& tr() { return w_->FbTrans; }
     QStringList dump(const QString& tabela, const QString& ordem) { return dumpTable(tr(), tabela, ordem); }
     int conta(const QString& sql) {
         Query q(tr(), sql);
@@ -86,9 +68,8 @@ protected:
     }
 
     TFCadCliente* abreCadastro() {
-        tela_ = w_->OpcaoClick(tela_);
-        QApplication::setActiveWindow(w_.get());
-        EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == w_.get(); }));
+        tela_ = w_.OpcaoClick(tela_);
+        reativa();
         return tela_;
     }
     template <class T = QWidget> T* achar(const QString& nome) {
@@ -96,13 +77,10 @@ protected:
         EXPECT_NE(w, nullptr) << nome.toStdString();
         return w;
     }
-    QWidget* foco() { return w_->focusWidget(); }
+    QWidget* foco() { return w_.focusWidget(); }
     QString nomeFoco() { return foco() ? foco()->objectName() : QString(); }
 
-    TempInstall install_{TempInstall::All};
-    std::unique_ptr<JanelaCliente> w_;
     QPointer<TFCadCliente> tela_;
-    FakeMessages msgs_;
 };
 
 } // namespace velmora::test

@@ -201,16 +201,16 @@ public:
         EXPECT_EQ(t.descricao->text(), "");
     }
     void confirma(QPushButton* confirmar, const QString& pergunta, bool resposta = true) {
-        msgs_.expect(MessageKind::Question, pergunta, resposta);
+        msgs_->expect(MessageKind::Question, pergunta, resposta);
         clica(confirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
-        EXPECT_EQ(msgs_.shown().last().title, "Confirmação!");
+        ASSERT_TRUE(msgs_->verifyAllShown());
+        EXPECT_EQ(msgs_->shown().last().title, "Confirmação!");
     }
 };
 
 } // namespace
 
-TEST_F(RegistroBotoesTest, OpensInTheBrowseStateWithTheDocumentedButtons) {
+TEST_OF(RegistroBotoes, OpensInTheBrowseStateWithTheDocumentedButtons) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         const Tela t = abreMembro(m);
@@ -236,7 +236,7 @@ TEST_F(RegistroBotoesTest, OpensInTheBrowseStateWithTheDocumentedButtons) {
     }
 }
 
-TEST_F(RegistroBotoesTest, IncludeAlterAndDeleteWriteTheRowAndTheLog) {
+TEST_OF(RegistroBotoes, IncludeAlterAndDeleteWriteTheRowAndTheLog) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -299,7 +299,7 @@ TEST_F(RegistroBotoesTest, IncludeAlterAndDeleteWriteTheRowAndTheLog) {
     }
 }
 
-TEST_F(RegistroBotoesTest, FirstCodeIsOneAndIncludesInARowFollowEachOther) {
+TEST_OF(RegistroBotoes, FirstCodeIsOneAndIncludesInARowFollowEachOther) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concede({m.menu + ".01"});
@@ -314,7 +314,7 @@ TEST_F(RegistroBotoesTest, FirstCodeIsOneAndIncludesInARowFollowEachOther) {
     }
 }
 
-TEST_F(RegistroBotoesTest, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
+TEST_OF(RegistroBotoes, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concede({m.menu + ".01"});
@@ -340,16 +340,16 @@ TEST_F(RegistroBotoesTest, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) 
     }
 }
 
-TEST_F(RegistroBotoesTest, EachButtonChecksItsOwnOption) {
+TEST_OF(RegistroBotoes, EachButtonChecksItsOwnOption) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         const Tela t = abreMembro(m);
         QPushButton* botoes[] = {t.incluir, t.alterar, t.excluir};
         for (int i = 0; i < 3; ++i) {
-            msgs_.expect(MessageKind::Warning, m.recusas[i]);
+            msgs_->expect(MessageKind::Warning, m.recusas[i]);
             clica(botoes[i]);
-            ASSERT_TRUE(msgs_.verifyAllShown());
-            EXPECT_EQ(msgs_.shown().last().title, "Atenção.");
+            ASSERT_TRUE(msgs_->verifyAllShown());
+            EXPECT_EQ(msgs_->shown().last().title, "Atenção.");
             emNavegacao(t);
         }
         // Holding the alter option opens alter only.
@@ -358,15 +358,15 @@ TEST_F(RegistroBotoesTest, EachButtonChecksItsOwnOption) {
         EXPECT_TRUE(t.confirmar->isEnabled());
         clica(t.cancelar);
         emNavegacao(t);
-        msgs_.expect(MessageKind::Warning, m.recusas[0]);
+        msgs_->expect(MessageKind::Warning, m.recusas[0]);
         clica(t.incluir);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         emNavegacao(t);
         clica(t.sair);
     }
 }
 
-TEST_F(RegistroBotoesTest, LookUpAndConfirmationMessages) {
+TEST_OF(RegistroBotoes, LookUpAndConfirmationMessages) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -375,9 +375,9 @@ TEST_F(RegistroBotoesTest, LookUpAndConfirmationMessages) {
 
         clica(t.alterar);
         // A blank code on confirming.
-        msgs_.expect(MessageKind::Plain, "Código deve ser informado.");
+        msgs_->expect(MessageKind::Plain, "Código deve ser informado.");
         clica(t.confirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_TRUE(t.codigo->hasFocus());
 
         // Only digits can be typed.
@@ -397,9 +397,9 @@ TEST_F(RegistroBotoesTest, LookUpAndConfirmationMessages) {
         for (const auto& c : casos) {
             SCOPED_TRACE(c.codigo.toStdString());
             digita(t.codigo, c.codigo);
-            if (!c.caixa.isEmpty()) msgs_.expect(MessageKind::Information, c.caixa);
+            if (!c.caixa.isEmpty()) msgs_->expect(MessageKind::Information, c.caixa);
             enter();
-            ASSERT_TRUE(msgs_.verifyAllShown());
+            ASSERT_TRUE(msgs_->verifyAllShown());
             EXPECT_EQ(t.descricao->text(), c.descricao);
             if (!c.caixa.isEmpty()) EXPECT_TRUE(t.codigo->hasFocus()) << "the focus stays on the code";
         }
@@ -408,9 +408,9 @@ TEST_F(RegistroBotoesTest, LookUpAndConfirmationMessages) {
         clica(t.cancelar);
         clica(t.incluir);
         typeText(t.descricao, "   ");
-        msgs_.expect(MessageKind::Plain, "Descrição deve ser informada.");
+        msgs_->expect(MessageKind::Plain, "Descrição deve ser informada.");
         clica(t.confirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_TRUE(t.descricao->hasFocus());
         EXPECT_TRUE(t.confirmar->isEnabled()) << "the edit state stays";
         EXPECT_EQ(linhas(m), QStringList({"3=ANTIGA"}));
@@ -418,7 +418,7 @@ TEST_F(RegistroBotoesTest, LookUpAndConfirmationMessages) {
     }
 }
 
-TEST_F(RegistroBotoesTest, CancelAndExitAreNotLeavingARefusedCode) {
+TEST_OF(RegistroBotoes, CancelAndExitAreNotLeavingARefusedCode) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -428,7 +428,7 @@ TEST_F(RegistroBotoesTest, CancelAndExitAreNotLeavingARefusedCode) {
         clica(t.alterar);
         digita(t.codigo, "99");
         clica(t.cancelar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         emNavegacao(t);
 
         clica(t.alterar);
@@ -438,7 +438,7 @@ TEST_F(RegistroBotoesTest, CancelAndExitAreNotLeavingARefusedCode) {
     }
 }
 
-TEST_F(RegistroBotoesTest, AnsweringNoKeepsWhatWasTyped) {
+TEST_OF(RegistroBotoes, AnsweringNoKeepsWhatWasTyped) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -469,7 +469,7 @@ TEST_F(RegistroBotoesTest, AnsweringNoKeepsWhatWasTyped) {
     }
 }
 
-TEST_F(RegistroBotoesTest, EscClosesInAnyStateAndWritesNothing) {
+TEST_OF(RegistroBotoes, EscClosesInAnyStateAndWritesNothing) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -488,7 +488,7 @@ TEST_F(RegistroBotoesTest, EscClosesInAnyStateAndWritesNothing) {
     EXPECT_EQ(log(), QStringList());
 }
 
-TEST_F(RegistroBotoesTest, SearchPutsTheChosenCodeAndLooksItUp) {
+TEST_OF(RegistroBotoes, SearchPutsTheChosenCodeAndLooksItUp) {
     for (const Membro& m : membros()) {
         SCOPED_TRACE(m.classe);
         concedeTudo(m.menu);
@@ -543,7 +543,7 @@ TEST_F(RegistroBotoesTest, SearchPutsTheChosenCodeAndLooksItUp) {
     }
 }
 
-TEST_F(RegistroBotoesTest, AFailedWriteLeavesNothingWrittenAndKeepsTheEditState) {
+TEST_OF(RegistroBotoes, AFailedWriteLeavesNothingWrittenAndKeepsTheEditState) {
     // Members with a log: the row is written first, then the log row fails and must
     // take the row back with it. Branches keep no log: their own table fails.
     executaDdl({"CREATE EXCEPTION E_TESTE_FALHA 'falha simulada'",
@@ -570,11 +570,11 @@ TEST_F(RegistroBotoesTest, AFailedWriteLeavesNothingWrittenAndKeepsTheEditState)
                 enter();
             }
             if (i < 2) digita(t.descricao, "FALHA NOVA");
-            msgs_.expect(MessageKind::Question, ops[i].pergunta);
-            msgs_.expect(MessageKind::Plain, m.falha[i]);
-            msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+            msgs_->expect(MessageKind::Question, ops[i].pergunta);
+            msgs_->expect(MessageKind::Plain, m.falha[i]);
+            msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
             clica(t.confirmar);
-            ASSERT_TRUE(msgs_.verifyAllShown());
+            ASSERT_TRUE(msgs_->verifyAllShown());
             EXPECT_TRUE(t.confirmar->isEnabled()) << "the edit state stays";
             EXPECT_EQ(t.descricao->text(), i < 2 ? "FALHA NOVA" : "FALHA ANTIGA");
             EXPECT_TRUE(w_.FbTrans.active()) << "only the write's own work is undone";
@@ -586,7 +586,7 @@ TEST_F(RegistroBotoesTest, AFailedWriteLeavesNothingWrittenAndKeepsTheEditState)
     }
 }
 
-TEST_F(RegistroBotoesTest, AlterAndDeleteOnlyTheRecordTheLookUpFound) {
+TEST_OF(RegistroBotoes, AlterAndDeleteOnlyTheRecordTheLookUpFound) {
     // A changed code that was refused by the look-up (the confirmation clicked
     // while the box was up) or a record gone since it was looked up.
     const Membro& m = membros()[0];
@@ -600,10 +600,10 @@ TEST_F(RegistroBotoesTest, AlterAndDeleteOnlyTheRecordTheLookUpFound) {
     // Back to the code, changed without leaving it.
     t.codigo->setFocus();
     t.codigo->setText("99");
-    msgs_.expect(MessageKind::Information, kNaoCadastrado); // leaving the code for the button
-    msgs_.expect(MessageKind::Information, kNaoCadastrado); // the confirmation looks it up again
+    msgs_->expect(MessageKind::Information, kNaoCadastrado); // leaving the code for the button
+    msgs_->expect(MessageKind::Information, kNaoCadastrado); // the confirmation looks it up again
     clica(t.confirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(t.codigo->hasFocus());
 
     // Deleted by another workstation after the look-up.
@@ -616,17 +616,17 @@ TEST_F(RegistroBotoesTest, AlterAndDeleteOnlyTheRecordTheLookUpFound) {
         Query(tr, "DELETE FROM TBCATEGORIA").exec();
         tr.commit();
     }
-    msgs_.expect(MessageKind::Question, "Confirma alteração?");
-    msgs_.expect(MessageKind::Plain, "Problemas na atualização dos dados.");
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!\nDescrição: Registro não encontrado");
+    msgs_->expect(MessageKind::Question, "Confirma alteração?");
+    msgs_->expect(MessageKind::Plain, "Problemas na atualização dos dados.");
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!\nDescrição: Registro não encontrado");
     clica(t.confirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(log(), QStringList());
 }
 
 // --- Member rules -----------------------------------------------------------------
 
-TEST_F(RegistroBotoesTest, PaymentConditionFields) {
+TEST_OF(RegistroBotoes, PaymentConditionFields) {
     concedeTudo("02.06");
     auto* tela = abre<TFCadCondPgto>();
     auto* qtd = tela->findChild<QSpinBox*>("EdQtdParc");
@@ -676,9 +676,9 @@ TEST_F(RegistroBotoesTest, PaymentConditionFields) {
     enter();
     for (int n : {0, -2}) {
         qtd->setValue(n);
-        msgs_.expect(MessageKind::Plain, "A quantidade de parcelas deve ser maior que zero.");
+        msgs_->expect(MessageKind::Plain, "A quantidade de parcelas deve ser maior que zero.");
         clica(tela->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_TRUE(qtd->hasFocus());
     }
     // Due dates count forward: a negative interval or first instalment is refused.
@@ -690,9 +690,9 @@ TEST_F(RegistroBotoesTest, PaymentConditionFields) {
                      {primeira, "Os dias da primeira parcela não podem ser negativos."}};
     for (const auto& n : negativos) {
         n.campo->setValue(-30);
-        msgs_.expect(MessageKind::Plain, QString::fromUtf8(n.texto));
+        msgs_->expect(MessageKind::Plain, QString::fromUtf8(n.texto));
         clica(tela->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_TRUE(n.campo->hasFocus());
         n.campo->setValue(0); // zero days is allowed
     }
@@ -706,15 +706,15 @@ TEST_F(RegistroBotoesTest, PaymentConditionFields) {
     clica(tela->BtIncluir);
     typeText(tela->EdDescricao, "SEM PARCELAS");
     qtd->setValue(0);
-    msgs_.expect(MessageKind::Plain, "A quantidade de parcelas deve ser maior que zero.");
+    msgs_->expect(MessageKind::Plain, "A quantidade de parcelas deve ser maior que zero.");
     clica(tela->BtConfirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(vistoDeFora("TBCONDPAGTO", "CODCOND").size(), 1);
     EXPECT_EQ(log(), QStringList({"1|Incluiu a condição de pagamento: 1 - 30/60/90",
                                   "2|Alterou a condição de pagamento: 1 - 30/60/90"}));
 }
 
-TEST_F(RegistroBotoesTest, AccountGroupTypeAndGroupsStillInUse) {
+TEST_OF(RegistroBotoes, AccountGroupTypeAndGroupsStillInUse) {
     concedeTudo("02.12");
     auto* tela = abre<TFCadGrupoConta>();
     auto* tipo = tela->findChild<QComboBox*>("CbTipo");
@@ -725,9 +725,9 @@ TEST_F(RegistroBotoesTest, AccountGroupTypeAndGroupsStillInUse) {
         EXPECT_EQ(tipo->currentText(), "Entrada");
         typeText(tela->EdDescricao, nome);
         tipo->setCurrentIndex(indice);
-        msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+        msgs_->expect(MessageKind::Question, "Confirma inclusão?");
         clica(tela->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
     }
     EXPECT_EQ(vistoDeFora("TBGRUPOCONTA", "CODGRUCONTA"),
               QStringList({"CODGRUCONTA=1|DESCGRUCONTA=RECEITAS|TIPO=0",
@@ -753,9 +753,9 @@ TEST_F(RegistroBotoesTest, AccountGroupTypeAndGroupsStillInUse) {
     EXPECT_EQ(tipo->currentText(), "Saída");
     reativa();
     tipo->setCurrentIndex(0);
-    msgs_.expect(MessageKind::Question, "Confirma alteração?");
+    msgs_->expect(MessageKind::Question, "Confirma alteração?");
     clica(tela->BtConfirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(vistoDeFora("TBGRUPOCONTA", "CODGRUCONTA")[1], "CODGRUCONTA=2|DESCGRUCONTA=DESPESAS|TIPO=0");
 
     // A group that still has accounts is refused by the database.
@@ -765,13 +765,13 @@ TEST_F(RegistroBotoesTest, AccountGroupTypeAndGroupsStillInUse) {
     clica(tela->BtExcluir);
     digita(tela->EdCodigo, "1");
     enter();
-    msgs_.expect(MessageKind::Question, "Confirma exclusão?");
+    msgs_->expect(MessageKind::Question, "Confirma exclusão?");
     // Told why in the failure box itself, with no second box carrying the engine's text.
-    msgs_.expect(MessageKind::Plain, "Problemas na atualização dos dados.\r"
+    msgs_->expect(MessageKind::Plain, "Problemas na atualização dos dados.\r"
                                      "Este registro está em uso em outro cadastro e por isso não pode ser "
                                      "excluído nem ter o código alterado.");
     clica(tela->BtConfirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(vistoDeFora("TBGRUPOCONTA", "CODGRUCONTA").size(), 2);
     EXPECT_EQ(vistoDeFora("TBPLANOCONTA", "CODPLACON").size(), 1);
     EXPECT_EQ(log(), QStringList({"1|Incluiu grupo de conta: RECEITAS", "1|Incluiu grupo de conta: DESPESAS",

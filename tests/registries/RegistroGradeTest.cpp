@@ -17,8 +17,7 @@
 #include "registries/TFCadTpCobranca.h"
 #include "registries/TFCadUF.h"
 #include "report/TFVisualizaRelatorio.h"
-#include "support/FakeMessages.h"
-#include "support/TestKit.h"
+#include "support/JanelaTest.h"
 #include "ui/PrincipalBase.h"
 
 #include <QApplication>
@@ -45,11 +44,6 @@ static void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace {
-
-class Janela : public PrincipalBase {
-public:
-    Janela() : PrincipalBase(0) {}
-};
 
 template <class T> RegistroGrade* abreTela(PrincipalBase& p) {
     QPointer<T> tela;
@@ -184,38 +178,27 @@ QString textoDoPdf(const QString& arquivo) {
 
 // A logged-in office main window on a fresh main database; the user holds every
 // option of the ten registries unless a test takes some away.
-class Grade : public testing::Test {
+class Grade : public JanelaTest {
 protected:
-    void SetUp() override {
-        w_.FbData = Database::attach(install_.mainPath());
-        executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (5, 'ANA')");
-        w_.CodUsuario = 5;
+    Grade() : JanelaTest({.bancos = TempInstall::Main, .opcoes = todasAsOpcoes()}) {}
+    static QStringList todasAsOpcoes() {
+        QStringList opcoes;
         for (const Membro& m : todos())
             for (const char* op : {".01", ".02", ".03"})
-                executa("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (5, :OP, 'S')",
-                        {{"OP", m.menu + op}});
-        w_.FbTrans.commitRetaining();
-        w_.resize(1000, 700);
-        w_.show();
+                opcoes << m.menu + op;
+        return opcoes;
     }
 
     void TearDown() override {
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
         w_.areaFilhas()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void executa(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {}) {
-        Query q(w_.FbTrans, sql);
-        for (const auto& [nome, valor] : params)
-            q.setParam(nome, valor);
-        q.exec();
-    }
-
     void semeia(const Membro& m, const std::vector<std::pair<QVariant, QString>>& linhas) {
         for (const auto& [cod, desc] : linhas)
-            executa(QString("INSERT INTO %1 (%2, %3) VALUES (:C, :D)").arg(m.tabela, m.codigo, m.descricao),
-                    {{"C", cod}, {"D", desc}});
+            exec(QString("INSERT INTO %1 (%2, %3) VALUES (:C, :D)").arg(m.tabela, m.codigo, m.descricao),
+                 {{"C", cod}, {"D", desc}});
         w_.FbTrans.commitRetaining();
     }
 
@@ -278,18 +261,18 @@ protected:
         clica(t, "cxButton1");
         if (m.estado) ed(t, "EdCodUF")->setText(uf);
         ed(t, m.edDescricao)->setText(desc);
-        msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+        msgs_->expect(MessageKind::Question, "Confirma inclusão?");
         clica(t, "cxButton7");
     }
     void altera(RegistroGrade* t, const Membro& m, const QString& desc) {
         clica(t, "cxButton2");
         ed(t, m.edDescricao)->setText(desc);
-        msgs_.expect(MessageKind::Question, "Confirma alteração?");
+        msgs_->expect(MessageKind::Question, "Confirma alteração?");
         clica(t, "cxButton7");
     }
     void exclui(RegistroGrade* t, const Membro& m) {
-        msgs_.expect(MessageKind::Question,
-                     m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
+        msgs_->expect(MessageKind::Question,
+                      m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
         clica(t, "cxButton3");
     }
 
@@ -298,15 +281,13 @@ protected:
         Database outra = Database::attach(install_.mainPath());
         outra.executeImmediate(ddl);
     }
-
-    TempInstall install_{TempInstall::Main};
-    Janela w_;
-    FakeMessages msgs_;
 };
 
 } // namespace
 
-TEST_F(Grade, EveryScreenHasItsCaptionsAndControls) {
+using RegistroGradeTest = Grade;
+
+TEST_OF(RegistroGrade, EveryScreenHasItsCaptionsAndControls) {
     for (const Membro& m : todos()) {
         SCOPED_TRACE(m.classe);
         RegistroGrade* t = abre(m);
@@ -358,7 +339,7 @@ TEST_F(Grade, EveryScreenHasItsCaptionsAndControls) {
     EXPECT_EQ(tipo->itemText(1), "Cheque");
 }
 
-TEST_F(Grade, IncludeAlterDeleteWriteOneUnitEachWithItsLogRow) {
+TEST_OF(RegistroGrade, IncludeAlterDeleteWriteOneUnitEachWithItsLogRow) {
     for (const Membro& m : inteiros()) {
         SCOPED_TRACE(m.classe);
         RegistroGrade* t = abre(m);
@@ -396,12 +377,12 @@ TEST_F(Grade, IncludeAlterDeleteWriteOneUnitEachWithItsLogRow) {
         EXPECT_EQ(logs(),
                   (QStringList{"1 5 " + m.logInclui + "  ALFA", "1 5 " + m.logInclui + "BETA",
                                "2 5 " + m.logAltera + "GAMA NOVA", "3 5 " + m.logExclui + "GAMA NOVA"}));
-        executa("DELETE FROM TBLOGUSUARIO");
+        exec("DELETE FROM TBLOGUSUARIO");
         w_.FbTrans.commitRetaining();
     }
 }
 
-TEST_F(Grade, DeleteMovesToTheNeighbourOrToCodeOne) {
+TEST_OF(RegistroGrade, DeleteMovesToTheNeighbourOrToCodeOne) {
     for (const Membro& m : todos()) {
         SCOPED_TRACE(m.classe);
         semeia(m, {{codigo(m, 1), "UM"}, {codigo(m, 2), "DOIS"}, {codigo(m, 3), "TRES"}});
@@ -411,11 +392,11 @@ TEST_F(Grade, DeleteMovesToTheNeighbourOrToCodeOne) {
         grade(t)->setFocus();
         QTest::keyClick(grade(t), Qt::Key_End, Qt::ControlModifier);
         ASSERT_EQ(atual(t), codigo(m, 3).toString());
-        msgs_.expect(MessageKind::Question,
-                     m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
+        msgs_->expect(MessageKind::Question,
+                      m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
         QTest::keyClick(grade(t), Qt::Key_Delete);
         EXPECT_EQ(atual(t), codigo(m, 2).toString());
-        EXPECT_EQ(msgs_.shown().last().defaultYes, m.marca) << "only brands default to Sim";
+        EXPECT_EQ(msgs_->shown().last().defaultYes, m.marca) << "only brands default to Sim";
 
         // The only row of a search: the cursor goes to code 1 when the reopened
         // query holds it (the query keeps the last search: code 2 only).
@@ -431,15 +412,15 @@ TEST_F(Grade, DeleteMovesToTheNeighbourOrToCodeOne) {
         // Answering No deletes nothing.
         semeia(m, {{codigo(m, 4), "QUATRO"}});
         pesquisa(t, "", "");
-        msgs_.expect(MessageKind::Question,
-                     m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!", false);
+        msgs_->expect(MessageKind::Question,
+                      m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!", false);
         clica(t, "cxButton3");
         EXPECT_EQ(linhas(m).size(), 1);
         EXPECT_TRUE(grade(t)->hasFocus() || t->focusWidget() == grade(t));
     }
 }
 
-TEST_F(Grade, SearchByCodeAndByDescriptionPrefix) {
+TEST_OF(RegistroGrade, SearchByCodeAndByDescriptionPrefix) {
     for (const Membro& m : todos()) {
         SCOPED_TRACE(m.classe);
         semeia(
@@ -481,7 +462,7 @@ TEST_F(Grade, SearchByCodeAndByDescriptionPrefix) {
             mostra({c2});
         }
         // A quote is only a value.
-        msgs_.expect(aviso(m), "Pesquisa não obteve resultados!");
+        msgs_->expect(aviso(m), "Pesquisa não obteve resultados!");
         pesquisa(t, "", "A' OR 1=1 --");
         mostra({});
         EXPECT_EQ(t->focusWidget(), ed(t, "EdCodigo"));
@@ -498,15 +479,15 @@ TEST_F(Grade, SearchByCodeAndByDescriptionPrefix) {
         EXPECT_EQ(grade(t)->model()->rowCount(), 0);
         EXPECT_FALSE(t->montaListagem()) << "nothing to print";
         clica(t, "cxButton4");
-        msgs_.expect(aviso(m), "Informe um registro para alteração!");
+        msgs_->expect(aviso(m), "Informe um registro para alteração!");
         clica(t, "cxButton2");
-        msgs_.expect(aviso(m), "Informe um registro para exclusão!");
+        msgs_->expect(aviso(m), "Informe um registro para exclusão!");
         clica(t, "cxButton3");
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
     }
 }
 
-TEST_F(Grade, OperationsCheckTheUsersOptionEachTime) {
+TEST_OF(RegistroGrade, OperationsCheckTheUsersOptionEachTime) {
     for (const Membro& m : todos()) {
         SCOPED_TRACE(m.classe);
         semeia(m, {{codigo(m, 1), "UM"}});
@@ -518,21 +499,21 @@ TEST_F(Grade, OperationsCheckTheUsersOptionEachTime) {
         for (const auto& [op, botao] : std::vector<std::pair<QString, const char*>>{
                  {".01", "cxButton1"}, {".02", "cxButton2"}, {".03", "cxButton3"}}) {
             SCOPED_TRACE(op.toStdString());
-            executa("UPDATE TBOPUSU SET HABILITA='N' WHERE CODUSU=5 AND CODOP=:OP", {{"OP", m.menu + op}});
-            msgs_.expect(tipo, texto);
+            exec("UPDATE TBOPUSU SET HABILITA='N' WHERE CODUSU=5 AND CODOP=:OP", {{"OP", m.menu + op}});
+            msgs_->expect(tipo, texto);
             clica(t, botao);
             EXPECT_FALSE(painelAberto(t));
-            executa("DELETE FROM TBOPUSU WHERE CODUSU=5 AND CODOP=:OP", {{"OP", m.menu + op}});
-            msgs_.expect(tipo, texto);
+            exec("DELETE FROM TBOPUSU WHERE CODUSU=5 AND CODOP=:OP", {{"OP", m.menu + op}});
+            msgs_->expect(tipo, texto);
             clica(t, botao);
-            msgs_.verifyAllShown();
+            msgs_->verifyAllShown();
         }
         EXPECT_EQ(linhas(m).size(), 1);
         EXPECT_EQ(logs(), QStringList{});
     }
 }
 
-TEST_F(Grade, ConfirmChecksAndAnswersNoKeepThePanel) {
+TEST_OF(RegistroGrade, ConfirmChecksAndAnswersNoKeepThePanel) {
     for (const Membro& m : todos()) {
         SCOPED_TRACE(m.classe);
         semeia(m, {{codigo(m, 1), "UM"}});
@@ -545,13 +526,13 @@ TEST_F(Grade, ConfirmChecksAndAnswersNoKeepThePanel) {
         EXPECT_EQ(t->modo(), 1);
         if (m.estado) ed(t, "EdCodUF")->setText("ZZ");
         desc->setText("   ");
-        msgs_.expect(MessageKind::Information, "Descrição deve ser informada.");
+        msgs_->expect(MessageKind::Information, "Descrição deve ser informada.");
         clica(t, "cxButton7");
         EXPECT_TRUE(painelAberto(t));
         EXPECT_EQ(t->focusWidget(), desc);
 
         desc->setText("NOVO");
-        msgs_.expect(MessageKind::Question, "Confirma inclusão?", false);
+        msgs_->expect(MessageKind::Question, "Confirma inclusão?", false);
         clica(t, "cxButton7");
         EXPECT_TRUE(painelAberto(t));
         EXPECT_EQ(desc->text(), "NOVO");
@@ -566,7 +547,7 @@ TEST_F(Grade, ConfirmChecksAndAnswersNoKeepThePanel) {
         EXPECT_EQ(t->modo(), 2);
         EXPECT_EQ(desc->text(), "UM");
         desc->setText("OUTRO");
-        msgs_.expect(MessageKind::Question, "Confirma alteração?", false);
+        msgs_->expect(MessageKind::Question, "Confirma alteração?", false);
         clica(t, "cxButton7");
         EXPECT_TRUE(painelAberto(t));
         QTest::keyClick(desc, Qt::Key_Escape);
@@ -595,7 +576,7 @@ TEST_F(Grade, ConfirmChecksAndAnswersNoKeepThePanel) {
     }
 }
 
-TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
+TEST_OF(RegistroGrade, StatesTakeTheTypedCodeOnceAndKeepIt) {
     RegistroGrade* t = abreTela<TFCadUF>(w_);
     QLineEdit* cod = ed(t, "EdCodUF");
     QLineEdit* desc = ed(t, "EdDescricaoUF");
@@ -604,14 +585,14 @@ TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
     clica(t, "cxButton1");
     EXPECT_EQ(t->focusWidget(), cod);
     desc->setText("SAO PAULO");
-    msgs_.expect(MessageKind::Information, "Código deve ser informado.");
+    msgs_->expect(MessageKind::Information, "Código deve ser informado.");
     clica(t, "cxButton7");
     EXPECT_EQ(t->focusWidget(), cod);
     cod->setText("sp");
     EXPECT_EQ(cod->text(), "SP");
     ibge->setText("351");
     EXPECT_EQ(ibge->text(), "35");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
     clica(t, "cxButton7");
     EXPECT_EQ(deFora("SELECT CODUF, DESCUF, CODIBGE FROM TBUF"), QStringList{"SP SAO PAULO 35"});
 
@@ -619,10 +600,10 @@ TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
     clica(t, "cxButton1");
     cod->setText("SP");
     desc->setText("OUTRO");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-    msgs_.expect(MessageKind::Information, "Código já cadastrado no sistema.");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Information, "Código já cadastrado no sistema.");
     clica(t, "cxButton7");
-    msgs_.verifyAllShown();
+    msgs_->verifyAllShown();
     EXPECT_TRUE(painelAberto(t));
     EXPECT_EQ(t->focusWidget(), cod);
     clica(t, "cxButton8");
@@ -635,7 +616,7 @@ TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
     EXPECT_EQ(ibge->text(), "35");
     desc->setText("SÃO PAULO");
     ibge->setText("36");
-    msgs_.expect(MessageKind::Question, "Confirma alteração?");
+    msgs_->expect(MessageKind::Question, "Confirma alteração?");
     clica(t, "cxButton7");
     EXPECT_EQ(deFora("SELECT CODUF, DESCUF, CODIBGE FROM TBUF"), QStringList{"SP SÃO PAULO 36"});
 
@@ -654,10 +635,10 @@ TEST_F(Grade, StatesTakeTheTypedCodeOnceAndKeepIt) {
                            "3 5 Excluiu o cadastro da UF: SÃO PAULO"}));
 }
 
-TEST_F(Grade, MunicipalitiesStartWithAnEmptyIbgeNumber) {
+TEST_OF(RegistroGrade, MunicipalitiesStartWithAnEmptyIbgeNumber) {
     Membro m = inteiros()[0];
     semeia(m, {{1, "CAMPINAS"}});
-    executa("UPDATE TBMUNICIPIO SET CODIBGE='3509502'");
+    exec("UPDATE TBMUNICIPIO SET CODIBGE='3509502'");
     w_.FbTrans.commitRetaining();
     RegistroGrade* t = abre(m);
     pesquisa(t, "", "");
@@ -668,25 +649,25 @@ TEST_F(Grade, MunicipalitiesStartWithAnEmptyIbgeNumber) {
     EXPECT_EQ(ed(t, "EdIbge")->text(), "");
     ed(t, "EdDescricaoCidade")->setText("SANTOS");
     ed(t, "EdIbge")->setText("3548500");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
     clica(t, "cxButton7");
     EXPECT_EQ(deFora("SELECT CODMUN, DESCMUN, CODIBGE FROM TBMUNICIPIO ORDER BY CODMUN"),
               (QStringList{"1 CAMPINAS 3509502", "2 SANTOS 3548500"}));
 }
 
-TEST_F(Grade, CollectionTypesKeepTheirKind) {
+TEST_OF(RegistroGrade, CollectionTypesKeepTheirKind) {
     RegistroGrade* t = abreTela<TFCadTpCobranca>(w_);
     auto* tipo = t->findChild<QComboBox*>("CbTipo");
     clica(t, "cxButton1");
     EXPECT_EQ(tipo->currentIndex(), 0) << "a new type starts Normal";
     tipo->setCurrentIndex(1);
     ed(t, "EdDescricaoTpCob")->setText("CHEQUE PRE");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
     clica(t, "cxButton7");
     clica(t, "cxButton1");
     EXPECT_EQ(tipo->currentIndex(), 0);
     ed(t, "EdDescricaoTpCob")->setText("BOLETO");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
     clica(t, "cxButton7");
     EXPECT_EQ(deFora("SELECT CODCOB, DESCCOB, TIPO FROM TBTIPOCOB ORDER BY CODCOB"),
               (QStringList{"1 CHEQUE PRE 1", "2 BOLETO 0"}));
@@ -695,12 +676,12 @@ TEST_F(Grade, CollectionTypesKeepTheirKind) {
     clica(t, "cxButton2");
     EXPECT_EQ(tipo->currentIndex(), 1) << "alter shows the row's kind";
     tipo->setCurrentIndex(0);
-    msgs_.expect(MessageKind::Question, "Confirma alteração?");
+    msgs_->expect(MessageKind::Question, "Confirma alteração?");
     clica(t, "cxButton7");
     EXPECT_EQ(deFora("SELECT TIPO FROM TBTIPOCOB WHERE CODCOB=1"), QStringList{"0"});
 }
 
-TEST_F(Grade, BrandsComeBackOnTheBrandWritten) {
+TEST_OF(RegistroGrade, BrandsComeBackOnTheBrandWritten) {
     const Membro& m = inteiros().back();
     ASSERT_TRUE(m.marca);
     semeia(m, {{1, "ACME"}, {2, "ZETA"}, {3, "BRAVO"}});
@@ -725,7 +706,7 @@ TEST_F(Grade, BrandsComeBackOnTheBrandWritten) {
     EXPECT_EQ(codigos(bairros), QStringList{"0001"});
 }
 
-TEST_F(Grade, AFailedWriteLeavesNothingWrittenAndThePanelOpen) {
+TEST_OF(RegistroGrade, AFailedWriteLeavesNothingWrittenAndThePanelOpen) {
     // The log row is refused: the row written before it in the same unit goes too.
     comOutraConexao("CREATE EXCEPTION E_SEM_LOG 'log recusado'");
     comOutraConexao(
@@ -737,11 +718,11 @@ TEST_F(Grade, AFailedWriteLeavesNothingWrittenAndThePanelOpen) {
         clica(t, "cxButton1");
         if (m.estado) ed(t, "EdCodUF")->setText("ZZ");
         ed(t, m.edDescricao)->setText("NOVO");
-        msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-        msgs_.expect(MessageKind::Information, kAtualizacao);
-        msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+        msgs_->expect(MessageKind::Information, kAtualizacao);
+        msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica(t, "cxButton7");
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
         EXPECT_TRUE(painelAberto(t));
         EXPECT_EQ(ed(t, m.edDescricao)->text(), "NOVO");
         clica(t, "cxButton8");
@@ -749,20 +730,20 @@ TEST_F(Grade, AFailedWriteLeavesNothingWrittenAndThePanelOpen) {
         pesquisa(t, "", "");
         clica(t, "cxButton2");
         ed(t, m.edDescricao)->setText("MUDOU");
-        msgs_.expect(MessageKind::Question, "Confirma alteração?");
-        msgs_.expect(m.falhaAltera, kAtualizacao);
-        msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        msgs_->expect(MessageKind::Question, "Confirma alteração?");
+        msgs_->expect(m.falhaAltera, kAtualizacao);
+        msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica(t, "cxButton7");
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
         EXPECT_TRUE(painelAberto(t));
         clica(t, "cxButton8");
 
-        msgs_.expect(MessageKind::Question,
-                     m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
-        msgs_.expect(MessageKind::Error, falhaExclusao(m));
-        msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        msgs_->expect(MessageKind::Question,
+                      m.marca ? "Confirma exclusão do registro?" : "Confirma exclusão do registro?!");
+        msgs_->expect(MessageKind::Error, falhaExclusao(m));
+        msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica(t, "cxButton3");
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
 
         EXPECT_EQ(linhas(m), QStringList{codigo(m, 1).toString() + " UM"});
         EXPECT_TRUE(w_.FbTrans.active()) << "undone with retaining: the other screens keep their transaction";
@@ -770,7 +751,7 @@ TEST_F(Grade, AFailedWriteLeavesNothingWrittenAndThePanelOpen) {
     EXPECT_EQ(logs(), QStringList{});
 }
 
-TEST_F(Grade, AKeyTakenMeanwhileFailsTheIncludeCleanly) {
+TEST_OF(RegistroGrade, AKeyTakenMeanwhileFailsTheIncludeCleanly) {
     // Another workstation's row takes the code this one reads as free: the key refuses it.
     const Membro& m = inteiros()[1];
     semeia(m, {{1, "CENTRO"}});
@@ -778,17 +759,17 @@ TEST_F(Grade, AKeyTakenMeanwhileFailsTheIncludeCleanly) {
     RegistroGrade* t = abre(m);
     clica(t, "cxButton1");
     ed(t, m.edDescricao)->setText("JARDIM");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-    msgs_.expect(MessageKind::Information, kAtualizacao);
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Information, kAtualizacao);
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica(t, "cxButton7");
-    msgs_.verifyAllShown();
+    msgs_->verifyAllShown();
     EXPECT_TRUE(painelAberto(t));
     EXPECT_EQ(linhas(m), QStringList{"1 CENTRO"});
     EXPECT_EQ(logs(), QStringList{});
 }
 
-TEST_F(Grade, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
+TEST_OF(RegistroGrade, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     for (const Membro& m : inteiros()) {
         SCOPED_TRACE(m.classe);
         semeia(m, {{1, "CENTRO"}});
@@ -801,20 +782,20 @@ TEST_F(Grade, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
                             .arg(m.tabela, m.codigo, m.descricao));
         RegistroGrade* t = abre(m);
         inclui(t, m, "JARDIM");
-        msgs_.verifyAllShown(); // no failure box
+        msgs_->verifyAllShown(); // no failure box
         EXPECT_FALSE(painelAberto(t));
         EXPECT_EQ(linhas(m), (QStringList{"1 CENTRO", "2 OUTRA", "3 JARDIM"}));
         if (m.marca) EXPECT_EQ(atual(t), "3") << "the brand shown is the one stored";
         EXPECT_EQ(logs(), QStringList{"1 5 " + m.logInclui + "JARDIM"}) << "one log row, of the row stored";
         comOutraConexao("DROP TRIGGER T_OUTRA_ESTACAO");
-        executa("DELETE FROM TBLOGUSUARIO");
+        exec("DELETE FROM TBLOGUSUARIO");
         w_.FbTrans.commitRetaining();
     }
 }
 
 // A row that others name stays, and the user is told why in Portuguese, in the
 // screen's own failure box: the engine's text goes to the error log only.
-TEST_F(Grade, ARowOtherRowsNameIsNotDeleted) {
+TEST_OF(RegistroGrade, ARowOtherRowsNameIsNotDeleted) {
     const struct {
         int membro;
         const char* tabela;
@@ -839,16 +820,16 @@ TEST_F(Grade, ARowOtherRowsNameIsNotDeleted) {
         ASSERT_EQ(m.tabela, c.tabela);
         semeia(m, {{1, "PRIMEIRO"}, {2, "SEGUNDO"}});
         for (const QString& sql : c.usa)
-            executa(sql);
+            exec(sql);
         w_.FbTrans.commitRetaining();
         QFile::remove(InstallRoot::errorLog());
         RegistroGrade* t = abre(m);
         pesquisa(t, "", "");
-        msgs_.expect(MessageKind::Question, "Confirma exclusão do registro?!");
-        msgs_.expect(MessageKind::Error, falhaExclusao(m) + "\r" + emUso);
+        msgs_->expect(MessageKind::Question, "Confirma exclusão do registro?!");
+        msgs_->expect(MessageKind::Error, falhaExclusao(m) + "\r" + emUso);
         clica(t, "cxButton3");
-        msgs_.verifyAllShown();
-        for (const QString& texto : msgs_.texts())
+        msgs_->verifyAllShown();
+        for (const QString& texto : msgs_->texts())
             EXPECT_FALSE(texto.contains("FOREIGN KEY", Qt::CaseInsensitive)) << texto.toStdString();
         EXPECT_EQ(linhas(m), (QStringList{"1 PRIMEIRO", "2 SEGUNDO"}));
         EXPECT_EQ(deFora(c.restante), QStringList{"1"});
@@ -860,7 +841,7 @@ TEST_F(Grade, ARowOtherRowsNameIsNotDeleted) {
     }
 }
 
-TEST_F(Grade, AlteringARowAnotherStationDeletedIsAFailure) {
+TEST_OF(RegistroGrade, AlteringARowAnotherStationDeletedIsAFailure) {
     const Membro& m = inteiros()[1];
     semeia(m, {{1, "CENTRO"}});
     RegistroGrade* t = abre(m);
@@ -873,16 +854,16 @@ TEST_F(Grade, AlteringARowAnotherStationDeletedIsAFailure) {
         tr.commit();
     }
     ed(t, m.edDescricao)->setText("CENTRO NOVO");
-    msgs_.expect(MessageKind::Question, "Confirma alteração?");
-    msgs_.expect(MessageKind::Information, kAtualizacao);
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_->expect(MessageKind::Question, "Confirma alteração?");
+    msgs_->expect(MessageKind::Information, kAtualizacao);
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica(t, "cxButton7");
-    msgs_.verifyAllShown();
+    msgs_->verifyAllShown();
     EXPECT_TRUE(painelAberto(t));
     EXPECT_EQ(logs(), QStringList{}) << "no alteration logged that never happened";
 }
 
-TEST_F(Grade, ASearchThatFailsIsReportedAndPassedOn) {
+TEST_OF(RegistroGrade, ASearchThatFailsIsReportedAndPassedOn) {
     std::vector<std::pair<Membro, RegistroGrade*>> telas;
     for (const Membro& m : todos())
         telas.emplace_back(m, abre(m));
@@ -891,15 +872,15 @@ TEST_F(Grade, ASearchThatFailsIsReportedAndPassedOn) {
     w_.FbData.detach();
     for (const auto& [m, t] : telas) {
         SCOPED_TRACE(m.classe);
-        msgs_.expect(m.marca ? MessageKind::Information : MessageKind::Error, falhaPesquisa(m));
-        msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+        msgs_->expect(m.marca ? MessageKind::Information : MessageKind::Error, falhaPesquisa(m));
+        msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
         pesquisa(t, "", "");
-        msgs_.verifyAllShown();
+        msgs_->verifyAllShown();
         EXPECT_FALSE(t->consultaAberta());
     }
 }
 
-TEST_F(Grade, TheListingPrintsTwoRecordsPerLine) {
+TEST_OF(RegistroGrade, TheListingPrintsTwoRecordsPerLine) {
     const struct {
         Membro m;
         std::vector<QString> esperados;
@@ -913,7 +894,7 @@ TEST_F(Grade, TheListingPrintsTwoRecordsPerLine) {
         const Membro& m = c.m;
         SCOPED_TRACE(m.classe);
         semeia(m, {{codigo(m, 1), "PRIMEIRO"}, {codigo(m, 2), "SEGUNDO"}, {codigo(m, 3), "TERCEIRO"}});
-        if (m.tabela == "TBTIPOCOB") executa("UPDATE TBTIPOCOB SET TIPO=1 WHERE CODCOB=2");
+        if (m.tabela == "TBTIPOCOB") exec("UPDATE TBTIPOCOB SET TIPO=1 WHERE CODCOB=2");
         w_.FbTrans.commitRetaining();
         RegistroGrade* t = abre(m);
         pesquisa(t, "", "");

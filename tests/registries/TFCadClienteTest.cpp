@@ -40,10 +40,8 @@ struct Pessoa {
 // user would.
 class CadastroCliente : public ClienteBase {
 public:
-    void SetUp() override {
-        ClienteBase::SetUp();
-        abreCadastro();
-    }
+    explicit CadastroCliente(int edicao = 0) : ClienteBase(edicao) {}
+    void SetUp() override { abreCadastro(); }
 
     QLineEdit* ed(const QString& nome) { return achar<QLineEdit>(nome); }
     QComboBox* cb(const QString& nome) { return achar<QComboBox>(nome); }
@@ -166,13 +164,15 @@ public:
 
 } // namespace
 
-TEST_F(CadastroCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
+using TFCadClienteTest = CadastroCliente;
+
+TEST_OF(TFCadCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
     const QStringList antes = dump("TBCLIENTE", "CODCLI") + dump("TBPROPCLI", "CODCLI, CODPROPCLI") +
                               dump("TBCONTATO", "CODCLI, CODCONTATO");
     preencheValido();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(tela_->modo(), 0);
     EXPECT_EQ(nomeFoco(), "BtIncluir");
 
@@ -263,15 +263,15 @@ TEST_F(CadastroCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
     // A changed name, one owner fewer, one contact changed.
     ed("EdRazaoCli")->setText("CASA ARAUJO E FILHOS LTDA");
     proprietarios()->grid()->setCurrentIndex(proprietarios()->grid()->model()->index(1, 0));
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"));
     proprietarios()->findChild<QPushButton*>("ExcluirSocioPro")->click();
     contatos()->grid()->setCurrentIndex(contatos()->grid()->model()->index(0, 0));
     contatos()->findChild<QPushButton*>("AlteraContato")->click();
     contatos()->findChild<QLineEdit*>("EdFuncContato")->setText("DIRETOR");
     contatos()->findChild<QPushButton*>("cxButton5")->click();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
 
     // Only the changed columns and the alteration marks differ from the included row.
     const QMap<QString, QString> alterado = cliente(1);
@@ -292,9 +292,9 @@ TEST_F(CadastroCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
     ed("EdCodigo")->setText("1");
     tela_->EdCodigoExit();
     EXPECT_EQ(nomeFoco(), "BtConfirmar");
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(dump("TBCLIENTE", "CODCLI") + dump("TBPROPCLI", "CODCLI, CODPROPCLI") +
                   dump("TBCONTATO", "CODCLI, CODCONTATO"),
               antes);
@@ -305,7 +305,7 @@ TEST_F(CadastroCliente, IncludeAlterAndDeleteRoundTripWithOwnersAndContacts) {
 
 // The checks of the confirmation in their order: the message, where the focus
 // goes, the tab shown, and nothing written.
-TEST_F(CadastroCliente, ValidationChainStopsAtTheFirstFailure) {
+TEST_OF(TFCadCliente, ValidationChainStopsAtTheFirstFailure) {
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CNPJCPFCLI) VALUES (1, 'OUTRA', '11444777000161')");
     tr().commitRetaining();
     const struct {
@@ -365,9 +365,9 @@ TEST_F(CadastroCliente, ValidationChainStopsAtTheFirstFailure) {
         c.estraga(this);
         const QString razao = ed("EdRazaoCli")->text();
         achar<QTabWidget>("PageControl")->setCurrentIndex(4);
-        msgs_.expect(MessageKind::Information, QString::fromUtf8(c.mensagem));
+        msgs_->expect(MessageKind::Information, QString::fromUtf8(c.mensagem));
         clica("BtConfirmar");
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(nomeFoco(), c.foco);
         if (c.aba >= 0) {
             EXPECT_EQ(aba(), c.aba);
@@ -379,7 +379,7 @@ TEST_F(CadastroCliente, ValidationChainStopsAtTheFirstFailure) {
     }
 }
 
-TEST_F(CadastroCliente, AlterationChecksTheDocumentOnlyWhenItChanged) {
+TEST_OF(TFCadCliente, AlterationChecksTheDocumentOnlyWhenItChanged) {
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
          "DTFUNDNASCCLI) VALUES (1, 'UM', 1, 1, 10, 'CE', '11444777000161', '2000-01-01')");
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
@@ -388,9 +388,9 @@ TEST_F(CadastroCliente, AlterationChecksTheDocumentOnlyWhenItChanged) {
     tr().commitRetaining();
 
     clica("BtAlterar");
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("Código deve ser informado."));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("Código deve ser informado."));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdCodigo");
 
     // Keeping its own CPF runs no uniqueness check; a company's CNPJ held by client 1 is refused.
@@ -400,35 +400,35 @@ TEST_F(CadastroCliente, AlterationChecksTheDocumentOnlyWhenItChanged) {
     EXPECT_EQ(ed("EdCpfCnpj")->text(), "529.982.247-25");
     radio("RgTpCli1");
     ed("EdCNPJ")->setText("11444777000161");
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("CNPJ já cadastrado no sistema!"));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("CNPJ já cadastrado no sistema!"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdCNPJ");
 
     radio("RgTpCli0");
     ed("EdCpfCnpj")->setText("52998224725");
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(cliente(2)["ALTERADO"], "S");
 }
 
-TEST_F(CadastroCliente, BadInputInCodeAndNumberFields) {
+TEST_OF(TFCadCliente, BadInputInCodeAndNumberFields) {
     clica("BtAlterar");
     QLineEdit* codigo = ed("EdCodigo");
     codigo->setFocus();
     QTest::keyClicks(codigo, "1a2-b");
     EXPECT_EQ(codigo->text(), "12") << "only digits can be typed";
     codigo->setText("99999999999");
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("Código inválido"));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("Código inválido"));
     tela_->EdCodigoExit();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdCodigo");
     codigo->setText("5");
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("Código não cadastrado no sistema."));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("Código não cadastrado no sistema."));
     // Leaving the field for another control looks the code up.
     ed("EdRazaoCli")->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdCodigo");
 
     codigo->clear(); // leaving a blank code looks nothing up
@@ -448,7 +448,7 @@ TEST_F(CadastroCliente, BadInputInCodeAndNumberFields) {
     EXPECT_EQ(fone->text(), "(85)3222-1100");
 }
 
-TEST_F(CadastroCliente, CancelAndExitAreNotLeavingARefusedCode) {
+TEST_OF(TFCadCliente, CancelAndExitAreNotLeavingARefusedCode) {
     // Pressed with the mouse, as a user does: the press takes the focus.
     const auto pressiona = [&](const QString& nome) { QTest::mouseClick(bt(nome), Qt::LeftButton); };
     QLineEdit* codigo = ed("EdCodigo");
@@ -456,7 +456,7 @@ TEST_F(CadastroCliente, CancelAndExitAreNotLeavingARefusedCode) {
     codigo->setFocus();
     QTest::keyClicks(codigo, "99");
     pressiona("BtCancelar"); // no box scripted: none may come up
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(bt("BtIncluir")->isEnabled());
     EXPECT_FALSE(bt("BtCancelar")->isEnabled());
 
@@ -467,7 +467,7 @@ TEST_F(CadastroCliente, CancelAndExitAreNotLeavingARefusedCode) {
     EXPECT_TRUE(waitFor([&] { return tela_.isNull(); }));
 }
 
-TEST_F(CadastroCliente, CtrlEnterBreaksTheNotesLineAsTheHintSays) {
+TEST_OF(TFCadCliente, CtrlEnterBreaksTheNotesLineAsTheHintSays) {
     clica("BtIncluir");
     achar<QTabWidget>("PageControl")->setCurrentIndex(4);
     auto* memo = achar<QPlainTextEdit>("MemoObs");
@@ -483,43 +483,43 @@ TEST_F(CadastroCliente, CtrlEnterBreaksTheNotesLineAsTheHintSays) {
     EXPECT_NE(nomeFoco(), "MemoObs");
 }
 
-TEST_F(CadastroCliente, AFailureInTheMiddleOfTheWriteLeavesNothingWritten) {
-    w_->FbData.executeImmediate("CREATE EXCEPTION E_TESTE 'contato recusado'");
-    w_->FbData.executeImmediate("CREATE TRIGGER TBCONTATO_FALHA FOR TBCONTATO BEFORE INSERT AS "
-                                "BEGIN IF (NEW.NOMECONTATO = 'LUCIA') THEN EXCEPTION E_TESTE; END");
+TEST_OF(TFCadCliente, AFailureInTheMiddleOfTheWriteLeavesNothingWritten) {
+    w_.FbData.executeImmediate("CREATE EXCEPTION E_TESTE 'contato recusado'");
+    w_.FbData.executeImmediate("CREATE TRIGGER TBCONTATO_FALHA FOR TBCONTATO BEFORE INSERT AS "
+                               "BEGIN IF (NEW.NOMECONTATO = 'LUCIA') THEN EXCEPTION E_TESTE; END");
     const QStringList gravado = estadoGravado();
     preencheValido();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"))
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"))
         .expect(MessageKind::Information, QString::fromUtf8("Problemas na atualização dos dados."))
         .expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(estadoGravado(), gravado) << "client, owners, first contact and log undone together";
     EXPECT_EQ(tela_->modo(), 1);
     EXPECT_EQ(ed("EdRazaoCli")->text(), QString::fromUtf8("CASA ARAÚJO LTDA"));
     EXPECT_EQ(contatos()->linhas(), 2) << "the work rows are kept for another try";
 
-    w_->FbTrans.commitRetaining();
-    w_->FbData.executeImmediate("DROP TRIGGER TBCONTATO_FALHA");
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    w_.FbTrans.commitRetaining();
+    w_.FbData.executeImmediate("DROP TRIGGER TBCONTATO_FALHA");
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=1"), 2);
 }
 
-TEST_F(CadastroCliente, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
+TEST_OF(TFCadCliente, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     // Another workstation read the same largest code and commits its client the
     // moment before this one writes.
-    w_->FbData.executeImmediate(
+    w_.FbData.executeImmediate(
         "CREATE TRIGGER T_OUTRA_ESTACAO FOR TBCLIENTE BEFORE INSERT AS BEGIN "
         "IF (NEW.NOMECLI <> 'OUTRA' AND NOT EXISTS (SELECT 1 FROM TBCLIENTE WHERE NOMECLI = 'OUTRA')) "
         "THEN IN AUTONOMOUS TRANSACTION DO INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (NEW.CODCLI, "
         "'OUTRA'); "
         "END");
     preencheValido();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown()) << "no failure box";
+    ASSERT_TRUE(msgs_->verifyAllShown()) << "no failure box";
     EXPECT_EQ(tela_->modo(), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCLIENTE WHERE CODCLI = 1 AND NOMECLI = 'OUTRA'"), 1);
     EXPECT_EQ(cliente(2)["NOMECLI"], QString::fromUtf8("CASA ARAÚJO LTDA"));
@@ -532,9 +532,9 @@ TEST_F(CadastroCliente, ACodeAnotherStationStoredFirstMakesWayForTheNextOne) {
     EXPECT_EQ(logs(), QStringList({QString::fromUtf8("1 Incluiu o cliente: 2 - CASA ARAÚJO LTDA")}));
 }
 
-TEST_F(CadastroCliente, AClientWithTitlesIsNotDeleted) {
+TEST_OF(TFCadCliente, AClientWithTitlesIsNotDeleted) {
     preencheValido();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
     exec("INSERT INTO TBTITULOR (CODCLI, CODTIT, STTIT) VALUES (1, 'T-1', 'A')");
     tr().commitRetaining();
@@ -543,26 +543,26 @@ TEST_F(CadastroCliente, AClientWithTitlesIsNotDeleted) {
     clica("BtExcluir");
     ed("EdCodigo")->setText("1");
     tela_->EdCodigoExit();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"))
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"))
         .expect(MessageKind::Plain,
                 QString::fromUtf8("Problemas na atualização dos dados.\r"
                                   "Este registro está em uso em outro cadastro e por isso não pode ser "
                                   "excluído nem ter o código alterado."));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(estadoGravado(), gravado) << "owners and contacts stay with their client";
     EXPECT_EQ(tela_->modo(), 3);
 }
 
-TEST_F(CadastroCliente, ButtonsAskTheirOptionCodes) {
+TEST_OF(TFCadCliente, ButtonsAskTheirOptionCodes) {
     exec("DELETE FROM TBOPUSU");
     concede("01.04.02");
     concede("01.02.01"); // the field edition's code does not open the office's include
     for (const char* botao : {"BtIncluir", "BtExcluir"}) {
-        msgs_.expect(MessageKind::Information,
-                     QString::fromUtf8("Usuário não habilitado para esta operação."));
+        msgs_->expect(MessageKind::Information,
+                      QString::fromUtf8("Usuário não habilitado para esta operação."));
         clica(botao);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(tela_->modo(), 0) << botao;
     }
     clica("BtAlterar");
@@ -571,7 +571,7 @@ TEST_F(CadastroCliente, ButtonsAskTheirOptionCodes) {
     EXPECT_FALSE(bt("BtFichaCli")->toolTip().isEmpty());
 }
 
-TEST_F(CadastroCliente, TypeAndRestrictionFollowTheChoice) {
+TEST_OF(TFCadCliente, TypeAndRestrictionFollowTheChoice) {
     clica("BtIncluir");
     EXPECT_EQ(ed("EdDtFund")->text(), kHoje);
     EXPECT_EQ(nomeFoco(), "EdRazaoCli");
@@ -592,7 +592,7 @@ TEST_F(CadastroCliente, TypeAndRestrictionFollowTheChoice) {
 }
 
 // Owners and contacts (the work tables of the local database).
-TEST_F(CadastroCliente, RowCodesAndTheDefaultMark) {
+TEST_OF(TFCadCliente, RowCodesAndTheDefaultMark) {
     clica("BtIncluir");
     ListaPessoasCliente* l = contatos();
     incluiPessoa(l, {"A", "", "", "", "01/01/1990", "", "", 0, ""});
@@ -602,16 +602,16 @@ TEST_F(CadastroCliente, RowCodesAndTheDefaultMark) {
     EXPECT_EQ(gridColuna(l, 0), QStringList({"", "", ""})) << "a new row is a plain row";
 
     l->grid()->setCurrentIndex(l->grid()->model()->index(2, 0));
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"));
     QTest::keyClick(l->grid(), Qt::Key_Delete);
     incluiPessoa(l, {"D", "", "", "", "01/01/1990", "", "", 0, ""});
     EXPECT_EQ(gridColuna(l, 1), QStringList({"1", "2", "3"})) << "the largest code is taken again";
 
     marca(l, 1);
     EXPECT_EQ(gridColuna(l, 0)[1], QString::fromUtf8("\u2605"));
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("Já existe um contato padrão selecionado!"));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("Já existe um contato padrão selecionado!"));
     marca(l, 0);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(l->quantosPadrao(), 1);
     marca(l, 1);
     EXPECT_EQ(l->quantosPadrao(), 0);
@@ -619,32 +619,32 @@ TEST_F(CadastroCliente, RowCodesAndTheDefaultMark) {
     EXPECT_EQ(gridColuna(l, 0), QStringList({QString::fromUtf8("\u2605"), "", ""}));
 }
 
-TEST_F(CadastroCliente, PanelChecksAndKeys) {
+TEST_OF(TFCadCliente, PanelChecksAndKeys) {
     clica("BtIncluir");
     ListaPessoasCliente* l = proprietarios();
     // Empty grid: F2 and "*" do nothing, Delete on the owner list does not even ask.
     for (int tecla : {int(Qt::Key_F2), int('*'), int(Qt::Key_Delete)})
         QTest::keyClick(l->grid(), Qt::Key(tecla));
     EXPECT_FALSE(l->painelAberto());
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"), false);
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma a exclusão?"), false);
     QTest::keyClick(contatos()->grid(), Qt::Key_Delete);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(aba(), 3);
 
     QTest::keyClick(l->grid(), Qt::Key_Insert);
     ASSERT_TRUE(l->painelAberto());
     EXPECT_EQ(l->findChild<QLineEdit*>("EdDtNascProp")->text(), kHoje);
     EXPECT_EQ(nomeFoco(), "EdNomeProp");
-    msgs_.expect(MessageKind::Information, "Nome deve ser informado.");
+    msgs_->expect(MessageKind::Information, "Nome deve ser informado.");
     l->findChild<QPushButton*>("BtnConfProp")->click();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdNomeProp");
     EXPECT_EQ(aba(), 2);
     l->findChild<QLineEdit*>("EdNomeProp")->setText("X");
     l->findChild<QLineEdit*>("EdDtNascProp")->setText("30/02/1990");
-    msgs_.expect(MessageKind::Information, QString::fromUtf8("Data inválida!"));
+    msgs_->expect(MessageKind::Information, QString::fromUtf8("Data inválida!"));
     l->findChild<QPushButton*>("BtnConfProp")->click();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(nomeFoco(), "EdDtNascProp");
     EXPECT_EQ(l->linhas(), 0);
 
@@ -657,15 +657,15 @@ TEST_F(CadastroCliente, PanelChecksAndKeys) {
     EXPECT_TRUE(waitFor([&] { return tela.isNull(); }));
 }
 
-TEST_F(CadastroCliente, ARowWithoutMarkBecomesPlainFirst) {
+TEST_OF(TFCadCliente, ARowWithoutMarkBecomesPlainFirst) {
     clica("BtIncluir");
-    Query(w_->FbTransLoc,
+    Query(w_.FbTransLoc,
           "INSERT INTO TBCONTATOTMP (CODCONTATO, NOMECONTATO, SELCONTPADRAO) VALUES (1, 'A', NULL)")
         .exec();
     contatos()->reabre();
     EXPECT_EQ(gridColuna(contatos(), 0)[0], QString::fromUtf8("\u2605")) << "no mark draws as the default";
     marca(contatos(), 0);
-    Query q(w_->FbTransLoc, "SELECT SELCONTPADRAO FROM TBCONTATOTMP");
+    Query q(w_.FbTransLoc, "SELECT SELCONTPADRAO FROM TBCONTATOTMP");
     q.open();
     EXPECT_EQ(q.field(0).asText(), "N");
     marca(contatos(), 0);
@@ -674,7 +674,7 @@ TEST_F(CadastroCliente, ARowWithoutMarkBecomesPlainFirst) {
     EXPECT_EQ(contatos()->quantosPadrao(), 0) << "'*' on the default row clears it";
 }
 
-TEST_F(CadastroCliente, TheSearchButtonLoadsTheChosenClient) {
+TEST_OF(TFCadCliente, TheSearchButtonLoadsTheChosenClient) {
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI) "
          "VALUES (4, 'BAZAR', 1, 1, 10, 'CE', '11444777000161')");
     tr().commitRetaining();
@@ -690,17 +690,17 @@ TEST_F(CadastroCliente, TheSearchButtonLoadsTheChosenClient) {
 
 // The exchange marks, in the office and in the field edition (on its own database,
 // with its own option codes).
-class MarcasTroca : public CadastroCliente, public testing::WithParamInterface<int> {
+class TFCadClienteMarcasTroca : public testing::WithParamInterface<int>, public CadastroCliente {
 protected:
-    int edicao() const override { return GetParam(); }
+    TFCadClienteMarcasTroca() : CadastroCliente(GetParam()) {}
 };
 
-TEST_P(MarcasTroca, IncludeAndAlterMarkTheClientForTheExport) {
-    EXPECT_EQ(w_->FbData.name(), edicao() == 1 ? install_.fieldPath() : install_.mainPath());
+TEST_P(TFCadClienteMarcasTroca, IncludeAndAlterMarkTheClientForTheExport) {
+    EXPECT_EQ(w_.FbData.name(), edicao() == 1 ? install_.fieldPath() : install_.mainPath());
     preencheValido();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     QMap<QString, QString> c = cliente(1);
     EXPECT_EQ(c["INCLUIDO"], "S");
     EXPECT_TRUE(c["DTINCLUIDO"].startsWith(kHoje));
@@ -713,9 +713,9 @@ TEST_P(MarcasTroca, IncludeAndAlterMarkTheClientForTheExport) {
     clica("BtAlterar");
     ed("EdCodigo")->setText("1");
     tela_->EdCodigoExit();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     c = cliente(1);
     EXPECT_EQ(c["INCLUIDO"], "S");
     EXPECT_EQ(c["ALTERADO"], "S");
@@ -723,23 +723,23 @@ TEST_P(MarcasTroca, IncludeAndAlterMarkTheClientForTheExport) {
     EXPECT_EQ(c["STCLIENTE"], "P");
 }
 
-INSTANTIATE_TEST_SUITE_P(Edicoes, MarcasTroca, testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Edicoes, TFCadClienteMarcasTroca, testing::Values(0, 1));
 
-TEST_F(CadastroCliente, ActivationReadsTheLookUpListsAgain) {
+TEST_OF(TFCadCliente, ActivationReadsTheLookUpListsAgain) {
     clica("BtIncluir");
     escolhe("CbBairro", "CENTRO");
     exec("INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (3, 'BENFICA')");
     tr().commitRetaining();
     EXPECT_EQ(cb("CbBairro")->findText("BENFICA"), -1);
     QPointer<QLabel> outra;
-    w_->OpcaoClick(outra);
-    w_->OpcaoClick(tela_);
+    w_.OpcaoClick(outra);
+    w_.OpcaoClick(tela_);
     EXPECT_NE(cb("CbBairro")->findText("BENFICA"), -1);
     EXPECT_EQ(cb("CbBairro")->currentText(), "CENTRO") << "the choice is kept";
     outra->parentWidget()->close();
 }
 
-TEST_F(CadastroCliente, InsertInADateFieldOpensItsCalendar) {
+TEST_OF(TFCadCliente, InsertInADateFieldOpensItsCalendar) {
     clica("BtIncluir");
     QLineEdit* data = ed("EdDtFund");
     data->setText("10/05/2001");
@@ -756,7 +756,7 @@ TEST_F(CadastroCliente, InsertInADateFieldOpensItsCalendar) {
 // code field holds by then: a code typed afterwards that the look-up refused, one
 // that does not fit, or 0 (never a client, though an old database may hold a row
 // with it, hidden as the search hides it).
-TEST_F(CadastroCliente, WritesGoOnlyToTheClientThatWasLoaded) {
+TEST_OF(TFCadCliente, WritesGoOnlyToTheClientThatWasLoaded) {
     for (const char* sql : {
              "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
              "DTFUNDNASCCLI) VALUES (0, 'ZERO', 1, 1, 10, 'CE', '11222333000181', '2000-01-01')",
@@ -793,12 +793,12 @@ TEST_F(CadastroCliente, WritesGoOnlyToTheClientThatWasLoaded) {
         ASSERT_EQ(ed("EdRazaoCli")->text(), "UM");
         ed("EdCodigo")->setText(c.digitado);
         if (c.sai) {
-            msgs_.expect(MessageKind::Information, QString::fromUtf8(c.busca));
+            msgs_->expect(MessageKind::Information, QString::fromUtf8(c.busca));
             tela_->EdCodigoExit();
         }
-        msgs_.expect(MessageKind::Information, QString::fromUtf8(c.confirma));
+        msgs_->expect(MessageKind::Information, QString::fromUtf8(c.confirma));
         clica("BtConfirmar");
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(nomeFoco(), "EdCodigo");
         EXPECT_EQ(estadoGravado(), gravado) << "nothing deleted or altered, nothing logged";
         clica("BtCancelar");
@@ -808,16 +808,16 @@ TEST_F(CadastroCliente, WritesGoOnlyToTheClientThatWasLoaded) {
     clica("BtExcluir");
     ed("EdCodigo")->setText("1");
     tela_->EdCodigoExit();
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma exclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCLIENTE WHERE CODCLI=1"), 0);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCLIENTE WHERE CODCLI=0"), 1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=0"), 1);
     EXPECT_EQ(logs(), QStringList({"3 Excluiu o cliente: 1 - UM"}));
 }
 
-TEST_F(CadastroCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
+TEST_OF(TFCadCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI, CODBAIRROCLI, CODCIDADECLI, UFCLI, CNPJCPFCLI, "
          "DTFUNDNASCCLI) VALUES (1, 'UM', 1, 1, 10, 'CE', '11444777000161', '2000-01-01')");
     exec("INSERT INTO TBCONTATO (CODCLI, CODCONTATO, NOMECONTATO, SELCONTPADRAO) VALUES (1, 1, 'U', 'S')");
@@ -829,7 +829,7 @@ TEST_F(CadastroCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
         tela_->EdCodigoExit();
         // Another workstation deletes it.
         {
-            Database outro = Database::attach(w_->FbData.name());
+            Database outro = Database::attach(w_.FbData.name());
             Transaction t(outro);
             Query(t, "DELETE FROM TBCONTATO WHERE CODCLI=1").exec();
             Query(t, "DELETE FROM TBCLIENTE WHERE CODCLI=1").exec();
@@ -837,13 +837,13 @@ TEST_F(CadastroCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
         }
         const bool altera = QString(botao) == "BtAlterar";
         msgs_
-            .expect(MessageKind::Question,
-                    QString::fromUtf8(altera ? "Confirma alteração?" : "Confirma exclusão?"))
+            ->expect(MessageKind::Question,
+                     QString::fromUtf8(altera ? "Confirma alteração?" : "Confirma exclusão?"))
             .expect(altera ? MessageKind::Information : MessageKind::Plain,
                     QString::fromUtf8("Problemas na atualização dos dados."))
             .expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica("BtConfirmar");
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(conta("SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=1"), 0) << "no orphan contacts";
         EXPECT_EQ(logs(), QStringList());
         clica("BtCancelar");
@@ -858,12 +858,12 @@ TEST_F(CadastroCliente, AClientDeletedMeanwhileIsNotAlteredNorLogged) {
 
 // Category, seller, region and carrier can be taken back to "none": a blank
 // entry to choose, or Delete and Backspace on the list.
-TEST_F(CadastroCliente, OptionalLookUpsGoBackToNone) {
+TEST_OF(TFCadCliente, OptionalLookUpsGoBackToNone) {
     preencheValido();
     escolhe("CbTrasp", "RAPIDO");
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     ASSERT_EQ(cliente(1)["CODTRANSP"], "8");
 
     clica("BtAlterar");
@@ -886,16 +886,16 @@ TEST_F(CadastroCliente, OptionalLookUpsGoBackToNone) {
     QTest::keyClick(cb("CbBairro"), Qt::Key_Delete);
     EXPECT_EQ(cb("CbBairro")->currentText(), "CENTRO");
     EXPECT_EQ(cb("CbBairro")->findText(""), -1);
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma alteração?"));
     clica("BtConfirmar");
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     const QMap<QString, QString> c = cliente(1);
     for (const char* coluna : {"CODREGIAO", "CODTRANSP", "CODCAT", "CODVENDCLI"})
         EXPECT_EQ(c[coluna], "0") << coluna;
     EXPECT_EQ(c["CODBAIRROCLI"], "1");
 }
 
-TEST_F(CadastroCliente, EscClosesTheOpenNeighbourhoodListOnlyAndTheClientBeingTypedStays) {
+TEST_OF(TFCadCliente, EscClosesTheOpenNeighbourhoodListOnlyAndTheClientBeingTypedStays) {
     clica("BtIncluir");
     ed("EdRazaoCli")->setText("CLIENTE EM DIGITACAO");
     QComboBox* bairro = cb("CbBairro");

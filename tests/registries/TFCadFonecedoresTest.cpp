@@ -59,9 +59,9 @@ protected:
     QLineEdit* ed(const char* nome) { return tela_->findChild<QLineEdit*>(nome); }
     QWidget* pagina() { return tela_->PageControl1->currentWidget(); }
     void confirma(const QString& pergunta, bool resposta = true) {
-        msgs_.expect(MessageKind::Question, pergunta, resposta);
+        msgs_->expect(MessageKind::Question, pergunta, resposta);
         clica(tela_->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
     }
     QStringList fornecedores() { return vistoDeFora("TBFORNECEDOR", "CODFOR"); }
     void insere(int codigo, const QString& nome, const QString& cnpj) {
@@ -90,7 +90,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadFonecedoresTest, LayoutPagesAndTheReservedSupplier) {
+TEST_OF(TFCadFonecedores, LayoutPagesAndTheReservedSupplier) {
     EXPECT_EQ(tela_->objectName(), "TFCadFonecedores");
     EXPECT_EQ(tela_->windowTitle(), "Cadastramento de fornecedores...");
     EXPECT_EQ(tela_->parentWidget()->pos(), QPoint(0, 0));
@@ -113,9 +113,9 @@ TEST_F(TFCadFonecedoresTest, LayoutPagesAndTheReservedSupplier) {
     EXPECT_TRUE(linhas[0].startsWith(kReservado)) << linhas[0].toStdString();
     clica(tela_->BtAlterar);
     digita(tela_->EdCodigo, "1");
-    msgs_.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+    msgs_->expect(MessageKind::Information, "Código não cadastrado no sistema.");
     enter();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(ed("EdRazao")->text(), "");
     EXPECT_TRUE(tela_->EdCodigo->hasFocus());
 
@@ -153,7 +153,7 @@ TEST_F(TFCadFonecedoresTest, LayoutPagesAndTheReservedSupplier) {
     EXPECT_TRUE(tela_->MObs->hasFocus());
 }
 
-TEST_F(TFCadFonecedoresTest, EveryColumnRoundTripsAndTheNextCodeAfterTheReservedOneIsTwo) {
+TEST_OF(TFCadFonecedores, EveryColumnRoundTripsAndTheNextCodeAfterTheReservedOneIsTwo) {
     clica(tela_->BtIncluir);
     EXPECT_FALSE(tela_->EdCodigo->isEnabled());
     EXPECT_TRUE(ed("EdRazao")->hasFocus());
@@ -208,9 +208,9 @@ TEST_F(TFCadFonecedoresTest, EveryColumnRoundTripsAndTheNextCodeAfterTheReserved
     digita(tela_->EdCodigo, "2");
     enter();
     digita(tela_->EdCodigo, "77");
-    msgs_.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+    msgs_->expect(MessageKind::Information, "Código não cadastrado no sistema.");
     enter();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(ed("EdRazao")->text(), "");
     EXPECT_EQ(ed("EdContato")->text(), "");
     EXPECT_EQ(tela_->MObs->toPlainText(), "");
@@ -228,7 +228,7 @@ TEST_F(TFCadFonecedoresTest, EveryColumnRoundTripsAndTheNextCodeAfterTheReserved
                                   "3|Excluiu fornecedor: Cod: 2 - TECIDOS AÇO LTDA"}));
 }
 
-TEST_F(TFCadFonecedoresTest, ChecksBringTheFirstPageForward) {
+TEST_OF(TFCadFonecedores, ChecksBringTheFirstPageForward) {
     clica(tela_->BtIncluir);
     const struct {
         std::function<void()> preenche;
@@ -244,9 +244,9 @@ TEST_F(TFCadFonecedoresTest, ChecksBringTheFirstPageForward) {
         SCOPED_TRACE(p.mensagem.toStdString());
         p.preenche();
         tela_->PageControl1->setCurrentWidget(tela_->TabComercial);
-        msgs_.expect(MessageKind::Information, p.mensagem);
+        msgs_->expect(MessageKind::Information, p.mensagem);
         clica(tela_->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(pagina(), tela_->TabPrincipal);
         EXPECT_TRUE(p.foco->hasFocus());
     }
@@ -258,34 +258,34 @@ TEST_F(TFCadFonecedoresTest, ChecksBringTheFirstPageForward) {
     EXPECT_EQ(pagina(), tela_->TabPrincipal);
 
     clica(tela_->BtAlterar);
-    msgs_.expect(MessageKind::Information, "Código deve ser informado.");
+    msgs_->expect(MessageKind::Information, "Código deve ser informado.");
     clica(tela_->BtConfirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     digita(tela_->EdCodigo, "1x");
     EXPECT_EQ(tela_->EdCodigo->text(), "1");
     // Leaving the code for another field looks it up; pressing Cancel drops it
     // without a look-up.
-    msgs_.expect(MessageKind::Information, "Código não cadastrado no sistema.");
+    msgs_->expect(MessageKind::Information, "Código não cadastrado no sistema.");
     ed("EdRazao")->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->EdCodigo->hasFocus());
     clica(tela_->BtCancelar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->BtIncluir->isEnabled());
 
     const QString recusa = "Usuário não habilitado para esta operação.";
     exec("DELETE FROM TBOPUSU");
     w_.FbTrans.commitRetaining();
     for (QPushButton* b : {tela_->BtIncluir, tela_->BtAlterar, tela_->BtExcluir}) {
-        msgs_.expect(MessageKind::Information, recusa);
+        msgs_->expect(MessageKind::Information, recusa);
         clica(b);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_FALSE(tela_->BtConfirmar->isEnabled());
     }
     EXPECT_EQ(fornecedores().size(), 1);
 }
 
-TEST_F(TFCadFonecedoresTest, ARepeatedCnpjIsRefusedOnIncludeOnly) {
+TEST_OF(TFCadFonecedores, ARepeatedCnpjIsRefusedOnIncludeOnly) {
     insere(2, "PRIMEIRO", "12345678000195");
     insere(3, "SEM CNPJ", "");
     const struct {
@@ -302,10 +302,10 @@ TEST_F(TFCadFonecedoresTest, ARepeatedCnpjIsRefusedOnIncludeOnly) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.razao.toStdString());
         inclui(c.razao, c.cnpj);
-        msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-        if (!c.gravado) msgs_.expect(MessageKind::Information, kCnpjRepetido);
+        msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+        if (!c.gravado) msgs_->expect(MessageKind::Information, kCnpjRepetido);
         clica(tela_->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         const QStringList linhas = fornecedores();
         if (c.gravado) {
             EXPECT_TRUE(
@@ -330,18 +330,18 @@ TEST_F(TFCadFonecedoresTest, ARepeatedCnpjIsRefusedOnIncludeOnly) {
     EXPECT_TRUE(fornecedores().last().contains("|CNPJFOR=12345678000195|"));
 }
 
-TEST_F(TFCadFonecedoresTest, ASupplierWithPayableTitlesCannotBeDeleted) {
+TEST_OF(TFCadFonecedores, ASupplierWithPayableTitlesCannotBeDeleted) {
     insere(2, "COM TITULO", "");
     exec("INSERT INTO TBTITULOP (CODFOR, CODTIT, STTIT) VALUES (2, 'T1', 'A')");
     w_.FbTrans.commitRetaining();
     clica(tela_->BtExcluir);
     digita(tela_->EdCodigo, "2");
     enter();
-    msgs_.expect(MessageKind::Question, "Confirma exclusão?");
-    msgs_.expect(MessageKind::Error, "Problemas na atualização dos dados.");
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_->expect(MessageKind::Question, "Confirma exclusão?");
+    msgs_->expect(MessageKind::Error, "Problemas na atualização dos dados.");
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica(tela_->BtConfirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->BtConfirmar->isEnabled());
     EXPECT_EQ(fornecedores().size(), 2);
     EXPECT_EQ(log(), QStringList());
@@ -353,7 +353,7 @@ TEST_F(TFCadFonecedoresTest, ASupplierWithPayableTitlesCannotBeDeleted) {
     EXPECT_EQ(fornecedores().size(), 1);
 }
 
-TEST_F(TFCadFonecedoresTest, TheCnpjTypedAfterAClickAnywhereInTheEmptyFieldKeepsItsFourteenDigits) {
+TEST_OF(TFCadFonecedores, TheCnpjTypedAfterAClickAnywhereInTheEmptyFieldKeepsItsFourteenDigits) {
     // Where the mouse lands in the empty mask does not matter: typing starts at
     // its first position.
     clica(tela_->BtIncluir);
@@ -379,7 +379,7 @@ TEST_F(TFCadFonecedoresTest, TheCnpjTypedAfterAClickAnywhereInTheEmptyFieldKeeps
         << fornecedores().last().toStdString();
 }
 
-TEST_F(TFCadFonecedoresTest, LongTextsLoadedAreShownFromTheirStart) {
+TEST_OF(TFCadFonecedores, LongTextsLoadedAreShownFromTheirStart) {
     insere(2, "SOLADOS DE BORRACHA ANTIDERRAPANTE DO BRASIL LTDA", "12345678000195");
     exec("UPDATE TBFORNECEDOR SET ENDERECOFOR = 'RODOVIA DOS BANDEIRANTES, KM 72, GALPAO 3, "
          "DISTRITO INDUSTRIAL' WHERE CODFOR = 2");
@@ -393,7 +393,7 @@ TEST_F(TFCadFonecedoresTest, LongTextsLoadedAreShownFromTheirStart) {
     EXPECT_EQ(ed("EdCnpj")->cursorPosition(), 0);
 }
 
-TEST_F(TFCadFonecedoresTest, EscClosesAnOpenListOnlyAndTheRecordBeingTypedStays) {
+TEST_OF(TFCadFonecedores, EscClosesAnOpenListOnlyAndTheRecordBeingTypedStays) {
     clica(tela_->BtIncluir);
     typeText(ed("EdRazao"), "EM DIGITACAO");
     tela_->CbBairro->setFocus();

@@ -46,9 +46,9 @@ protected:
 
     QPushButton* botao(const char* nome) { return tela_->findChild<QPushButton*>(nome); }
     void confirma(const QString& pergunta) {
-        msgs_.expect(MessageKind::Question, pergunta);
+        msgs_->expect(MessageKind::Question, pergunta);
         clica(botao("BtConfirmar"));
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
     }
     // The rows of one group, "code|description|order".
     QStringList contas(int grupo) {
@@ -74,7 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadPlanoContaTest, IncludingProposesGroupAndNextOrder) {
+TEST_OF(TFCadPlanoConta, IncludingProposesGroupAndNextOrder) {
     const struct {
         QString grupo;
         QString mostrado, rotulo, tipo;
@@ -126,7 +126,7 @@ TEST_F(TFCadPlanoContaTest, IncludingProposesGroupAndNextOrder) {
     EXPECT_EQ(log(), QStringList({"1|Incluiu plano de conta: VENDAS", "1|Incluiu plano de conta: ALUGUEL"}));
 }
 
-TEST_F(TFCadPlanoContaTest, LeavingTheGroupAgainMakesANewProposal) {
+TEST_OF(TFCadPlanoConta, LeavingTheGroupAgainMakesANewProposal) {
     clica(botao("BtIncluir"));
     digita(grupo_, "3");
     enter();
@@ -143,14 +143,14 @@ TEST_F(TFCadPlanoContaTest, LeavingTheGroupAgainMakesANewProposal) {
     EXPECT_EQ(descGrupo_->text(), "OUTROS");
     EXPECT_EQ(codigo_->text().remove('.'), "");
     typeText(descricao_, "X");
-    msgs_.expect(MessageKind::Plain, "Código deve ser informado.");
+    msgs_->expect(MessageKind::Plain, "Código deve ser informado.");
     clica(botao("BtConfirmar"));
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(codigo_->hasFocus());
     EXPECT_EQ(contas(100), QStringList());
 }
 
-TEST_F(TFCadPlanoContaTest, AlterChangesOnlyTheDescriptionAndDeleteRemoves) {
+TEST_OF(TFCadPlanoConta, AlterChangesOnlyTheDescriptionAndDeleteRemoves) {
     clica(botao("BtAlterar"));
     EXPECT_TRUE(grupo_->hasFocus());
     EXPECT_TRUE(tela_->BtPesq->isEnabled());
@@ -184,7 +184,7 @@ TEST_F(TFCadPlanoContaTest, AlterChangesOnlyTheDescriptionAndDeleteRemoves) {
     EXPECT_EQ(log(), QStringList({"2|Alterou plano de conta: ENERGIA", "3|Excluiu plano de conta: ENERGIA"}));
 }
 
-TEST_F(TFCadPlanoContaTest, GroupAndCodeMessages) {
+TEST_OF(TFCadPlanoConta, GroupAndCodeMessages) {
     clica(botao("BtAlterar"));
     const struct {
         QString grupo, caixa;
@@ -195,9 +195,9 @@ TEST_F(TFCadPlanoContaTest, GroupAndCodeMessages) {
         enter();
         ASSERT_EQ(descGrupo_->text(), "DESPESAS");
         digita(grupo_, c.grupo);
-        msgs_.expect(MessageKind::Information, c.caixa);
+        msgs_->expect(MessageKind::Information, c.caixa);
         enter();
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_TRUE(grupo_->hasFocus());
         EXPECT_EQ(descGrupo_->text(), "");
         EXPECT_EQ(descTipo_->text(), "");
@@ -207,48 +207,48 @@ TEST_F(TFCadPlanoContaTest, GroupAndCodeMessages) {
     digita(grupo_, "");
     enter();
     digita(codigo_, "0300001");
-    msgs_.expect(MessageKind::Information, "Informe o código do grupo de contas.");
+    msgs_->expect(MessageKind::Information, "Informe o código do grupo de contas.");
     enter();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(grupo_->hasFocus());
 
     // A code of another group.
     digita(grupo_, "7");
     enter();
     digita(codigo_, "0300001");
-    msgs_.expect(MessageKind::Information, kNaoCadastrado);
+    msgs_->expect(MessageKind::Information, kNaoCadastrado);
     enter();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(codigo_->hasFocus());
 
     // Confirming with a blank group: leaving the code says so first, then the check.
     grupo_->setText("");
-    msgs_.expect(MessageKind::Information, "Informe o código do grupo de contas.");
-    msgs_.expect(MessageKind::Plain, "Código do grupo de contas deve ser informado.");
+    msgs_->expect(MessageKind::Information, "Informe o código do grupo de contas.");
+    msgs_->expect(MessageKind::Plain, "Código do grupo de contas deve ser informado.");
     clica(botao("BtConfirmar"));
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(grupo_->hasFocus());
 }
 
-TEST_F(TFCadPlanoContaTest, ACodeInUseIsRefusedByTheDatabase) {
+TEST_OF(TFCadPlanoConta, ACodeInUseIsRefusedByTheDatabase) {
     clica(botao("BtIncluir"));
     digita(grupo_, "3");
     enter();
     digita(codigo_, "0300004");
     enter();
     typeText(descricao_, "REPETIDA");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-    msgs_.expect(MessageKind::Plain, "Problemas na atualização dos dados.");
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Plain, "Problemas na atualização dos dados.");
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica(botao("BtConfirmar"));
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(botao("BtConfirmar")->isEnabled());
     EXPECT_EQ(contas(3).size(), 11);
     EXPECT_EQ(contas(3)[3], "0300004|CONTA 04|4");
     EXPECT_EQ(log(), QStringList());
 }
 
-TEST_F(TFCadPlanoContaTest, SearchesForGroupsAndAccounts) {
+TEST_OF(TFCadPlanoConta, SearchesForGroupsAndAccounts) {
     // The group search beside the group field.
     clica(botao("BtIncluir"));
     QStringList tipos;
@@ -294,7 +294,7 @@ TEST_F(TFCadPlanoContaTest, SearchesForGroupsAndAccounts) {
     reativa();
 }
 
-TEST_F(TFCadPlanoContaTest, APartlyTypedCodeIsRefusedOnInclude) {
+TEST_OF(TFCadPlanoConta, APartlyTypedCodeIsRefusedOnInclude) {
     clica(botao("BtIncluir"));
     digita(grupo_, "3");
     enter();
@@ -303,10 +303,10 @@ TEST_F(TFCadPlanoContaTest, APartlyTypedCodeIsRefusedOnInclude) {
         SCOPED_TRACE(parcial);
         digita(codigo_, parcial);
         descricao_->setText("ALUGUEL");
-        msgs_.expect(MessageKind::Plain,
-                     QString::fromUtf8("Código incompleto: informe os 7 dígitos (99.99999)."));
+        msgs_->expect(MessageKind::Plain,
+                      QString::fromUtf8("Código incompleto: informe os 7 dígitos (99.99999)."));
         clica(botao("BtConfirmar"));
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_TRUE(codigo_->hasFocus());
         EXPECT_EQ(contas(3), antes);
     }

@@ -19,16 +19,15 @@ const char* const kProdutos =
 const char* const kGrades = "SELECT 'C' AS K, REPPRO, CODPRO, DESCCOR AS D FROM TBGRADECORPRO UNION ALL "
                             "SELECT 'T', REPPRO, CODPRO, DESCGRADE FROM TBGRADETAMPRO ORDER BY 1, 2, 3, 4";
 
-class TFCadProdutosBase : public testing::Test {
+class TFCadProdutosBase : public CadastrosBase {
 protected:
-    explicit TFCadProdutosBase(int edicao) : kit_(edicao) {}
+    explicit TFCadProdutosBase(int edicao) : CadastrosBase(edicao) {}
     void SetUp() override {
-        kit_.sql(
-            "INSERT INTO TBREPRESENTADAS (CODREP, RAZSOC, FANTASIA) VALUES (1, 'BEIRA RIO SA', 'BEIRA RIO')");
-        kit_.sql("INSERT INTO TBREPRESENTADAS (CODREP, RAZSOC, FANTASIA) VALUES (2, 'PICCADILLY SA', "
-                 "'PICCADILLY')");
-        kit_.sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (3, 'CALCADOS')");
-        kit_.sql("INSERT INTO TBMARCA (CODMARCA, DESCMARCA) VALUES (8, 'MOLECA')");
+        sql("INSERT INTO TBREPRESENTADAS (CODREP, RAZSOC, FANTASIA) VALUES (1, 'BEIRA RIO SA', 'BEIRA RIO')");
+        sql("INSERT INTO TBREPRESENTADAS (CODREP, RAZSOC, FANTASIA) VALUES (2, 'PICCADILLY SA', "
+            "'PICCADILLY')");
+        sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (3, 'CALCADOS')");
+        sql("INSERT INTO TBMARCA (CODMARCA, DESCMARCA) VALUES (8, 'MOLECA')");
         tela_ = std::make_unique<TFCadProdutos>();
         mostra(tela_.get());
     }
@@ -74,8 +73,6 @@ protected:
         QTest::keyClick(ed("EdCodigo"), Qt::Key_F11);
     }
 
-    CadastrosKit kit_;
-    FakeMessages guarda_;
     std::unique_ptr<TFCadProdutos> tela_;
 };
 
@@ -83,14 +80,14 @@ class TFCadProdutosTest : public TFCadProdutosBase {
 protected:
     TFCadProdutosTest() : TFCadProdutosBase(0) {}
     void SetUp() override {
-        kit_.concede({"01.03.01", "01.03.02", "01.03.03"});
+        concede({"01.03.01", "01.03.02", "01.03.03"});
         TFCadProdutosBase::SetUp();
     }
 };
 
 } // namespace
 
-TEST_F(TFCadProdutosTest, IncludeStoresTheProductWithItsGridUnderEachManufacturer) {
+TEST_OF(TFCadProdutos, IncludeStoresTheProductWithItsGridUnderEachManufacturer) {
     clica(w(), "BtIncluir");
     EXPECT_FALSE(campo<QToolButton>("BtPesqCodigo")->isEnabled());
     EXPECT_TRUE(campo<QComboBox>("CbRep")->hasFocus());
@@ -113,16 +110,16 @@ TEST_F(TFCadProdutosTest, IncludeStoresTheProductWithItsGridUnderEachManufacture
     inclui("PICCADILLY", "X-100", "SAPATO");
 
     EXPECT_LINHAS(
-        kit_.linhas(kProdutos),
+        linhasDeFora(kProdutos),
         (QStringList{"REPPRO=1|CODPRO=X-100|DESCPRO=SANDÁLIA DE COURO|UNPRO=PR|PRVENDA=89,9|QTDEMB=12|"
                      "ATIVO=1|CODGRUPO=3|CODMARCA=8|REFPRO=REF 7",
                      "REPPRO=2|CODPRO=X-100|DESCPRO=SAPATO|UNPRO=PR|PRVENDA=0|QTDEMB=0|ATIVO=0|"
                      "CODGRUPO=0|CODMARCA=0|REFPRO="}));
-    EXPECT_LINHAS(kit_.linhas(kGrades),
+    EXPECT_LINHAS(linhasDeFora(kGrades),
                   (QStringList{"K=C|REPPRO=1|CODPRO=X-100|D=BRANCO", "K=C|REPPRO=1|CODPRO=X-100|D=PRETO",
                                "K=T|REPPRO=1|CODPRO=X-100|D=35", "K=T|REPPRO=1|CODPRO=X-100|D=36",
                                "K=T|REPPRO=1|CODPRO=X-100|D=37"}));
-    EXPECT_LINHAS(kit_.logs(),
+    EXPECT_LINHAS(logsDeFora(),
                   (QStringList{"TPACAO=1|OBSACAO=Incluiu o produto: X-100 - SANDÁLIA DE COURO, da "
                                "rep.: BEIRA RIO",
                                "TPACAO=1|OBSACAO=Incluiu o produto: X-100 - SAPATO, da rep.: "
@@ -139,10 +136,10 @@ TEST_F(TFCadProdutosTest, IncludeStoresTheProductWithItsGridUnderEachManufacture
     msgs.expect(MessageKind::Information, "Código já cadastrado para a representada no sistema.");
     clica(w(), "BtConfirmar");
     EXPECT_TRUE(campo<QComboBox>("CbRep")->hasFocus());
-    EXPECT_EQ(kit_.linhas(kProdutos).size(), 2);
+    EXPECT_EQ(linhasDeFora(kProdutos).size(), 2);
 }
 
-TEST_F(TFCadProdutosTest, GridAndConfirmationMessages) {
+TEST_OF(TFCadProdutos, GridAndConfirmationMessages) {
     clica(w(), "BtIncluir");
     const struct {
         const char* edit;
@@ -189,10 +186,10 @@ TEST_F(TFCadProdutosTest, GridAndConfirmationMessages) {
         clica(w(), "BtConfirmar");
         EXPECT_TRUE(msgs.verifyAllShown()) << r.mensagem;
     }
-    EXPECT_TRUE(kit_.linhas(kProdutos).isEmpty());
+    EXPECT_TRUE(linhasDeFora(kProdutos).isEmpty());
 }
 
-TEST_F(TFCadProdutosTest, AlterKeepsThePickedManufacturerAndRewritesTheGrid) {
+TEST_OF(TFCadProdutos, AlterKeepsThePickedManufacturerAndRewritesTheGrid) {
     inclui("BEIRA RIO", "77", "BOTA", {"PRETO", "MARROM"}, {"38"});
     inclui("PICCADILLY", "77", "SAPATILHA", {"ROSA"});
 
@@ -224,16 +221,16 @@ TEST_F(TFCadProdutosTest, AlterKeepsThePickedManufacturerAndRewritesTheGrid) {
     confirma("Confirma alteração?");
 
     EXPECT_LINHAS(
-        kit_.linhas("SELECT REPPRO, CODPRO, DESCPRO FROM TBPRODUTO ORDER BY REPPRO"),
+        linhasDeFora("SELECT REPPRO, CODPRO, DESCPRO FROM TBPRODUTO ORDER BY REPPRO"),
         (QStringList{"REPPRO=1|CODPRO=77|DESCPRO=BOTA", "REPPRO=2|CODPRO=77|DESCPRO=SAPATILHA NOVA"}));
-    EXPECT_LINHAS(kit_.linhas(kGrades),
+    EXPECT_LINHAS(linhasDeFora(kGrades),
                   (QStringList{"K=C|REPPRO=1|CODPRO=77|D=MARROM", "K=C|REPPRO=1|CODPRO=77|D=PRETO",
                                "K=T|REPPRO=1|CODPRO=77|D=38", "K=T|REPPRO=2|CODPRO=77|D=34"}));
-    EXPECT_TEXTO(kit_.logs().last(),
+    EXPECT_TEXTO(logsDeFora().last(),
                  "TPACAO=2|OBSACAO=Alterou o produto: 77 - SAPATILHA NOVA, da rep.: PICCADILLY");
 }
 
-TEST_F(TFCadProdutosTest, TheInquiryKeepsItsOwnChoicesWhenTheScreenIsCleared) {
+TEST_OF(TFCadProdutos, TheInquiryKeepsItsOwnChoicesWhenTheScreenIsCleared) {
     inclui("BEIRA RIO", "77", "BOTA", {"PRETO"});
     clica(w(), "BtAlterar");
     escolhePelaConsulta("BEIRA RIO", "77");
@@ -251,20 +248,19 @@ TEST_F(TFCadProdutosTest, TheInquiryKeepsItsOwnChoicesWhenTheScreenIsCleared) {
     EXPECT_TEXTO(ordem, "Descrição");
 }
 
-TEST_F(TFCadProdutosTest, AProductSavedUnchangedKeepsTheValuesAnImportStored) {
+TEST_OF(TFCadProdutos, AProductSavedUnchangedKeepsTheValuesAnImportStored) {
     // Four decimals and a broken packing quantity, which the fields do not show.
-    kit_.sql(
-        "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, QTDEMB, ATIVO, CODGRUPO, CODMARCA, "
+    sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, QTDEMB, ATIVO, CODGRUPO, CODMARCA, "
         "REFPRO) VALUES (1, 'imp1', 'IMPORTADO', 'UN', 12.3456, 2.5, 0, 3, 8, 'R1')");
     clica(w(), "BtAlterar");
     escolhePelaConsulta("BEIRA RIO", "imp1");
     EXPECT_TEXTO(ed("EdDescricao")->text(), "IMPORTADO");
-    const QStringList antes = kit_.linhas(kProdutos);
+    const QStringList antes = linhasDeFora(kProdutos);
     confirma("Confirma alteração?");
-    EXPECT_LINHAS(kit_.linhas(kProdutos), antes);
+    EXPECT_LINHAS(linhasDeFora(kProdutos), antes);
 }
 
-TEST_F(TFCadProdutosTest, DeleteTakesTheGridAlong) {
+TEST_OF(TFCadProdutos, DeleteTakesTheGridAlong) {
     inclui("BEIRA RIO", "9", "CHINELO", {"AZUL"}, {"40"});
     inclui("PICCADILLY", "9", "CHINELO", {"AZUL"});
     clica(w(), "BtExcluir");
@@ -273,9 +269,9 @@ TEST_F(TFCadProdutosTest, DeleteTakesTheGridAlong) {
     EXPECT_FALSE(campo<QComboBox>("CbRep")->isEnabled());
     EXPECT_EQ(w()->focusWidget(), campo<QWidget>("BtConfirmar"));
     confirma("Confirma exclusão?");
-    EXPECT_LINHAS(kit_.linhas("SELECT REPPRO, CODPRO FROM TBPRODUTO"), QStringList{"REPPRO=2|CODPRO=9"});
-    EXPECT_LINHAS(kit_.linhas(kGrades), QStringList{"K=C|REPPRO=2|CODPRO=9|D=AZUL"});
-    EXPECT_TEXTO(kit_.logs().last(), "TPACAO=3|OBSACAO=Excluiu o produto: 9 - CHINELO, da rep.: BEIRA RIO");
+    EXPECT_LINHAS(linhasDeFora("SELECT REPPRO, CODPRO FROM TBPRODUTO"), QStringList{"REPPRO=2|CODPRO=9"});
+    EXPECT_LINHAS(linhasDeFora(kGrades), QStringList{"K=C|REPPRO=2|CODPRO=9|D=AZUL"});
+    EXPECT_TEXTO(logsDeFora().last(), "TPACAO=3|OBSACAO=Excluiu o produto: 9 - CHINELO, da rep.: BEIRA RIO");
 }
 
 namespace {
@@ -287,9 +283,9 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadProdutosCampoTest, OptionCodesFollowTheEdition) {
+TEST_OF(TFCadProdutosCampo, OptionCodesFollowTheEdition) {
     // The office's codes grant nothing in the field edition, and the other way round.
-    kit_.concede({"01.03.01", "01.03.02", "01.03.03", "01.01.02"});
+    concede({"01.03.01", "01.03.02", "01.03.03", "01.01.02"});
     const struct {
         const char* botao;
         bool permitido;
@@ -307,7 +303,7 @@ TEST_F(TFCadProdutosCampoTest, OptionCodesFollowTheEdition) {
     }
 }
 
-TEST_F(TFCadProdutosTest, GroupAndBrandGoBackToNone) {
+TEST_OF(TFCadProdutos, GroupAndBrandGoBackToNone) {
     clica(w(), "BtIncluir");
     escolheTexto(campo<QComboBox>("CbRep"), "BEIRA RIO");
     ed("EdCodigo")->setText("5");
@@ -316,7 +312,7 @@ TEST_F(TFCadProdutosTest, GroupAndBrandGoBackToNone) {
     escolheTexto(campo<QComboBox>("CbGrupo"), "CALCADOS");
     escolheTexto(campo<QComboBox>("CbMarca"), "MOLECA");
     confirma("Confirma inclusão?");
-    EXPECT_LINHAS(kit_.linhas("SELECT CODGRUPO, CODMARCA FROM TBPRODUTO"),
+    EXPECT_LINHAS(linhasDeFora("SELECT CODGRUPO, CODMARCA FROM TBPRODUTO"),
                   QStringList{"CODGRUPO=3|CODMARCA=8"});
 
     clica(w(), "BtAlterar");
@@ -325,11 +321,11 @@ TEST_F(TFCadProdutosTest, GroupAndBrandGoBackToNone) {
     QTest::keyClick(campo<QComboBox>("CbGrupo"), Qt::Key_Delete);
     escolheTexto(campo<QComboBox>("CbMarca"), ""); // the blank entry
     confirma("Confirma alteração?");
-    EXPECT_LINHAS(kit_.linhas("SELECT CODGRUPO, CODMARCA FROM TBPRODUTO"),
+    EXPECT_LINHAS(linhasDeFora("SELECT CODGRUPO, CODMARCA FROM TBPRODUTO"),
                   QStringList{"CODGRUPO=0|CODMARCA=0"});
 }
 
-TEST_F(TFCadProdutosTest, AProductDeletedByAnotherWorkstationIsNeitherAlteredNorLogged) {
+TEST_OF(TFCadProdutos, AProductDeletedByAnotherWorkstationIsNeitherAlteredNorLogged) {
     // Without colours or sizes, so that nothing but the check refuses the write.
     inclui("BEIRA RIO", "77", "BOTA");
     for (const char* botao : {"BtAlterar", "BtExcluir"}) {
@@ -337,8 +333,8 @@ TEST_F(TFCadProdutosTest, AProductDeletedByAnotherWorkstationIsNeitherAlteredNor
         clica(w(), botao);
         escolhePelaConsulta("BEIRA RIO", "77");
         ASSERT_EQ(ed("EdDescricao")->text().toStdString(), "BOTA");
-        kit_.sqlDeOutraEstacao("DELETE FROM TBPRODUTO WHERE REPPRO=1 AND CODPRO='77'");
-        const QStringList logs = kit_.logs();
+        executaDeFora("DELETE FROM TBPRODUTO WHERE REPPRO=1 AND CODPRO='77'");
+        const QStringList logs = logsDeFora();
         const bool altera = QString(botao) == "BtAlterar";
         FakeMessages msgs;
         msgs.expect(MessageKind::Question, altera ? "Confirma alteração?" : "Confirma exclusão?", true)
@@ -347,13 +343,13 @@ TEST_F(TFCadProdutosTest, AProductDeletedByAnotherWorkstationIsNeitherAlteredNor
             .expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica(w(), "BtConfirmar");
         EXPECT_TRUE(msgs.verifyAllShown());
-        EXPECT_LINHAS(kit_.logs(), logs);
+        EXPECT_LINHAS(logsDeFora(), logs);
         clica(w(), "BtCancelar");
         inclui("BEIRA RIO", "77", "BOTA");
     }
 }
 
-TEST_F(TFCadProdutosTest, APointTypedInAnAmountIsTheDecimalCommaOnlyFromTheKeypad) {
+TEST_OF(TFCadProdutos, APointTypedInAnAmountIsTheDecimalCommaOnlyFromTheKeypad) {
     // The pt-BR field would take a point for a thousands separator: "2.5" became 25.
     const struct {
         QList<std::pair<char, Qt::KeyboardModifiers>> teclas;
@@ -390,15 +386,15 @@ TEST_F(TFCadProdutosTest, APointTypedInAnAmountIsTheDecimalCommaOnlyFromTheKeypa
     for (char t : {'2', '.', '5'})
         QTest::keyClick(preco, t, Qt::KeypadModifier);
     confirma("Confirma inclusão?");
-    ASSERT_EQ(kit_.linhas(kProdutos).size(), 1);
-    EXPECT_TRUE(kit_.linhas(kProdutos)[0].contains("|PRVENDA=2,5|"))
-        << kit_.linhas(kProdutos)[0].toStdString();
+    ASSERT_EQ(linhasDeFora(kProdutos).size(), 1);
+    EXPECT_TRUE(linhasDeFora(kProdutos)[0].contains("|PRVENDA=2,5|"))
+        << linhasDeFora(kProdutos)[0].toStdString();
 }
 
-TEST_F(TFCadProdutosTest, ALongDescriptionLoadedIsShownFromItsStart) {
-    kit_.sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, QTDEMB, ATIVO, CODGRUPO, "
-             "CODMARCA, REFPRO) VALUES (1, 'S1', 'PALMILHA COM SOLADO DE BORRACHA ANTIDERRAPANTE', 'PR', 0, "
-             "0, 0, 3, 8, 'REFERENCIA MUITO LONGA DO FORNECEDOR')");
+TEST_OF(TFCadProdutos, ALongDescriptionLoadedIsShownFromItsStart) {
+    sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, QTDEMB, ATIVO, CODGRUPO, "
+        "CODMARCA, REFPRO) VALUES (1, 'S1', 'PALMILHA COM SOLADO DE BORRACHA ANTIDERRAPANTE', 'PR', 0, "
+        "0, 0, 3, 8, 'REFERENCIA MUITO LONGA DO FORNECEDOR')");
     clica(w(), "BtAlterar");
     escolhePelaConsulta("BEIRA RIO", "S1");
     for (const char* nome : {"EdDescricao", "EdRefPro"}) {

@@ -25,19 +25,19 @@ const char* const kColunas =
     "QTDDIASENTREGA, OBS, PERCDESC1, PERCDESC2, PERCDESC3, PERCDESC4, PERCDESC5, PERCDESC6, PERCDESC7, "
     "PERCDESC8, FATIPI, SUBSTRIB, TPCOMISSAO, FATCOMISSAO, IMGREP FROM TBREPRESENTADAS ORDER BY CODREP";
 
-class TFCadRepresentadasTest : public testing::Test {
+class TFCadRepresentadasTest : public CadastrosBase {
 protected:
     void SetUp() override {
-        kit_.sql("INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (4, 'CENTRO')");
-        kit_.sql("INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (5, 'RONDONIA')");
-        kit_.sql("INSERT INTO TBMUNICIPIO (CODMUN, DESCMUN) VALUES (7, 'NOVO HAMBURGO')");
-        kit_.sql("INSERT INTO TBUF (CODUF, DESCUF) VALUES ('RS', 'RIO GRANDE DO SUL')");
-        kit_.sql("INSERT INTO TBUF (CODUF, DESCUF) VALUES ('SC', 'SANTA CATARINA')");
-        kit_.sql("INSERT INTO TBCONDPAGTO (CODCOND, DESCCOND, NUMPARC) VALUES (1, 'A VISTA', 1)");
-        kit_.sql("INSERT INTO TBCONDPAGTO (CODCOND, DESCCOND, NUMPARC) VALUES (2, '30/60/90', 3)");
-        kit_.sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (1, 'CALCADOS')");
-        kit_.sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (2, 'BOLSAS')");
-        kit_.concede({"01.02.01", "01.02.02", "01.02.03"});
+        sql("INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (4, 'CENTRO')");
+        sql("INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (5, 'RONDONIA')");
+        sql("INSERT INTO TBMUNICIPIO (CODMUN, DESCMUN) VALUES (7, 'NOVO HAMBURGO')");
+        sql("INSERT INTO TBUF (CODUF, DESCUF) VALUES ('RS', 'RIO GRANDE DO SUL')");
+        sql("INSERT INTO TBUF (CODUF, DESCUF) VALUES ('SC', 'SANTA CATARINA')");
+        sql("INSERT INTO TBCONDPAGTO (CODCOND, DESCCOND, NUMPARC) VALUES (1, 'A VISTA', 1)");
+        sql("INSERT INTO TBCONDPAGTO (CODCOND, DESCCOND, NUMPARC) VALUES (2, '30/60/90', 3)");
+        sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (1, 'CALCADOS')");
+        sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (2, 'BOLSAS')");
+        concede({"01.02.01", "01.02.02", "01.02.03"});
         tela_ = std::make_unique<TFCadRepresentadas>();
         mostra(tela_.get());
     }
@@ -123,15 +123,13 @@ protected:
         confirma("Confirma inclusão?");
     }
 
-    CadastrosKit kit_;
     // Any box no test expects fails the test instead of waiting for a person.
-    FakeMessages guarda_;
     std::unique_ptr<TFCadRepresentadas> tela_;
 };
 
 } // namespace
 
-TEST_F(TFCadRepresentadasTest, IncludeStoresEveryColumnWithItsConditionsAndGroupFactors) {
+TEST_OF(TFCadRepresentadas, IncludeStoresEveryColumnWithItsConditionsAndGroupFactors) {
     clica(w(), "BtIncluir");
     EXPECT_EQ(tela_->modo(), 1);
     EXPECT_FALSE(ed("EdCodigo")->isEnabled());
@@ -147,7 +145,7 @@ TEST_F(TFCadRepresentadasTest, IncludeStoresEveryColumnWithItsConditionsAndGroup
     confirma("Confirma inclusão?");
 
     EXPECT_LINHAS(
-        kit_.linhas(kColunas),
+        linhasDeFora(kColunas),
         QStringList{"CODREP=1|RAZSOC=CALÇADOS BEIRA RIO INDÚSTRIA E COMÉRCIO DE CALÇADO|"
                     "FANTASIA=CALÇADOS BEIRA RIO|NOMEREF=BEIRA|LOGRADOURO=RUA DAS FLORES|"
                     "NUMEROLOGRADOURO=12 B|CODBAIRRO=5|CEP=93510-000|CODMUNICIPIO=7|UF=RS|"
@@ -157,18 +155,18 @@ TEST_F(TFCadRepresentadasTest, IncludeStoresEveryColumnWithItsConditionsAndGroup
                     "QTDDIASENTREGA=21|OBS=linha 1\nlinha 2|PERCDESC1=1,5|PERCDESC2=3|PERCDESC3=4,5|"
                     "PERCDESC4=6|PERCDESC5=7,5|PERCDESC6=9|PERCDESC7=10,5|PERCDESC8=12|FATIPI=5|"
                     "SUBSTRIB=12,25|TPCOMISSAO=1|FATCOMISSAO=7,5|IMGREP="});
-    EXPECT_LINHAS(kit_.linhas("SELECT CODREP, CODCOND, VLMINPARC, COEFREP FROM TBCONDREP ORDER BY CODCOND"),
+    EXPECT_LINHAS(linhasDeFora("SELECT CODREP, CODCOND, VLMINPARC, COEFREP FROM TBCONDREP ORDER BY CODCOND"),
                   (QStringList{"CODREP=1|CODCOND=1|VLMINPARC=0|COEFREP=0",
                                "CODREP=1|CODCOND=2|VLMINPARC=150,5|COEFREP=1,0125"}));
-    EXPECT_LINHAS(kit_.linhas("SELECT CODREP, CODGRU, FATCOM, DESCGRU FROM TBGRUPOREP"),
+    EXPECT_LINHAS(linhasDeFora("SELECT CODREP, CODGRU, FATCOM, DESCGRU FROM TBGRUPOREP"),
                   QStringList{"CODREP=1|CODGRU=2|FATCOM=2,5|DESCGRU=BOLSAS"});
     // The log carries the name as typed.
-    EXPECT_LINHAS(kit_.logs(), QStringList{"TPACAO=1|OBSACAO=Incluiu representada: 1 - " + razao.toUpper()});
+    EXPECT_LINHAS(logsDeFora(), QStringList{"TPACAO=1|OBSACAO=Incluiu representada: 1 - " + razao.toUpper()});
     EXPECT_EQ(tela_->modo(), 0);
     EXPECT_EQ(w()->focusWidget(), campo<QPushButton>("BtIncluir"));
 }
 
-TEST_F(TFCadRepresentadasTest, AlterRewritesTheRowAndReplacesItsChildRows) {
+TEST_OF(TFCadRepresentadas, AlterRewritesTheRowAndReplacesItsChildRows) {
     incluiMinimo("PRIMEIRA");
     clica(w(), "BtIncluir");
     preencheTudo("SEGUNDA");
@@ -190,26 +188,26 @@ TEST_F(TFCadRepresentadasTest, AlterRewritesTheRowAndReplacesItsChildRows) {
     EXPECT_TEXTO(ed("EdFone2")->text(), "(51)93555-4321");
     // The loaded row comes back into the fields unchanged: saving it as it is
     // rewrites the same values.
-    const QStringList antes = kit_.linhas(kColunas);
+    const QStringList antes = linhasDeFora(kColunas);
     clica(w(), "BtTodosPlano");
     EXPECT_EQ(tela_->planos()->linhas(), 2);
     confirma("Confirma alteração?");
-    EXPECT_LINHAS(kit_.linhas(kColunas), antes);
-    EXPECT_LINHAS(kit_.linhas("SELECT CODREP, CODCOND, VLMINPARC, COEFREP FROM TBCONDREP ORDER BY CODCOND"),
+    EXPECT_LINHAS(linhasDeFora(kColunas), antes);
+    EXPECT_LINHAS(linhasDeFora("SELECT CODREP, CODCOND, VLMINPARC, COEFREP FROM TBCONDREP ORDER BY CODCOND"),
                   (QStringList{"CODREP=2|CODCOND=1|VLMINPARC=0|COEFREP=0",
                                "CODREP=2|CODCOND=2|VLMINPARC=0|COEFREP=0"}));
-    EXPECT_LINHAS(kit_.linhas("SELECT CODREP, CODGRU, FATCOM FROM TBGRUPOREP"),
+    EXPECT_LINHAS(linhasDeFora("SELECT CODREP, CODGRU, FATCOM FROM TBGRUPOREP"),
                   QStringList{"CODREP=2|CODGRU=1|FATCOM=3"});
-    EXPECT_TEXTO(kit_.logs().last(), "TPACAO=2|OBSACAO=Alterou o representada: 2 - SEGUNDA");
+    EXPECT_TEXTO(logsDeFora().last(), "TPACAO=2|OBSACAO=Alterou o representada: 2 - SEGUNDA");
 
     // The group's current name is shown, not the copy stored with the factor.
-    kit_.sql("UPDATE TBGRUPO SET DESCGRU='SAPATOS' WHERE CODGRU=1");
+    sql("UPDATE TBGRUPO SET DESCGRU='SAPATOS' WHERE CODGRU=1");
     clica(w(), "BtAlterar");
     carrega(2);
     EXPECT_EQ(tela_->grupos()->valor(0, "DESCGRU").toString(), "SAPATOS");
 }
 
-TEST_F(TFCadRepresentadasTest, ChildRowsRefuseDuplicatesAndEditInPlace) {
+TEST_OF(TFCadRepresentadas, ChildRowsRefuseDuplicatesAndEditInPlace) {
     clica(w(), "BtIncluir");
     incluiPlano("A VISTA", 10, 1);
     {
@@ -251,7 +249,7 @@ TEST_F(TFCadRepresentadasTest, ChildRowsRefuseDuplicatesAndEditInPlace) {
     EXPECT_TRUE(w()->isVisible());
 }
 
-TEST_F(TFCadRepresentadasTest, ConfirmationChecksInOrder) {
+TEST_OF(TFCadRepresentadas, ConfirmationChecksInOrder) {
     const struct {
         const char* limpa;
         const char* mensagem;
@@ -279,7 +277,7 @@ TEST_F(TFCadRepresentadasTest, ConfirmationChecksInOrder) {
         EXPECT_EQ(tela_->modo(), 1);
         clica(w(), "BtCancelar");
     }
-    EXPECT_TRUE(kit_.linhas(kColunas).isEmpty());
+    EXPECT_TRUE(linhasDeFora(kColunas).isEmpty());
     // In alter mode the code comes first.
     clica(w(), "BtAlterar");
     FakeMessages msgs;
@@ -287,24 +285,24 @@ TEST_F(TFCadRepresentadasTest, ConfirmationChecksInOrder) {
     clica(w(), "BtConfirmar");
 }
 
-TEST_F(TFCadRepresentadasTest, DeleteTakesItsChildRowsAndIsRefusedWhileProductsNameIt) {
+TEST_OF(TFCadRepresentadas, DeleteTakesItsChildRowsAndIsRefusedWhileProductsNameIt) {
     clica(w(), "BtIncluir");
     preencheTudo("COM FILHOS");
     incluiPlano("A VISTA", 10, 1);
     incluiGrupo("CALC", 3);
     confirma("Confirma inclusão?");
     incluiMinimo("COM PRODUTO");
-    kit_.sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO) VALUES (2, 'X1', 'PRODUTO')");
+    sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO) VALUES (2, 'X1', 'PRODUTO')");
 
     clica(w(), "BtExcluir");
     EXPECT_FALSE(ed("EdDescricao")->isEnabled());
     digitaESai(ed("EdCodigo"), "1", campo<QWidget>("BtConfirmar"));
     EXPECT_TRUE(campo<QWidget>("BtConfirmar")->hasFocus());
     confirma("Confirma exclusão?");
-    EXPECT_LINHAS(kit_.linhas("SELECT CODREP FROM TBREPRESENTADAS"), QStringList{"CODREP=2"});
-    EXPECT_TRUE(kit_.linhas("SELECT * FROM TBCONDREP").isEmpty());
-    EXPECT_TRUE(kit_.linhas("SELECT * FROM TBGRUPOREP").isEmpty());
-    EXPECT_TEXTO(kit_.logs().last(), "TPACAO=3|OBSACAO=Excluiu o representada: 1 - COM FILHOS");
+    EXPECT_LINHAS(linhasDeFora("SELECT CODREP FROM TBREPRESENTADAS"), QStringList{"CODREP=2"});
+    EXPECT_TRUE(linhasDeFora("SELECT * FROM TBCONDREP").isEmpty());
+    EXPECT_TRUE(linhasDeFora("SELECT * FROM TBGRUPOREP").isEmpty());
+    EXPECT_TEXTO(logsDeFora().last(), "TPACAO=3|OBSACAO=Excluiu o representada: 1 - COM FILHOS");
 
     clica(w(), "BtExcluir");
     digitaESai(ed("EdCodigo"), "2", campo<QWidget>("BtConfirmar"));
@@ -318,12 +316,12 @@ TEST_F(TFCadRepresentadasTest, DeleteTakesItsChildRowsAndIsRefusedWhileProductsN
         msgs.verifyAllShown();
     }
     // Refused: the row stays, and so does the screen's mode.
-    EXPECT_LINHAS(kit_.linhas("SELECT CODREP FROM TBREPRESENTADAS"), QStringList{"CODREP=2"});
+    EXPECT_LINHAS(linhasDeFora("SELECT CODREP FROM TBREPRESENTADAS"), QStringList{"CODREP=2"});
     EXPECT_EQ(tela_->modo(), 3);
-    EXPECT_EQ(kit_.logs().size(), 3);
+    EXPECT_EQ(logsDeFora().size(), 3);
 }
 
-TEST_F(TFCadRepresentadasTest, CodeLookUpAndPermissions) {
+TEST_OF(TFCadRepresentadas, CodeLookUpAndPermissions) {
     incluiMinimo("UMA");
     clica(w(), "BtAlterar");
     {
@@ -348,11 +346,11 @@ TEST_F(TFCadRepresentadasTest, CodeLookUpAndPermissions) {
         msgs.expect(MessageKind::Information, "Código não cadastrado no sistema.");
         clica(w(), "BtConfirmar");
     }
-    EXPECT_EQ(kit_.logs().size(), 1);
+    EXPECT_EQ(logsDeFora().size(), 1);
     ed("EdCodigo")->clear();
     clica(w(), "BtCancelar");
 
-    kit_.sql("DELETE FROM TBOPUSU");
+    sql("DELETE FROM TBOPUSU");
     for (const char* b : {"BtIncluir", "BtAlterar", "BtExcluir"}) {
         FakeMessages msgs;
         msgs.expect(MessageKind::Information, "Usuário não habilitado para esta operação.");
@@ -361,16 +359,16 @@ TEST_F(TFCadRepresentadasTest, CodeLookUpAndPermissions) {
     }
 }
 
-TEST_F(TFCadRepresentadasTest, StoredLogoPathSurvivesAlterUnlessTheBoxIsTicked) {
+TEST_OF(TFCadRepresentadas, StoredLogoPathSurvivesAlterUnlessTheBoxIsTicked) {
     incluiMinimo("COM LOGO");
-    kit_.sql("UPDATE TBREPRESENTADAS SET IMGREP='/nao/existe/logo.png' WHERE CODREP=1");
+    sql("UPDATE TBREPRESENTADAS SET IMGREP='/nao/existe/logo.png' WHERE CODREP=1");
     clica(w(), "BtAlterar");
     carrega(1);
     EXPECT_FALSE(campo<QCheckBox>("CbImg")->isChecked());
     EXPECT_TRUE(campo<QWidget>("ImgRep")->isVisible());
     EXPECT_EQ(tela_->StrImgRep, "/nao/existe/logo.png");
     confirma("Confirma alteração?");
-    EXPECT_LINHAS(kit_.linhas("SELECT IMGREP FROM TBREPRESENTADAS"),
+    EXPECT_LINHAS(linhasDeFora("SELECT IMGREP FROM TBREPRESENTADAS"),
                   QStringList{"IMGREP=/nao/existe/logo.png"});
 
     clica(w(), "BtAlterar");
@@ -378,10 +376,10 @@ TEST_F(TFCadRepresentadasTest, StoredLogoPathSurvivesAlterUnlessTheBoxIsTicked) 
     campo<QCheckBox>("CbImg")->setChecked(true);
     EXPECT_FALSE(campo<QWidget>("ImgRep")->isVisible());
     confirma("Confirma alteração?");
-    EXPECT_LINHAS(kit_.linhas("SELECT IMGREP FROM TBREPRESENTADAS"), QStringList{"IMGREP="});
+    EXPECT_LINHAS(linhasDeFora("SELECT IMGREP FROM TBREPRESENTADAS"), QStringList{"IMGREP="});
 }
 
-TEST_F(TFCadRepresentadasTest, NotesBreakLinesWithCtrlEnterAndEscClosesTheScreen) {
+TEST_OF(TFCadRepresentadas, NotesBreakLinesWithCtrlEnterAndEscClosesTheScreen) {
     clica(w(), "BtIncluir");
     campo<QTabWidget>("PcRepresentadas")->setCurrentIndex(1);
     auto* obs = campo<QPlainTextEdit>("MObs");
@@ -398,7 +396,7 @@ TEST_F(TFCadRepresentadasTest, NotesBreakLinesWithCtrlEnterAndEscClosesTheScreen
     EXPECT_FALSE(w()->isVisible());
 }
 
-TEST_F(TFCadRepresentadasTest, AManufacturerDeletedMeanwhileIsNeitherWrittenNorLogged) {
+TEST_OF(TFCadRepresentadas, AManufacturerDeletedMeanwhileIsNeitherWrittenNorLogged) {
     incluiMinimo("PRIMEIRA");
     for (const char* botao : {"BtAlterar", "BtExcluir"}) {
         SCOPED_TRACE(botao);
@@ -406,8 +404,8 @@ TEST_F(TFCadRepresentadasTest, AManufacturerDeletedMeanwhileIsNeitherWrittenNorL
         digitaESai(ed("EdCodigo"), "1", campo<QWidget>("BtConfirmar"));
         ASSERT_EQ(ed("EdDescricao")->text().toStdString(), "PRIMEIRA");
         if (QString(botao) == "BtAlterar") incluiPlano("A VISTA", 10, 1);
-        kit_.sqlDeOutraEstacao("DELETE FROM TBREPRESENTADAS WHERE CODREP=1");
-        const QStringList logs = kit_.logs();
+        executaDeFora("DELETE FROM TBREPRESENTADAS WHERE CODREP=1");
+        const QStringList logs = logsDeFora();
         FakeMessages msgs;
         msgs.expect(MessageKind::Question,
                     QString(botao) == "BtAlterar" ? "Confirma alteração?" : "Confirma exclusão?", true)
@@ -415,8 +413,8 @@ TEST_F(TFCadRepresentadasTest, AManufacturerDeletedMeanwhileIsNeitherWrittenNorL
             .expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica(w(), "BtConfirmar");
         EXPECT_TRUE(msgs.verifyAllShown());
-        EXPECT_LINHAS(kit_.logs(), logs);
-        EXPECT_LINHAS(kit_.linhas("SELECT CODREP, CODCOND FROM TBCONDREP"), QStringList{});
+        EXPECT_LINHAS(logsDeFora(), logs);
+        EXPECT_LINHAS(linhasDeFora("SELECT CODREP, CODCOND FROM TBCONDREP"), QStringList{});
         clica(w(), "BtCancelar");
         incluiMinimo("PRIMEIRA"); // code 1 again: the largest is gone
     }

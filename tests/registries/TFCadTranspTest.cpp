@@ -55,9 +55,9 @@ protected:
     }
     QLineEdit* ed(const char* nome) { return tela_->findChild<QLineEdit*>(nome); }
     void confirma(const QString& pergunta, bool resposta = true) {
-        msgs_.expect(MessageKind::Question, pergunta, resposta);
+        msgs_->expect(MessageKind::Question, pergunta, resposta);
         clica(tela_->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
     }
     QStringList transportadoras() { return vistoDeFora("TBTRANSP", "CODTRANSP"); }
     void insere(int codigo, const QString& nome) {
@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFCadTranspTest, OpensAtTheTopLeftWithItsButtonsNoteAndPickLists) {
+TEST_OF(TFCadTransp, OpensAtTheTopLeftWithItsButtonsNoteAndPickLists) {
     ASSERT_TRUE(abreTela());
     EXPECT_EQ(tela_->objectName(), "TFCadTransp");
     EXPECT_EQ(tela_->windowTitle(), "Cadastramento de transportadoras...");
@@ -97,7 +97,7 @@ TEST_F(TFCadTranspTest, OpensAtTheTopLeftWithItsButtonsNoteAndPickLists) {
     EXPECT_EQ(tela_->CbBairro->currentIndex(), -1);
 }
 
-TEST_F(TFCadTranspTest, EveryColumnRoundTripsThroughIncludeLookUpAlterAndDelete) {
+TEST_OF(TFCadTransp, EveryColumnRoundTripsThroughIncludeLookUpAlterAndDelete) {
     concedeTudo("01.06");
     insere(4, "ANTIGA");
     ASSERT_TRUE(abreTela());
@@ -163,13 +163,13 @@ TEST_F(TFCadTranspTest, EveryColumnRoundTripsThroughIncludeLookUpAlterAndDelete)
                                   "3|Excluiu o transportadora: 5 - TRANSPORTES RÁPIDO LTDA"}));
 }
 
-TEST_F(TFCadTranspTest, CancelAndExitAreNotLeavingARefusedCode) {
+TEST_OF(TFCadTransp, CancelAndExitAreNotLeavingARefusedCode) {
     concedeTudo("01.06");
     ASSERT_TRUE(abreTela());
     clica(tela_->BtAlterar);
     digita(tela_->EdCodigo, "99");
     clica(tela_->BtCancelar); // no box scripted: none may come up
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->BtIncluir->isEnabled());
     EXPECT_FALSE(tela_->EdCodigo->isEnabled());
 
@@ -179,7 +179,7 @@ TEST_F(TFCadTranspTest, CancelAndExitAreNotLeavingARefusedCode) {
     EXPECT_TRUE(waitFor([&] { return tela_.isNull(); }));
 }
 
-TEST_F(TFCadTranspTest, FirstCarrierGetsCodeOne) {
+TEST_OF(TFCadTransp, FirstCarrierGetsCodeOne) {
     concede({"01.06.01"});
     ASSERT_TRUE(abreTela());
     for (const char* nome : {"PRIMEIRA", "SEGUNDA"}) {
@@ -197,7 +197,7 @@ TEST_F(TFCadTranspTest, FirstCarrierGetsCodeOne) {
     EXPECT_TRUE(linhas[1].startsWith("CODTRANSP=2|FANTRANSP=SEGUNDA|"));
 }
 
-TEST_F(TFCadTranspTest, ConfirmationChecksInOrderAsInformationBoxes) {
+TEST_OF(TFCadTransp, ConfirmationChecksInOrderAsInformationBoxes) {
     concedeTudo("01.06");
     insere(3, "ANTIGA");
     ASSERT_TRUE(abreTela());
@@ -217,9 +217,9 @@ TEST_F(TFCadTranspTest, ConfirmationChecksInOrderAsInformationBoxes) {
     for (const auto& p : passos) {
         SCOPED_TRACE(p.mensagem.toStdString());
         p.preenche();
-        msgs_.expect(MessageKind::Information, p.mensagem);
+        msgs_->expect(MessageKind::Information, p.mensagem);
         clica(tela_->BtConfirmar);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_TRUE(p.foco->hasFocus());
         EXPECT_TRUE(tela_->BtConfirmar->isEnabled()) << "the edit state stays";
     }
@@ -230,9 +230,9 @@ TEST_F(TFCadTranspTest, ConfirmationChecksInOrderAsInformationBoxes) {
 
     // Alter: the code, then the look-up's answers.
     clica(tela_->BtAlterar);
-    msgs_.expect(MessageKind::Information, "Código deve ser informado.");
+    msgs_->expect(MessageKind::Information, "Código deve ser informado.");
     clica(tela_->BtConfirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->EdCodigo->hasFocus());
     const struct {
         QString codigo, caixa, razao;
@@ -243,9 +243,9 @@ TEST_F(TFCadTranspTest, ConfirmationChecksInOrderAsInformationBoxes) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.codigo.toStdString());
         digita(tela_->EdCodigo, c.codigo);
-        if (!c.caixa.isEmpty()) msgs_.expect(MessageKind::Information, c.caixa);
+        if (!c.caixa.isEmpty()) msgs_->expect(MessageKind::Information, c.caixa);
         enter();
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(ed("EdRazao")->text(), c.razao);
         if (!c.caixa.isEmpty()) EXPECT_TRUE(tela_->EdCodigo->hasFocus());
     }
@@ -264,7 +264,7 @@ TEST_F(TFCadTranspTest, ConfirmationChecksInOrderAsInformationBoxes) {
     EXPECT_EQ(log(), QStringList());
 }
 
-TEST_F(TFCadTranspTest, AFailedWriteIsAnErrorBoxAndKeepsTheEditState) {
+TEST_OF(TFCadTransp, AFailedWriteIsAnErrorBoxAndKeepsTheEditState) {
     executaDdl({"CREATE EXCEPTION E_TESTE_FALHA 'falha simulada'",
                 "CREATE TRIGGER T_TESTE_TRANSP FOR TBTRANSP BEFORE INSERT OR UPDATE OR DELETE AS BEGIN "
                 "EXCEPTION E_TESTE_FALHA; END"});
@@ -276,18 +276,18 @@ TEST_F(TFCadTranspTest, AFailedWriteIsAnErrorBoxAndKeepsTheEditState) {
     escolhe(tela_->CbBairro, "CENTRO");
     escolhe(tela_->CbCidade, "AMPARO");
     escolhe(tela_->CbUF, "SP");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
-    msgs_.expect(MessageKind::Error, "Problemas na atualização dos dados.");
-    msgs_.expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Error, "Problemas na atualização dos dados.");
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!");
     clica(tela_->BtConfirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->BtConfirmar->isEnabled());
     EXPECT_EQ(ed("EdRazao")->text(), "NOVA");
     EXPECT_EQ(transportadoras(), QStringList());
     EXPECT_EQ(log(), QStringList());
 }
 
-TEST_F(TFCadTranspTest, ACarrierClientsNameCannotBeDeleted) {
+TEST_OF(TFCadTransp, ACarrierClientsNameCannotBeDeleted) {
     concedeTudo("01.06");
     insere(3, "DOS CLIENTES");
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CODTRANSP) VALUES (1, 'CASA ARAUJO', 3)");
@@ -296,18 +296,18 @@ TEST_F(TFCadTranspTest, ACarrierClientsNameCannotBeDeleted) {
     clica(tela_->BtExcluir);
     digita(tela_->EdCodigo, "3");
     enter();
-    msgs_.expect(MessageKind::Question, "Confirma exclusão?");
-    msgs_.expect(MessageKind::Error, "Problemas na atualização dos dados.\r"
+    msgs_->expect(MessageKind::Question, "Confirma exclusão?");
+    msgs_->expect(MessageKind::Error, "Problemas na atualização dos dados.\r"
                                      "Este registro está em uso em outro cadastro e por isso não pode ser "
                                      "excluído nem ter o código alterado.");
     clica(tela_->BtConfirmar);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->BtConfirmar->isEnabled()) << "the edit state stays";
     EXPECT_EQ(transportadoras().size(), 1);
     EXPECT_EQ(log(), QStringList());
 }
 
-TEST_F(TFCadTranspTest, SearchLoadsTheChosenCarrierAndReturnsToTheCode) {
+TEST_OF(TFCadTransp, SearchLoadsTheChosenCarrierAndReturnsToTheCode) {
     concedeTudo("01.06");
     insere(3, "CARGAS");
     insere(7, "AEREA");
@@ -334,7 +334,7 @@ TEST_F(TFCadTranspTest, SearchLoadsTheChosenCarrierAndReturnsToTheCode) {
     EXPECT_TRUE(tela_->EdCodigo->hasFocus());
 }
 
-TEST_F(TFCadTranspTest, PickListsAreReadAgainWhenTheScreenIsActivated) {
+TEST_OF(TFCadTransp, PickListsAreReadAgainWhenTheScreenIsActivated) {
     concedeTudo("01.06");
     ASSERT_TRUE(abreTela());
     clica(tela_->BtIncluir);
@@ -351,12 +351,12 @@ TEST_F(TFCadTranspTest, PickListsAreReadAgainWhenTheScreenIsActivated) {
     EXPECT_EQ(tela_->CbBairro->currentText(), "JARDIM") << "the pick shown stays";
 }
 
-TEST_F(TFCadTranspTest, RefusalsAreInformationBoxes) {
+TEST_OF(TFCadTransp, RefusalsAreInformationBoxes) {
     ASSERT_TRUE(abreTela());
     for (QPushButton* b : {tela_->BtIncluir, tela_->BtAlterar, tela_->BtExcluir}) {
-        msgs_.expect(MessageKind::Information, kRecusa);
+        msgs_->expect(MessageKind::Information, kRecusa);
         clica(b);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_FALSE(tela_->BtConfirmar->isEnabled());
     }
 }
@@ -365,47 +365,21 @@ TEST_F(TFCadTranspTest, RefusalsAreInformationBoxes) {
 
 namespace {
 
-class JanelaCampo : public PrincipalBase {
-public:
-    JanelaCampo() : PrincipalBase(1) {}
-};
-
 // The edition decides the option codes, and the field edition writes the field
 // database's own carriers.
-class TFCadTranspEdicaoTest : public testing::TestWithParam<int> {
+class TFCadTranspEdicao : public testing::WithParamInterface<int>, public JanelaTest {
 protected:
-    void SetUp() override {
-        const bool campo = GetParam() == 1;
-        path_ = campo ? install_.fieldPath() : install_.mainPath();
-        janela_ = campo ? std::unique_ptr<PrincipalBase>(new JanelaCampo)
-                        : std::unique_ptr<PrincipalBase>(new JanelaRegistros);
-        janela_->FbData = Database::attach(path_);
-        Transaction& tr = janela_->FbTrans;
-        Query(tr, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (5, 'ANA')").exec();
-        janela_->CodUsuario = 5;
-        insereListasEndereco(tr);
-        janela_->resize(1000, 700);
-        janela_->show();
-        QApplication::setActiveWindow(janela_.get());
-        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == janela_.get(); }));
+    TFCadTranspEdicao()
+        : JanelaTest({.edicao = GetParam(), .bancos = TempInstall::Main | TempInstall::Field}) {
+        insereListasEndereco(tr());
     }
 
-    void concede(const QString& opcao) {
-        Query q(janela_->FbTrans, "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (5, :OP, 'S')");
-        q.setParam("OP", opcao);
-        q.exec();
-        janela_->FbTrans.commitRetaining();
-    }
-
-    TempInstall install_{TempInstall::Main | TempInstall::Field};
-    QString path_;
-    FakeMessages msgs_;
-    std::unique_ptr<PrincipalBase> janela_;
+    const QString path_ = caminhoPrincipal();
 };
 
 } // namespace
 
-TEST_P(TFCadTranspEdicaoTest, EachEditionAsksForItsOwnOptionCodes) {
+TEST_P(TFCadTranspEdicao, EachEditionAsksForItsOwnOptionCodes) {
     const bool campo = GetParam() == 1;
     const QString propria = campo ? "01.03" : "01.06";
     const QString alheia = campo ? "01.06" : "01.03";
@@ -413,15 +387,15 @@ TEST_P(TFCadTranspEdicaoTest, EachEditionAsksForItsOwnOptionCodes) {
     for (const char* sufixo : {".01", ".02", ".03"})
         concede(alheia + sufixo);
     QPointer<TFCadTransp> tela;
-    janela_->OpcaoClick(tela);
+    w_.OpcaoClick(tela);
     ASSERT_TRUE(tela);
     EXPECT_EQ(tela->findChild<QLabel*>("LblObs")->text(), kNota) << "the note shows in both editions";
 
     // The other edition's codes open nothing.
     for (QPushButton* b : {tela->BtIncluir, tela->BtAlterar, tela->BtExcluir}) {
-        msgs_.expect(MessageKind::Information, kRecusa);
+        msgs_->expect(MessageKind::Information, kRecusa);
         QTest::mouseClick(b, Qt::LeftButton);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_FALSE(tela->BtConfirmar->isEnabled());
     }
     // Its own codes do, each for its button.
@@ -433,12 +407,12 @@ TEST_P(TFCadTranspEdicaoTest, EachEditionAsksForItsOwnOptionCodes) {
     escolhe(tela->CbBairro, "CENTRO");
     escolhe(tela->CbCidade, "CAMPINAS");
     escolhe(tela->CbUF, "SP");
-    msgs_.expect(MessageKind::Question, "Confirma inclusão?");
+    msgs_->expect(MessageKind::Question, "Confirma inclusão?");
     QTest::mouseClick(tela->BtConfirmar, Qt::LeftButton);
-    ASSERT_TRUE(msgs_.verifyAllShown());
-    msgs_.expect(MessageKind::Information, kRecusa);
+    ASSERT_TRUE(msgs_->verifyAllShown());
+    msgs_->expect(MessageKind::Information, kRecusa);
     QTest::mouseClick(tela->BtAlterar, Qt::LeftButton);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
 
     // Written to the edition's own database.
     Database outro = Database::attach(path_);
@@ -449,7 +423,7 @@ TEST_P(TFCadTranspEdicaoTest, EachEditionAsksForItsOwnOptionCodes) {
                            "FONE2TRANSP=|FAXTRANSP=|EMAILTRANSP="}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Edicoes, TFCadTranspEdicaoTest, testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Edicoes, TFCadTranspEdicao, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& i) {
                              return i.param == 1 ? std::string("Campo") : std::string("Escritorio");
                          });

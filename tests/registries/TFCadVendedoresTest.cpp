@@ -26,17 +26,17 @@ const char* const kGrupos =
 const char* const kMetas =
     "SELECT CODVEND, ANO, MES, CODREP, VLMETA FROM TBMETAVENDEDOR ORDER BY CODVEND, ANO, MES, CODREP";
 
-class TFCadVendedoresTest : public testing::Test {
+class TFCadVendedoresTest : public CadastrosBase {
 protected:
     void SetUp() override {
-        kit_.sql("INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (4, 'CENTRO')");
-        kit_.sql("INSERT INTO TBMUNICIPIO (CODMUN, DESCMUN) VALUES (7, 'NOVO HAMBURGO')");
-        kit_.sql("INSERT INTO TBUF (CODUF, DESCUF) VALUES ('RS', 'RIO GRANDE DO SUL')");
-        kit_.sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (1, 'BEIRA RIO')");
-        kit_.sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (2, 'PICCADILLY')");
-        kit_.sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (3, 'CALCADOS')");
-        kit_.sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (5, 'BOLSAS')");
-        kit_.concede({"01.05.01", "01.05.02", "01.05.03"});
+        sql("INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (4, 'CENTRO')");
+        sql("INSERT INTO TBMUNICIPIO (CODMUN, DESCMUN) VALUES (7, 'NOVO HAMBURGO')");
+        sql("INSERT INTO TBUF (CODUF, DESCUF) VALUES ('RS', 'RIO GRANDE DO SUL')");
+        sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (1, 'BEIRA RIO')");
+        sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (2, 'PICCADILLY')");
+        sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (3, 'CALCADOS')");
+        sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (5, 'BOLSAS')");
+        concede({"01.05.01", "01.05.02", "01.05.03"});
         tela_ = std::make_unique<TFCadVendedores>();
         mostra(tela_.get());
     }
@@ -119,14 +119,12 @@ protected:
     }
     void carrega(int codigo) { digitaESai(ed("EdCodigo"), QString::number(codigo), ed("EdDescricao")); }
 
-    CadastrosKit kit_;
-    FakeMessages guarda_;
     std::unique_ptr<TFCadVendedores> tela_;
 };
 
 } // namespace
 
-TEST_F(TFCadVendedoresTest, IncludeWritesTheSellerWithFactorsGroupsAndGoals) {
+TEST_OF(TFCadVendedores, IncludeWritesTheSellerWithFactorsGroupsAndGoals) {
     clica(w(), "BtIncluir");
     EXPECT_FALSE(ed("EdCodigo")->isEnabled());
     preenche("ana paula");
@@ -140,29 +138,29 @@ TEST_F(TFCadVendedoresTest, IncludeWritesTheSellerWithFactorsGroupsAndGoals) {
     confirma("Confirma inclusão?");
 
     EXPECT_LINHAS(
-        kit_.linhas(kVendedor),
+        linhasDeFora(kVendedor),
         QStringList{"CODVEND=1|NOMEVEND=ANA PAULA|ENDERECOVEND=Rua Um, 10|CODBAIVEND=4|CODCIDVEND=7|"
                     "UFVEND=RS|REFERENCIAVEND=perto da praça|FONE1VEND=5135551234|FONE2VEND=51991234567|"
                     "FAXVEND=5135550000|CPFVEND=12345678909|RGVEND=AB123|DTADMVEND=02/05/2023|"
                     "EMAILVEND=ana@loja.com|ATIVO=1|ATIVAALERTAMETA=1|OBS=ATENDE O LITORAL"});
     EXPECT_LINHAS(
-        kit_.linhas(kFatores),
+        linhasDeFora(kFatores),
         (QStringList{"CODVEND=1|CODREP=1|FATCOM=-1|ORIGEM=<null>|NRDOCUMENTO=<null>|VALORCOMISSAO=<null>",
                      "CODVEND=1|CODREP=2|FATCOM=2,5|ORIGEM=<null>|NRDOCUMENTO=<null>|VALORCOMISSAO=<null>"}));
-    EXPECT_LINHAS(kit_.linhas(kGrupos), QStringList{"CODVEND=1|CODGRU=5|FATCOM=1,25|DESCGRU=BOLSAS"});
-    EXPECT_LINHAS(kit_.linhas(kMetas), (QStringList{"CODVEND=1|ANO=2025|MES=3|CODREP=1|VLMETA=15000",
-                                                    "CODVEND=1|ANO=2026|MES=1|CODREP=2|VLMETA=9000,5"}));
-    EXPECT_LINHAS(kit_.logs(), QStringList{"TPACAO=1|OBSACAO=Incluiu o vendedor: 1 - ANA PAULA"});
+    EXPECT_LINHAS(linhasDeFora(kGrupos), QStringList{"CODVEND=1|CODGRU=5|FATCOM=1,25|DESCGRU=BOLSAS"});
+    EXPECT_LINHAS(linhasDeFora(kMetas), (QStringList{"CODVEND=1|ANO=2025|MES=3|CODREP=1|VLMETA=15000",
+                                                     "CODVEND=1|ANO=2026|MES=1|CODREP=2|VLMETA=9000,5"}));
+    EXPECT_LINHAS(logsDeFora(), QStringList{"TPACAO=1|OBSACAO=Incluiu o vendedor: 1 - ANA PAULA"});
 
     // A seller with empty lists writes its own row only.
     clica(w(), "BtIncluir");
     preenche("BRUNO");
     confirma("Confirma inclusão?");
-    EXPECT_EQ(kit_.linhas(kVendedor).size(), 2);
-    EXPECT_EQ(kit_.linhas(kFatores).size(), 2);
+    EXPECT_EQ(linhasDeFora(kVendedor).size(), 2);
+    EXPECT_EQ(linhasDeFora(kFatores).size(), 2);
 }
 
-TEST_F(TFCadVendedoresTest, NotesBreakLinesWithCtrlEnterAndEnterMovesOn) {
+TEST_OF(TFCadVendedores, NotesBreakLinesWithCtrlEnterAndEnterMovesOn) {
     clica(w(), "BtIncluir");
     aba(4);
     auto* obs = campo<QPlainTextEdit>("EdObsVend");
@@ -176,7 +174,7 @@ TEST_F(TFCadVendedoresTest, NotesBreakLinesWithCtrlEnterAndEnterMovesOn) {
     EXPECT_TEXTO(obs->toPlainText(), "um\ndois");
 }
 
-TEST_F(TFCadVendedoresTest, FactorAndGoalMessages) {
+TEST_OF(TFCadVendedores, FactorAndGoalMessages) {
     clica(w(), "BtIncluir");
     fator("", 1, true, "Representada deve ser informada.");
     EXPECT_EQ(tela_->modoFator(), 1);
@@ -243,7 +241,7 @@ TEST_F(TFCadVendedoresTest, FactorAndGoalMessages) {
               true);
 }
 
-TEST_F(TFCadVendedoresTest, GroupFactorMessages) {
+TEST_OF(TFCadVendedores, GroupFactorMessages) {
     clica(w(), "BtIncluir");
     aba(3);
     clica(w(), "BtIncComGru");
@@ -269,7 +267,7 @@ TEST_F(TFCadVendedoresTest, GroupFactorMessages) {
     EXPECT_EQ(tela_->grupos()->valor(0, "FATCOM").toDouble(), 2);
 }
 
-TEST_F(TFCadVendedoresTest, AlterAndDeleteTouchOnlyTheFactorRowsOfTheCommissionTable) {
+TEST_OF(TFCadVendedores, AlterAndDeleteTouchOnlyTheFactorRowsOfTheCommissionTable) {
     clica(w(), "BtIncluir");
     preenche("CARLA");
     fator("BEIRA RIO", 2);
@@ -277,11 +275,10 @@ TEST_F(TFCadVendedoresTest, AlterAndDeleteTouchOnlyTheFactorRowsOfTheCommissionT
     meta(6, 2025, "BEIRA RIO", 100);
     confirma("Confirma inclusão?");
     // Two commission entries of the settlement for the seller.
-    kit_.sql("INSERT INTO TBCOMISSAOVEND (NRDOCUMENTO, ORIGEM, CODVEND, VALORCOMISSAO, INFSISTEMA) "
-             "VALUES ('T1', 1, 1, 12.5, 'TITULO BAIXADO NR.: T1')");
-    kit_.sql(
-        "INSERT INTO TBCOMISSAOVEND (NRDOCUMENTO, ORIGEM, CODVEND, VALORCOMISSAO) VALUES ('T2', 1, 1, 3)");
-    kit_.sql("UPDATE TBVENDEDOR SET ATIVAALERTAMETA=5 WHERE CODVEND=1");
+    sql("INSERT INTO TBCOMISSAOVEND (NRDOCUMENTO, ORIGEM, CODVEND, VALORCOMISSAO, INFSISTEMA) "
+        "VALUES ('T1', 1, 1, 12.5, 'TITULO BAIXADO NR.: T1')");
+    sql("INSERT INTO TBCOMISSAOVEND (NRDOCUMENTO, ORIGEM, CODVEND, VALORCOMISSAO) VALUES ('T2', 1, 1, 3)");
+    sql("UPDATE TBVENDEDOR SET ATIVAALERTAMETA=5 WHERE CODVEND=1");
 
     clica(w(), "BtAlterar");
     carrega(1);
@@ -293,25 +290,25 @@ TEST_F(TFCadVendedoresTest, AlterAndDeleteTouchOnlyTheFactorRowsOfTheCommissionT
     fator("PICCADILLY", 7);
     confirma("Confirma alteração?");
     EXPECT_LINHAS(
-        kit_.linhas(kFatores),
+        linhasDeFora(kFatores),
         (QStringList{"CODVEND=1|CODREP=<null>|FATCOM=<null>|ORIGEM=1|NRDOCUMENTO=T1|VALORCOMISSAO=12,5",
                      "CODVEND=1|CODREP=<null>|FATCOM=<null>|ORIGEM=1|NRDOCUMENTO=T2|VALORCOMISSAO=3",
                      "CODVEND=1|CODREP=1|FATCOM=2|ORIGEM=<null>|NRDOCUMENTO=<null>|VALORCOMISSAO=<null>",
                      "CODVEND=1|CODREP=2|FATCOM=7|ORIGEM=<null>|NRDOCUMENTO=<null>|VALORCOMISSAO=<null>"}));
-    EXPECT_TEXTO(kit_.logs().last(), "TPACAO=2|OBSACAO=Alterou o vendedor: 1 - CARLA");
+    EXPECT_TEXTO(logsDeFora().last(), "TPACAO=2|OBSACAO=Alterou o vendedor: 1 - CARLA");
 
     clica(w(), "BtExcluir");
     digitaESai(ed("EdCodigo"), "1", campo<QWidget>("BtConfirmar"));
     confirma("Confirma exclusão?");
-    EXPECT_TRUE(kit_.linhas(kVendedor).isEmpty());
-    EXPECT_TRUE(kit_.linhas(kGrupos).isEmpty());
-    EXPECT_TRUE(kit_.linhas(kMetas).isEmpty());
-    EXPECT_LINHAS(kit_.linhas("SELECT NRDOCUMENTO FROM TBCOMISSAOVEND ORDER BY NRDOCUMENTO"),
+    EXPECT_TRUE(linhasDeFora(kVendedor).isEmpty());
+    EXPECT_TRUE(linhasDeFora(kGrupos).isEmpty());
+    EXPECT_TRUE(linhasDeFora(kMetas).isEmpty());
+    EXPECT_LINHAS(linhasDeFora("SELECT NRDOCUMENTO FROM TBCOMISSAOVEND ORDER BY NRDOCUMENTO"),
                   (QStringList{"NRDOCUMENTO=T1", "NRDOCUMENTO=T2"}));
-    EXPECT_TEXTO(kit_.logs().last(), "TPACAO=3|OBSACAO=Excluiu o vendedor: 1 - CARLA");
+    EXPECT_TEXTO(logsDeFora().last(), "TPACAO=3|OBSACAO=Excluiu o vendedor: 1 - CARLA");
 }
 
-TEST_F(TFCadVendedoresTest, ConfirmationChecksInOrder) {
+TEST_OF(TFCadVendedores, ConfirmationChecksInOrder) {
     const struct {
         const char* campo;
         const char* mensagem;
@@ -336,9 +333,9 @@ TEST_F(TFCadVendedoresTest, ConfirmationChecksInOrder) {
         EXPECT_EQ(tela_->modo(), 1);
         clica(w(), "BtCancelar");
     }
-    EXPECT_TRUE(kit_.linhas(kVendedor).isEmpty());
+    EXPECT_TRUE(linhasDeFora(kVendedor).isEmpty());
 
-    kit_.sql("DELETE FROM TBOPUSU");
+    sql("DELETE FROM TBOPUSU");
     FakeMessages msgs;
     msgs.expect(MessageKind::Information, "Usuário não habilitado para esta operação.");
     clica(w(), "BtAlterar");
@@ -347,7 +344,7 @@ TEST_F(TFCadVendedoresTest, ConfirmationChecksInOrder) {
 
 // A seller another workstation deleted is neither altered nor deleted again: no
 // log, and no factor rows written for a seller that no longer exists.
-TEST_F(TFCadVendedoresTest, ASellerDeletedMeanwhileIsNeitherWrittenNorLogged) {
+TEST_OF(TFCadVendedores, ASellerDeletedMeanwhileIsNeitherWrittenNorLogged) {
     clica(w(), "BtIncluir");
     preenche("CARLA");
     confirma("Confirma inclusão?");
@@ -359,16 +356,16 @@ TEST_F(TFCadVendedoresTest, ASellerDeletedMeanwhileIsNeitherWrittenNorLogged) {
         EXPECT_TEXTO(ed("EdFone2")->text(), "(51)99123-4567");
         const bool altera = QString(botao) == "BtAlterar";
         if (altera) fator("BEIRA RIO", 2);
-        kit_.sqlDeOutraEstacao("DELETE FROM TBVENDEDOR WHERE CODVEND=1");
-        const QStringList logs = kit_.logs();
+        executaDeFora("DELETE FROM TBVENDEDOR WHERE CODVEND=1");
+        const QStringList logs = logsDeFora();
         FakeMessages msgs;
         msgs.expect(MessageKind::Question, altera ? "Confirma alteração?" : "Confirma exclusão?", true)
             .expect(MessageKind::Information, "Problemas na atualização dos dados.")
             .expectStartingWith(MessageKind::Error, "Alerta de erro!");
         clica(w(), "BtConfirmar");
         EXPECT_TRUE(msgs.verifyAllShown());
-        EXPECT_LINHAS(kit_.logs(), logs);
-        EXPECT_LINHAS(kit_.linhas(kFatores), QStringList{}) << "no orphan factor rows";
+        EXPECT_LINHAS(logsDeFora(), logs);
+        EXPECT_LINHAS(linhasDeFora(kFatores), QStringList{}) << "no orphan factor rows";
         clica(w(), "BtCancelar");
         clica(w(), "BtIncluir"); // code 1 again: the largest is gone
         preenche("CARLA");

@@ -13,14 +13,14 @@ using namespace velmora::test;
 
 namespace {
 
-class TFConsultaProRepTest : public testing::Test {
+class TFConsultaProRepTest : public CadastrosBase {
 protected:
-    explicit TFConsultaProRepTest(int edicao = 0) : kit_(edicao) {}
+    explicit TFConsultaProRepTest(int edicao = 0) : CadastrosBase(edicao) {}
     void SetUp() override {
-        kit_.sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (1, 'BEIRA RIO')");
-        kit_.sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (2, 'PICCADILLY')");
-        kit_.sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (3, 'CALCADOS')");
-        kit_.sql("INSERT INTO TBMARCA (CODMARCA, DESCMARCA) VALUES (8, 'MOLECA')");
+        sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (1, 'BEIRA RIO')");
+        sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (2, 'PICCADILLY')");
+        sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (3, 'CALCADOS')");
+        sql("INSERT INTO TBMARCA (CODMARCA, DESCMARCA) VALUES (8, 'MOLECA')");
         const char* produtos[][7] = {
             // rep, code, description, unit, price, active, brand
             {"1", "10", "TENIS", "PR", "50", "0", "8"},
@@ -30,9 +30,8 @@ protected:
             {"2", "10", "SAPATILHA", "PR", "30", "0", "0"},
         };
         for (const auto& p : produtos) {
-            Query q(kit_.tr(),
-                    "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, ATIVO, CODMARCA, "
-                    "CODGRUPO, QTDEMB, REFPRO) VALUES (:R, :C, :D, :U, :P, :A, :M, 3, 6, 'REF' || :C)");
+            Query q(tr(), "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, ATIVO, CODMARCA, "
+                          "CODGRUPO, QTDEMB, REFPRO) VALUES (:R, :C, :D, :U, :P, :A, :M, 3, 6, 'REF' || :C)");
             q.setParam("R", QString(p[0]).toInt());
             q.setParam("C", QString(p[1]));
             q.setParam("D", QString(p[2]));
@@ -42,7 +41,7 @@ protected:
             q.setParam("M", QString(p[6]).toInt());
             q.exec();
         }
-        kit_.sql("INSERT INTO TBGRADETAMPRO (REPPRO, CODPRO, DESCGRADE) VALUES (1, '10', '40')");
+        sql("INSERT INTO TBGRADETAMPRO (REPPRO, CODPRO, DESCGRADE) VALUES (1, '10', '40')");
         dlg_ = std::make_unique<TFConsultaProRep>();
         mostra(dlg_.get());
         escolheTexto(campo<QComboBox>("CbRep"), "BEIRA RIO");
@@ -58,14 +57,12 @@ protected:
         return out;
     }
 
-    CadastrosKit kit_;
-    FakeMessages guarda_;
     std::unique_ptr<TFConsultaProRep> dlg_;
 };
 
 } // namespace
 
-TEST_F(TFConsultaProRepTest, FiltersAndOrders) {
+TEST_OF(TFConsultaProRep, FiltersAndOrders) {
     const struct {
         const char* codigo;
         const char* descricao;
@@ -110,7 +107,7 @@ TEST_F(TFConsultaProRepTest, FiltersAndOrders) {
     EXPECT_FALSE(dlg_->Pesquisa());
 }
 
-TEST_F(TFConsultaProRepTest, QuickEditNeedsTheAlterOptionAndFindsTheRowAgain) {
+TEST_OF(TFConsultaProRep, QuickEditNeedsTheAlterOptionAndFindsTheRowAgain) {
     escolheTexto(campo<QComboBox>("CbOrdem"), "Código");
     ASSERT_TRUE(dlg_->Pesquisa());
     auto* grade = campo<QTableView>("GridPro");
@@ -123,7 +120,7 @@ TEST_F(TFConsultaProRepTest, QuickEditNeedsTheAlterOptionAndFindsTheRowAgain) {
     }
     EXPECT_FALSE(campo<QWidget>("PnlAlteracao")->isVisible());
 
-    kit_.concede({"01.03.02"});
+    concede({"01.03.02"});
     QTest::keyClick(grade, Qt::Key_F2);
     ASSERT_TRUE(campo<QWidget>("PnlAlteracao")->isVisible());
     EXPECT_TEXTO(dlg_->CdReg, "30");
@@ -140,10 +137,10 @@ TEST_F(TFConsultaProRepTest, QuickEditNeedsTheAlterOptionAndFindsTheRowAgain) {
     EXPECT_FALSE(campo<QWidget>("PnlAlteracao")->isVisible());
     EXPECT_TEXTO(dlg_->codigoAtual(), "30");
     EXPECT_LINHAS(
-        kit_.linhas("SELECT REPPRO, CODPRO, DESCPRO, PRVENDA, CODMARCA, ATIVO, QTDEMB FROM TBPRODUTO "
-                    "WHERE CODPRO='30'"),
+        linhasDeFora("SELECT REPPRO, CODPRO, DESCPRO, PRVENDA, CODMARCA, ATIVO, QTDEMB FROM TBPRODUTO "
+                     "WHERE CODPRO='30'"),
         QStringList{"REPPRO=1|CODPRO=30|DESCPRO=BOLSA DE COURO|PRVENDA=25,5|CODMARCA=0|ATIVO=0|QTDEMB=6"});
-    EXPECT_TEXTO(kit_.logs().last(),
+    EXPECT_TEXTO(logsDeFora().last(),
                  "TPACAO=2|OBSACAO=Alt. o prod. pela consulta: 30 - BOLSA DE COURO, da rep.: 1");
 
     // Blank description, then Esc hides the panel and keeps the dialog.
@@ -173,8 +170,8 @@ protected:
 
 } // namespace
 
-TEST_F(TFConsultaProRepCampoTest, FieldEditionAsksTheFieldAlterOption) {
-    kit_.concede({"01.03.02"});
+TEST_OF(TFConsultaProRepCampo, FieldEditionAsksTheFieldAlterOption) {
+    concede({"01.03.02"});
     ASSERT_TRUE(dlg_->Pesquisa());
     auto* grade = campo<QTableView>("GridPro");
     {
@@ -182,14 +179,14 @@ TEST_F(TFConsultaProRepCampoTest, FieldEditionAsksTheFieldAlterOption) {
         msgs.expect(MessageKind::Warning, "Usuário não habilitado para esta operação.");
         QTest::keyClick(grade, Qt::Key_F2);
     }
-    kit_.concede({"01.01.02"});
+    concede({"01.01.02"});
     QTest::keyClick(grade, Qt::Key_F2);
     EXPECT_TRUE(campo<QWidget>("PnlAlteracao")->isVisible());
 }
 
 // The brand and group filters, and the quick edit's brand and group, go back to
 // "none" as a person would: the blank entry, or Delete and Backspace.
-TEST_F(TFConsultaProRepTest, BrandAndGroupGoBackToNone) {
+TEST_OF(TFConsultaProRep, BrandAndGroupGoBackToNone) {
     auto* marca = campo<QComboBox>("CbMarca");
     auto* grupo = campo<QComboBox>("CbGrupo");
     escolheTexto(campo<QComboBox>("CbOrdem"), "Código");
@@ -207,7 +204,7 @@ TEST_F(TFConsultaProRepTest, BrandAndGroupGoBackToNone) {
     ASSERT_TRUE(dlg_->Pesquisa());
     EXPECT_EQ(codigos().size(), 4);
 
-    kit_.concede({"01.03.02"});
+    concede({"01.03.02"});
     dlg_->lista()->posiciona(0); // 10 TENIS: brand 8, group 3
     QTest::keyClick(campo<QTableView>("GridPro"), Qt::Key_F2);
     ASSERT_TRUE(campo<QWidget>("PnlAlteracao")->isVisible());
@@ -219,24 +216,24 @@ TEST_F(TFConsultaProRepTest, BrandAndGroupGoBackToNone) {
         msgs.expect(MessageKind::Question, "Confirma alteração do produto?", true);
         QTest::mouseClick(campo<QPushButton>("BtConfirmarAlt"), Qt::LeftButton);
     }
-    EXPECT_LINHAS(kit_.linhas("SELECT CODMARCA, CODGRUPO FROM TBPRODUTO WHERE REPPRO=1 AND CODPRO='10'"),
+    EXPECT_LINHAS(linhasDeFora("SELECT CODMARCA, CODGRUPO FROM TBPRODUTO WHERE REPPRO=1 AND CODPRO='10'"),
                   QStringList{"CODMARCA=0|CODGRUPO=0"});
 }
 
-TEST_F(TFConsultaProRepTest, AQuickEditOfAProductDeletedMeanwhileIsAFailure) {
-    kit_.concede({"01.03.02"});
+TEST_OF(TFConsultaProRep, AQuickEditOfAProductDeletedMeanwhileIsAFailure) {
+    concede({"01.03.02"});
     escolheTexto(campo<QComboBox>("CbOrdem"), "Código");
     ASSERT_TRUE(dlg_->Pesquisa());
     dlg_->lista()->posiciona(2); // 30 BOLSA
     QTest::keyClick(campo<QTableView>("GridPro"), Qt::Key_F2);
     ASSERT_TRUE(campo<QWidget>("PnlAlteracao")->isVisible());
-    kit_.sql("DELETE FROM TBPRODUTO WHERE REPPRO=1 AND CODPRO='30'");
-    const QStringList logs = kit_.logs();
+    sql("DELETE FROM TBPRODUTO WHERE REPPRO=1 AND CODPRO='30'");
+    const QStringList logs = logsDeFora();
     FakeMessages msgs;
     msgs.expect(MessageKind::Question, "Confirma alteração do produto?", true)
         .expect(MessageKind::Information, "Problemas na atualização dos dados.")
         .expectStartingWith(MessageKind::Error, "Alerta de erro!");
     QTest::mouseClick(campo<QPushButton>("BtConfirmarAlt"), Qt::LeftButton);
     EXPECT_TRUE(msgs.verifyAllShown());
-    EXPECT_LINHAS(kit_.logs(), logs);
+    EXPECT_LINHAS(logsDeFora(), logs);
 }

@@ -68,7 +68,7 @@ protected:
 
 } // namespace
 
-TEST_F(TFConsultaTranspTest, LayoutAndGridColumns) {
+TEST_OF(TFConsultaTransp, LayoutAndGridColumns) {
     EXPECT_EQ(tela_->objectName(), "TFConsultaTransp");
     EXPECT_EQ(tela_->windowTitle(), "Consulta de transportadoras...");
     EXPECT_EQ(tela_->CbConsultaPor->currentText(), "Fantasia");
@@ -94,7 +94,7 @@ TEST_F(TFConsultaTranspTest, LayoutAndGridColumns) {
     EXPECT_EQ(modelo->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
 }
 
-TEST_F(TFConsultaTranspTest, PrefixSearchIgnoresCaseAndNeverListsCodeZero) {
+TEST_OF(TFConsultaTransp, PrefixSearchIgnoresCaseAndNeverListsCodeZero) {
     const struct {
         QString texto;
         int tipo;
@@ -119,15 +119,15 @@ TEST_F(TFConsultaTranspTest, PrefixSearchIgnoresCaseAndNeverListsCodeZero) {
     EXPECT_EQ(tela_->resultado()->rowCount(), 0);
 }
 
-TEST_F(TFConsultaTranspTest, NothingFoundSelectsTheTextAgain) {
-    msgs_.expect(MessageKind::Information, kNenhuma);
+TEST_OF(TFConsultaTransp, NothingFoundSelectsTheTextAgain) {
+    msgs_->expect(MessageKind::Information, kNenhuma);
     consulta("NENHUMA", 0);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_TRUE(tela_->EdConteudo->hasFocus());
     EXPECT_EQ(tela_->EdConteudo->selectedText(), "NENHUMA");
 }
 
-TEST_F(TFConsultaTranspTest, F2OpensTheCarrierInTheRegistryToBeAltered) {
+TEST_OF(TFConsultaTransp, F2OpensTheCarrierInTheRegistryToBeAltered) {
     concedeTudo("01.06");
     consulta("trans b", 0);
     QTest::keyClick(tela_->DBGrid1, Qt::Key_F2);
@@ -147,11 +147,11 @@ TEST_F(TFConsultaTranspTest, F2OpensTheCarrierInTheRegistryToBeAltered) {
     EXPECT_EQ(cadastro->EdFantasia->text(), "TRANSAMAZONICA");
 }
 
-TEST_F(TFConsultaTranspTest, F2WithoutTheAlterOptionShowsTheCarrierReadOnly) {
+TEST_OF(TFConsultaTransp, F2WithoutTheAlterOptionShowsTheCarrierReadOnly) {
     consulta("rodo", 0);
-    msgs_.expect(MessageKind::Information, "Usuário não habilitado para esta operação.");
+    msgs_->expect(MessageKind::Information, "Usuário não habilitado para esta operação.");
     QTest::keyClick(tela_->DBGrid1, Qt::Key_F2);
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     auto* cadastro = w_.areaFilhas()->findChild<TFCadTransp*>();
     ASSERT_TRUE(cadastro);
     EXPECT_EQ(cadastro->EdDescricao->text(), "ALFA TRANSPORTES");
@@ -164,7 +164,7 @@ TEST_F(TFConsultaTranspTest, F2WithoutTheAlterOptionShowsTheCarrierReadOnly) {
     QTest::keyClick(tela_->EdConteudo, Qt::Key_F2);
 }
 
-TEST_F(TFConsultaTranspTest, OpensEmptyWithTheFocusInTheText) {
+TEST_OF(TFConsultaTransp, OpensEmptyWithTheFocusInTheText) {
     EXPECT_TRUE(waitFor([&] { return tela_->EdConteudo->hasFocus(); }));
     EXPECT_EQ(tela_->EdConteudo->text(), "");
     // What is typed at once lands in the text.
@@ -172,7 +172,7 @@ TEST_F(TFConsultaTranspTest, OpensEmptyWithTheFocusInTheText) {
     EXPECT_EQ(tela_->EdConteudo->text(), "RODO");
 }
 
-TEST_F(TFConsultaTranspTest, ACarrierDeletedMeanwhileLeavesTheResultOnActivation) {
+TEST_OF(TFConsultaTransp, ACarrierDeletedMeanwhileLeavesTheResultOnActivation) {
     consulta("TRANS", 0);
     ASSERT_EQ(coluna("CODTRANSP"), QStringList({"4", "1", "3"}));
     tela_->DBGrid1->setCurrentIndex(
@@ -188,7 +188,7 @@ TEST_F(TFConsultaTranspTest, ACarrierDeletedMeanwhileLeavesTheResultOnActivation
     EXPECT_EQ(tela_->EdConteudo->text(), "TRANS");
 }
 
-TEST_F(TFConsultaTranspTest, EscCloses) {
+TEST_OF(TFConsultaTransp, EscCloses) {
     tela_->EdConteudo->setFocus();
     QTest::keyClick(tela_->EdConteudo, Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return tela_.isNull(); }));

@@ -19,7 +19,6 @@ namespace {
 class PesquisaCliente : public ClienteBase {
 protected:
     void SetUp() override {
-        ClienteBase::SetUp();
         const char* clientes[] = {
             "0, 'ABA ZERO', 'ABA', '00000000000000', '000', 1, 10",
             "1, 'ABC MODAS', 'ZETA', '12345678000190', '111', 1, 10",
@@ -70,7 +69,9 @@ protected:
 
 } // namespace
 
-TEST_F(PesquisaCliente, FiltersListTheExpectedCodesInOrder) {
+using TFPesCliGenTest = PesquisaCliente;
+
+TEST_OF(TFPesCliGen, FiltersListTheExpectedCodesInOrder) {
     const struct {
         int tipo;
         const char* conteudo;
@@ -93,16 +94,16 @@ TEST_F(PesquisaCliente, FiltersListTheExpectedCodesInOrder) {
             QString("tipo %1 '%2' %3 %4").arg(c.tipo).arg(c.conteudo, c.bairro, c.cidade).toStdString());
         filtra(c.tipo, QString::fromUtf8(c.conteudo), c.bairro, c.cidade);
         if (c.esperados.isEmpty())
-            msgs_.expect(MessageKind::Information,
-                         QString::fromUtf8("Não há clientes cadastrados com o conteúdo descrito."));
+            msgs_->expect(MessageKind::Information,
+                          QString::fromUtf8("Não há clientes cadastrados com o conteúdo descrito."));
         dlg_->cxButton1Click();
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         EXPECT_EQ(codigos(), c.esperados);
         EXPECT_EQ(dlg_->focusWidget()->objectName(), c.esperados.isEmpty() ? "EdNomCli" : "cxGrid1");
     }
 }
 
-TEST_F(PesquisaCliente, RowsCarryNeighbourhoodCityAndDefaultContact) {
+TEST_OF(TFPesCliGen, RowsCarryNeighbourhoodCityAndDefaultContact) {
     dlg_->cxButton1Click();
     const struct {
         int codigo;
@@ -127,7 +128,7 @@ TEST_F(PesquisaCliente, RowsCarryNeighbourhoodCityAndDefaultContact) {
     EXPECT_EQ(dlg_->findChild<QPlainTextEdit*>("MemoObs")->toPlainText(), "PAGA EM DIA");
 }
 
-TEST_F(PesquisaCliente, ChangesCloseTheListAndShowStartsAfresh) {
+TEST_OF(TFPesCliGen, ChangesCloseTheListAndShowStartsAfresh) {
     filtra(1, "", "CENTRO", "");
     dlg_->cxButton1Click();
     EXPECT_EQ(codigos(), QList<int>({3, 1}));
@@ -144,7 +145,7 @@ TEST_F(PesquisaCliente, ChangesCloseTheListAndShowStartsAfresh) {
     EXPECT_EQ(cb("CbBairro")->currentText(), "CENTRO") << "the neighbourhood stays chosen";
 }
 
-TEST_F(PesquisaCliente, OkBeforeAnyListingReturnsNoClient) {
+TEST_OF(TFPesCliGen, OkBeforeAnyListingReturnsNoClient) {
     dlg_->hide();
     aoAbrirModal<TFPesCliGen>([](TFPesCliGen& d) { d.findChild<QPushButton*>("BtOk")->click(); });
     EXPECT_EQ(dlg_->exec(), QDialog::Accepted);
@@ -163,7 +164,7 @@ TEST_F(PesquisaCliente, OkBeforeAnyListingReturnsNoClient) {
 
 // A failed write of another screen undoes only its own work: the list the search
 // is still reading through the same transaction goes on.
-TEST_F(PesquisaCliente, AFailedBranchWriteLeavesAnOpenListReadable) {
+TEST_OF(TFPesCliGen, AFailedBranchWriteLeavesAnOpenListReadable) {
     {
         Query q(tr(), "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CNPJCPFCLI) VALUES (:C, :N, :D)");
         for (int i = 10; i < 460; ++i) {
@@ -173,9 +174,9 @@ TEST_F(PesquisaCliente, AFailedBranchWriteLeavesAnOpenListReadable) {
             q.exec();
         }
     }
-    w_->FbData.executeImmediate("CREATE EXCEPTION E_TESTE_FILIAL 'filial recusada'");
-    w_->FbData.executeImmediate("CREATE TRIGGER T_TESTE_FILIAL FOR TBFILIAL BEFORE INSERT AS "
-                                "BEGIN EXCEPTION E_TESTE_FILIAL; END");
+    w_.FbData.executeImmediate("CREATE EXCEPTION E_TESTE_FILIAL 'filial recusada'");
+    w_.FbData.executeImmediate("CREATE TRIGGER T_TESTE_FILIAL FOR TBFILIAL BEFORE INSERT AS "
+                               "BEGIN EXCEPTION E_TESTE_FILIAL; END");
     concede("02.07.01");
     tr().commitRetaining();
 
@@ -185,15 +186,15 @@ TEST_F(PesquisaCliente, AFailedBranchWriteLeavesAnOpenListReadable) {
     const int lidas = lista->rowCount();
 
     QPointer<TFCadFiliais> filiais;
-    w_->OpcaoClick(filiais);
+    w_.OpcaoClick(filiais);
     ASSERT_TRUE(filiais);
     filiais->findChild<QPushButton*>("BtIncluir")->click();
     filiais->findChild<QLineEdit*>("EdDescFil")->setText("NOVA");
-    msgs_.expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"))
+    msgs_->expect(MessageKind::Question, QString::fromUtf8("Confirma inclusão?"))
         .expect(MessageKind::Plain, QString::fromUtf8("Problemas na atualização dos dados."))
         .expectStartingWith(MessageKind::Error, "Alerta de erro!");
     filiais->findChild<QPushButton*>("BtConfirmar")->click();
-    ASSERT_TRUE(msgs_.verifyAllShown());
+    ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM TBFILIAL"), 0);
 
     EXPECT_EQ(lista->rowCount(), lidas);

@@ -12,19 +12,19 @@ using namespace velmora::test;
 
 namespace {
 
-class TFPesqProTest : public testing::Test {
+class TFPesqProTest : public CadastrosBase {
 protected:
     void SetUp() override {
-        kit_.sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (1, 'BEIRA RIO')");
-        kit_.sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (2, 'PICCADILLY')");
-        kit_.sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (3, 'CALCADOS')");
+        sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (1, 'BEIRA RIO')");
+        sql("INSERT INTO TBREPRESENTADAS (CODREP, FANTASIA) VALUES (2, 'PICCADILLY')");
+        sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (3, 'CALCADOS')");
         const char* produtos[][5] = {
             {"1", "12", "Bota cano alto", "BC-1", "1"}, {"2", "12", "BOTA MONTARIA", "bm-2", "0"},
             {"1", "120", "SAPATO SOCIAL", "SS-9", "0"}, {"2", "12A", "SANDALIA", "SD", "0"},
             {"1", "312", "BOTINA", "BT", "0"},          {"1", "", "SEM CODIGO", "X", "0"},
         };
         for (const auto& p : produtos) {
-            Query q(kit_.tr(),
+            Query q(tr(),
                     "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, REFPRO, ATIVO, CODGRUPO, CODMARCA, "
                     "UNPRO, PRVENDA) VALUES (:R, :C, :D, :F, :A, 3, 0, 'PR', 10)");
             q.setParam("R", QString(p[0]).toInt());
@@ -34,7 +34,7 @@ protected:
             q.setParam("A", QString(p[4]).toInt());
             q.exec();
         }
-        kit_.sql("INSERT INTO TBGRADECORPRO (REPPRO, CODPRO, DESCCOR) VALUES (1, '12', 'PRETO')");
+        sql("INSERT INTO TBGRADECORPRO (REPPRO, CODPRO, DESCCOR) VALUES (1, '12', 'PRETO')");
         CodRepPesqPro = 0;
         dlg_ = std::make_unique<TFPesqPro>();
         mostra(dlg_.get());
@@ -53,14 +53,12 @@ protected:
         return out;
     }
 
-    CadastrosKit kit_;
-    FakeMessages guarda_;
     std::unique_ptr<TFPesqPro> dlg_;
 };
 
 } // namespace
 
-TEST_F(TFPesqProTest, PrefixSearchByTheChosenColumnWithinTheManufacturer) {
+TEST_OF(TFPesqPro, PrefixSearchByTheChosenColumnWithinTheManufacturer) {
     const struct {
         int rep;
         const char* por;
@@ -85,7 +83,7 @@ TEST_F(TFPesqProTest, PrefixSearchByTheChosenColumnWithinTheManufacturer) {
     }
 }
 
-TEST_F(TFPesqProTest, EnterRunsTheSearchAndOkReturnsTheProductUnderTheCursor) {
+TEST_OF(TFPesqPro, EnterRunsTheSearchAndOkReturnsTheProductUnderTheCursor) {
     CodRepPesqPro = 1;
     auto* conteudo = achaEm<QLineEdit>(dlg_.get(), "EdConteudo");
     auto* grade = achaEm<QTableView>(dlg_.get(), "GridPro");

@@ -91,7 +91,7 @@ struct RelatorioPedidos {
 
 } // namespace
 
-TEST(SubDetalhe, DoisNiveisAtravessamAQuebraDePagina) {
+TEST(RelatorioSubDetalhe, DoisNiveisAtravessamAQuebraDePagina) {
     Pedidos p;
     p.pedido(1, "ANA");
     p.item(1, "A", "CAMISA", 10, {"AZUL", "VERDE"});
@@ -140,7 +140,7 @@ TEST(SubDetalhe, DoisNiveisAtravessamAQuebraDePagina) {
     EXPECT_EQ(p.aberturasItens, 2) << "the items are opened once per order";
 }
 
-TEST(SubDetalhe, MuitasPaginasSemPerderNemRepetirLinhas) {
+TEST(RelatorioSubDetalhe, MuitasPaginasSemPerderNemRepetirLinhas) {
     // Orders with 0 to 3 items and items with 0 to 3 colours, drawn from a fixed
     // seed, so that breaks fall on every kind of band.
     std::minstd_rand sorteio(20261217);
@@ -204,7 +204,7 @@ TEST(SubDetalhe, MuitasPaginasSemPerderNemRepetirLinhas) {
         << "each row once, in order";
 }
 
-TEST(SubDetalhe, SemLinhasNaoImprimeOuImprimeLegendasERodapes) {
+TEST(RelatorioSubDetalhe, SemLinhasNaoImprimeOuImprimeLegendasERodapes) {
     struct Caso {
         const char* nome;
         bool imprimeSeVazio;
@@ -236,7 +236,7 @@ TEST(SubDetalhe, SemLinhasNaoImprimeOuImprimeLegendasERodapes) {
               QStringList{"detalhe 10,20 80x5 calculado: PEDIDO 8 - SEM FONTE"});
 }
 
-TEST(SubDetalhe, SoBandasDeDetalheTemSubDetalhes) {
+TEST(RelatorioSubDetalhe, SoBandasDeDetalheTemSubDetalhes) {
     Relatorio r;
     auto nada = [](const Contexto&) -> const FonteDados* { return nullptr; };
     for (TipoBanda tipo : {TipoBanda::Titulo, TipoBanda::CabecalhoPagina, TipoBanda::Sumario})

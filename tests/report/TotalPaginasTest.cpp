@@ -34,7 +34,7 @@ struct TresPaginasNumeradas {
 
 } // namespace
 
-TEST(TotalPaginas, CadaPaginaMostraONumeroEOTotal) {
+TEST(RelatorioTotalPaginas, CadaPaginaMostraONumeroEOTotal) {
     TresPaginasNumeradas t;
     const QStringList paginas = t.r.dumpPaginas();
     ASSERT_EQ(paginas.size(), 3);
@@ -59,7 +59,7 @@ TEST(TotalPaginas, CadaPaginaMostraONumeroEOTotal) {
     }
 }
 
-TEST(TotalPaginas, ModelosDoNumeroDePagina) {
+TEST(RelatorioTotalPaginas, ModelosDoNumeroDePagina) {
     struct Caso {
         QString modelo;
         QString pagina2; // as page 2 of 3 shows it
@@ -84,7 +84,7 @@ TEST(TotalPaginas, ModelosDoNumeroDePagina) {
     }
 }
 
-TEST(TotalPaginas, PreviaMostraOTotal) {
+TEST(RelatorioTotalPaginas, PreviaMostraOTotal) {
     TresPaginasNumeradas t;
     TFVisualizaRelatorio dlg(t.r);
     dlg.show();

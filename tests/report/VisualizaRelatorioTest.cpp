@@ -56,45 +56,9 @@ void clica(QWidget* dono, const char* botao) {
     b->click();
 }
 
-// Acts on the modal dialogs that come up, in the given order, each picked by object
-// name. Started before the call that opens them; when a step does not come in time,
-// whatever modal is up is closed so the test fails instead of hanging.
-class Modais : public QObject {
-public:
-    struct Passo {
-        QString dialogo;
-        std::function<void(QDialog*)> acao;
-    };
-    explicit Modais(std::vector<Passo> passos, int timeoutMs = 10000)
-        : passos_(std::move(passos)), timeoutMs_(timeoutMs) {
-        relogio_.start();
-        connect(&timer_, &QTimer::timeout, this, [this] { passo(); });
-        timer_.start(10);
-    }
-    size_t feitos() const { return n_; }
-
-private:
-    void passo() {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (n_ < passos_.size() && d && d != ultimo_ && d->objectName() == passos_[n_].dialogo) {
-            ultimo_ = d;
-            passos_[n_++].acao(d);
-        } else if (n_ == passos_.size() || relogio_.elapsed() > timeoutMs_) {
-            if (d && n_ < passos_.size()) d->reject();
-            if (n_ == passos_.size() || !d) timer_.stop();
-        }
-    }
-    std::vector<Passo> passos_;
-    size_t n_ = 0;
-    int timeoutMs_;
-    QTimer timer_;
-    QElapsedTimer relogio_;
-    QPointer<QDialog> ultimo_;
-};
-
 } // namespace
 
-TEST(VisualizaRelatorio, MostraAsPaginasENavega) {
+TEST(TFVisualizaRelatorio, MostraAsPaginasENavega) {
     TresPaginas t;
     TFVisualizaRelatorio dlg(t.r);
     dlg.show();
@@ -131,7 +95,7 @@ TEST(VisualizaRelatorio, MostraAsPaginasENavega) {
     EXPECT_LT(dlg.zoom(), antes);
 }
 
-TEST(VisualizaRelatorio, BotoesDeSalvarGravamNoCaminhoEscolhido) {
+TEST(TFVisualizaRelatorio, BotoesDeSalvarGravamNoCaminhoEscolhido) {
     TresPaginas t;
     QTemporaryDir dir;
     struct Caso {
@@ -175,7 +139,7 @@ TEST(VisualizaRelatorio, BotoesDeSalvarGravamNoCaminhoEscolhido) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), antes);
 }
 
-TEST(VisualizaRelatorio, FalhaAoSalvarMostraOMotivo) {
+TEST(TFVisualizaRelatorio, FalhaAoSalvarMostraOMotivo) {
     TresPaginas t;
     QTemporaryDir dir;
     const QString caminho = dir.filePath("nao/existe/rel");
@@ -192,7 +156,7 @@ TEST(VisualizaRelatorio, FalhaAoSalvarMostraOMotivo) {
     }
 }
 
-TEST(VisualizaRelatorio, ImprimeNaImpressoraEscolhida) {
+TEST(TFVisualizaRelatorio, ImprimeNaImpressoraEscolhida) {
     TresPaginas t;
     QTemporaryDir dir;
     TFVisualizaRelatorio dlg(t.r);
@@ -237,7 +201,7 @@ TEST(VisualizaRelatorio, ImprimeNaImpressoraEscolhida) {
     clica(&dlg, "BtImprimir");
 }
 
-TEST(ImprimeRelatorio, EscolhaEntreVisualizarEImprimir) {
+TEST(TFImprimeRelatorio, EscolhaEntreVisualizarEImprimir) {
     struct Caso {
         const char* nome;
         std::function<void(QDialog*)> acao;
@@ -252,43 +216,46 @@ TEST(ImprimeRelatorio, EscolhaEntreVisualizarEImprimir) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QString titulo, textoVisualizar, textoImprimir;
-        Modais modais({{"FImprimeRelatorio", [&](QDialog* d) {
-                            titulo = d->windowTitle();
-                            textoVisualizar = d->findChild<QPushButton*>("BtVisualizar")->text();
-                            textoImprimir = d->findChild<QPushButton*>("BtImprimir")->text();
-                            c.acao(d);
-                        }}});
+        const auto modais = test::aoAbrirModal<TFImprimeRelatorio>(
+            [&](TFImprimeRelatorio& d) {
+                titulo = d.windowTitle();
+                textoVisualizar = d.findChild<QPushButton*>("BtVisualizar")->text();
+                textoImprimir = d.findChild<QPushButton*>("BtImprimir")->text();
+                c.acao(&d);
+            },
+            {.timeoutMs = 10000});
         EXPECT_EQ(PerguntaImpressao(nullptr), c.resultado);
-        EXPECT_EQ(modais.feitos(), 1u);
+        EXPECT_EQ(modais->classes.size(), 1);
         EXPECT_EQ(textoVisualizar, "&Visualizar");
         EXPECT_EQ(textoImprimir, "&Imprimir");
         EXPECT_EQ(titulo, "Impressão");
     }
 }
 
-TEST(ImprimeRelatorio, VisualizarAbreAPreviaDoRelatorio) {
+TEST(TFImprimeRelatorio, VisualizarAbreAPreviaDoRelatorio) {
     TresPaginas t;
     int paginas = 0;
-    Modais modais({
-        {"FImprimeRelatorio", [](QDialog* d) { clica(d, "BtVisualizar"); }},
-        {"FVisualizaRelatorio",
-         [&](QDialog* d) {
-             paginas = static_cast<TFVisualizaRelatorio*>(d)->totalPaginas();
-             clica(d, "BtFechar");
-         }},
-    });
+    const auto pergunta = test::aoAbrirModal<TFImprimeRelatorio>(
+        [](TFImprimeRelatorio& d) { clica(&d, "BtVisualizar"); }, {.timeoutMs = 10000});
+    const auto previa = test::aoAbrirModal<TFVisualizaRelatorio>(
+        [&](TFVisualizaRelatorio& d) {
+            paginas = d.totalPaginas();
+            clica(&d, "BtFechar");
+        },
+        {.timeoutMs = 10000});
     ImprimeOuVisualiza(nullptr, t.r);
-    EXPECT_EQ(modais.feitos(), 2u);
+    EXPECT_EQ(pergunta->classes.size() + previa->classes.size(), 2);
     EXPECT_EQ(paginas, 3);
 }
 
-TEST(ImprimeRelatorio, ImprimirSemImpressoraAvisa) {
+TEST(TFImprimeRelatorio, ImprimirSemImpressoraAvisa) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has a printer";
     TresPaginas t;
     test::FakeMessages mensagens;
     mensagens.expect(MessageKind::Warning, "Nenhuma impressora instalada.");
-    Modais modais({{"FImprimeRelatorio", [](QDialog* d) { clica(d, "BtImprimir"); }}});
+    const auto modais = test::aoAbrirModal<TFImprimeRelatorio>(
+        [](TFImprimeRelatorio& d) { clica(&d, "BtImprimir"); }, {.timeoutMs = 10000});
     ImprimeOuVisualiza(nullptr, t.r);
-    EXPECT_EQ(modais.feitos(), 1u);
+    EXPECT_EQ(modais->classes.size(), 1);
     EXPECT_TRUE(mensagens.verifyAllShown());
 }

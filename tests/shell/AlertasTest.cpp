@@ -4,6 +4,7 @@
 #include "shell/TFAlertaContasRec.h"
 #include "shell/VerificaAlertas.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
 
@@ -51,19 +52,15 @@ public:
 };
 
 // A logged-in office main window on a fresh main database with a few registry rows.
-class AlertaBase : public testing::Test {
+class AlertaBase : public JanelaTest {
 protected:
-    void SetUp() override {
-        w_.FbData = Database::attach(install_.mainPath());
-        Query(w_.FbTrans, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (5, 'ANA')").exec();
-        w_.CodUsuario = 5;
+    AlertaBase() : JanelaTest({.bancos = TempInstall::Main}) {
         Query(w_.FbTrans, "INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (1, 'CASA ARAÚJO')").exec();
         Query(w_.FbTrans, "INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (2, 'BAZAR SÃO JOÃO')").exec();
         Query(w_.FbTrans, "INSERT INTO TBFORNECEDOR (CODFOR, RAZAOSOCFOR) VALUES (10, 'TECIDOS AÇO LTDA')")
             .exec();
         Query(w_.FbTrans, "INSERT INTO TBTIPOCOB (CODCOB, DESCCOB) VALUES (1, 'BOLETO')").exec();
         Query(w_.FbTrans, "INSERT INTO TBTIPOCOB (CODCOB, DESCCOB) VALUES (2, 'CHEQUE')").exec();
-        w_.show();
     }
 
     void receber(std::initializer_list<Titulo> titulos) {
@@ -100,12 +97,6 @@ protected:
         }
     }
 
-    void concede(const QString& opcao) {
-        Query q(w_.FbTrans, "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (5, :OP, 'S')");
-        q.setParam("OP", opcao);
-        q.exec();
-    }
-
     QList<QMdiSubWindow*> abertas() const { return w_.areaFilhas()->subWindowList(); }
 
     static QStringList codigos(const ListaAlerta& l) {
@@ -120,10 +111,6 @@ protected:
             if (t.CODTIT == codTit) return &t;
         return nullptr;
     }
-
-    TempInstall install_{TempInstall::Main};
-    Janela w_;
-    FakeMessages msgs_;
 };
 
 using AlertaTitulos = AlertaBase;
@@ -135,7 +122,9 @@ QString celula(const JanelaAlertaTitulos* j, int linha, int coluna) {
 
 } // namespace
 
-TEST_F(AlertaTitulos, ReceivablesUpToTheDaysAheadInDueDateAndClientOrder) {
+using AlertasTitulosTest = AlertaTitulos;
+
+TEST_OF(AlertasTitulos, ReceivablesUpToTheDaysAheadInDueDateAndClientOrder) {
     // A client without a name: its title is listed all the same, with an empty name.
     Query(w_.FbTrans, "INSERT INTO TBCLIENTE (CODCLI) VALUES (99)").exec();
     receber({
@@ -192,7 +181,7 @@ TEST_F(AlertaTitulos, ReceivablesUpToTheDaysAheadInDueDateAndClientOrder) {
     EXPECT_EQ(acha(l, "ONTEM-X")->DTVENTIT, Hoje.addDays(-1));
 }
 
-TEST_F(AlertaTitulos, PayablesCarryInterestFineAndAmountDueUpToTheDay) {
+TEST_OF(AlertasTitulos, PayablesCarryInterestFineAndAmountDueUpToTheDay) {
     const struct {
         Titulo titulo;
         int atrazo;
@@ -233,7 +222,9 @@ TEST_F(AlertaTitulos, PayablesCarryInterestFineAndAmountDueUpToTheDay) {
     EXPECT_EQ(acha(AlertasTitulos(w_.FbTrans).contasPagar(Hoje, 0), "FRACAO")->VLJUROS, Money::fromRaw(3333));
 }
 
-TEST_F(AlertaJanelas, NoQualifyingTitleOpensNoWindow) {
+using VerificaAlertasTest = AlertaJanelas;
+
+TEST_OF(VerificaAlertas, NoQualifyingTitleOpensNoWindow) {
     receber({{1, "FUTURO", "A", 1, 10, 1}, {1, "ATRAS-R", "R", -3, 10, 1}});
     pagar({{10, "FUTURO", "A", 4, 10, 1}});
     w_.QryConfig.QTDDIASREC = 0;
@@ -248,7 +239,7 @@ TEST_F(AlertaJanelas, NoQualifyingTitleOpensNoWindow) {
     EXPECT_NE(dynamic_cast<TFAlertaContasPag*>(abertas()[0]->widget()), nullptr);
 }
 
-TEST_F(AlertaJanelas, ReceivablesWindowShowsTheListAndTheTotal) {
+TEST_OF(VerificaAlertas, ReceivablesWindowShowsTheListAndTheTotal) {
     receber({
         {2, "T-2", "A", -3, 1234.5, 1},
         {1, "T-1", "P", 0, 0.555, {}},
@@ -297,7 +288,7 @@ TEST_F(AlertaJanelas, ReceivablesWindowShowsTheListAndTheTotal) {
     EXPECT_EQ(j->LblTotAtrazado->text(), "100,56");
 }
 
-TEST_F(AlertaJanelas, PayablesWindowShowsZeroDaysLateForTitlesNotLate) {
+TEST_OF(VerificaAlertas, PayablesWindowShowsZeroDaysLateForTitlesNotLate) {
     pagar({{10, "P-1", "A", 0, 50, 1}, {99, "P-2", "A", -1, 25, {}, 0, 2}});
     w_.QryConfig.QTDDIASPAG = 0;
     VerificaCPAtrasadas(&w_, Hoje);
@@ -317,7 +308,7 @@ TEST_F(AlertaJanelas, PayablesWindowShowsZeroDaysLateForTitlesNotLate) {
     EXPECT_EQ(j->lista().titulos[0].VLAPAGAR.toString(), "25,50");
 }
 
-TEST_F(AlertaJanelas, SettlementButtonAsksTheOptionOfItsWindow) {
+TEST_OF(VerificaAlertas, SettlementButtonAsksTheOptionOfItsWindow) {
     receber({{1, "R-1", "A", -1, 10, 1}});
     pagar({{10, "P-1", "A", -1, 10, 1}});
     VerificaCRAtrasadas(&w_, Hoje);
@@ -342,20 +333,20 @@ TEST_F(AlertaJanelas, SettlementButtonAsksTheOptionOfItsWindow) {
     };
     for (const auto& c : cases) {
         if (c.concedida) concede(c.concedida);
-        msgs_.expect(c.tipo, c.texto);
+        msgs_->expect(c.tipo, c.texto);
         auto* botao = c.janela->findChild<QPushButton*>("SpeedButton2");
         ASSERT_NE(botao, nullptr);
         EXPECT_EQ(botao->text(), QString::fromUtf8("&Baixar títulos"));
         QTest::mouseClick(botao, Qt::LeftButton);
-        ASSERT_TRUE(msgs_.verifyAllShown());
+        ASSERT_TRUE(msgs_->verifyAllShown());
         if (c.legenda) {
-            EXPECT_EQ(msgs_.shown().last().title, c.legenda);
+            EXPECT_EQ(msgs_->shown().last().title, c.legenda);
         }
     }
     EXPECT_EQ(abertas().size(), 2) << "the alerts stay open";
 }
 
-TEST_F(AlertaJanelas, EnterMovesOnAndEscCloses) {
+TEST_OF(VerificaAlertas, EnterMovesOnAndEscCloses) {
     receber({{1, "R-1", "A", -1, 10, 1}});
     VerificaCRAtrasadas(&w_, Hoje);
     QPointer<TFAlertaContasRec> j = w_.areaFilhas()->findChild<TFAlertaContasRec*>();
@@ -370,7 +361,7 @@ TEST_F(AlertaJanelas, EnterMovesOnAndEscCloses) {
     EXPECT_TRUE(abertas().isEmpty());
 }
 
-TEST_F(AlertaJanelas, ReconnectsTheMainDatabaseForTheReceivablesAlert) {
+TEST_OF(VerificaAlertas, ReconnectsTheMainDatabaseForTheReceivablesAlert) {
     receber({{1, "R-1", "A", 0, 10, 1}});
     w_.FbTrans.commit();
     w_.FbData.detach();
@@ -379,7 +370,7 @@ TEST_F(AlertaJanelas, ReconnectsTheMainDatabaseForTheReceivablesAlert) {
     EXPECT_EQ(abertas().size(), 1);
 }
 
-TEST(AlertaCampo, TheFieldEditionHasNoAlerts) {
+TEST(VerificaAlertasCampo, TheFieldEditionHasNoAlerts) {
     TempInstall install(TempInstall::Main);
     Janela w(1);
     w.FbData = Database::attach(install.mainPath());

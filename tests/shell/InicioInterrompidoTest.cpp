@@ -133,9 +133,9 @@ const Referencia& referencia() {
 
 // Where the first start is cut off: after a statement of a script, or with a file
 // complete just before its rename.
-class PrimeiroInicioCortado : public ::testing::TestWithParam<std::string> {};
+class InstalacaoPrimeiroInicioCortado : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(PrimeiroInicioCortado, IsBuiltWholeByTheNextStart) {
+TEST_P(InstalacaoPrimeiroInicioCortado, IsBuiltWholeByTheNextStart) {
     const QString corte = QString::fromStdString(GetParam());
     QTemporaryDir raiz(QDir::tempPath() + "/velmora-inicio-XXXXXX");
     const QString main = raiz.path() + "/DADOS/VELMORA.FDB";
@@ -159,7 +159,7 @@ TEST_P(PrimeiroInicioCortado, IsBuiltWholeByTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    InicioInterrompido, PrimeiroInicioCortado,
+    InicioInterrompido, InstalacaoPrimeiroInicioCortado,
     ::testing::Values("main:1:1", "main:4:20",
                       "main:" + std::to_string(SchemaRunner::latestVersion(SchemaKind::Main)) + ":1",
                       "main:rename", "local:1:3", "local:rename"),
@@ -167,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromStdString(info.param).replace(':', '_').toStdString();
     });
 
-class AtualizacaoCortada : public ::testing::TestWithParam<SchemaKind> {};
+class InstalacaoAtualizacaoCortada : public ::testing::TestWithParam<SchemaKind> {};
 
-TEST_P(AtualizacaoCortada, AfterItsLastScriptsFirstStatementIsCompletedByTheNextStart) {
+TEST_P(InstalacaoAtualizacaoCortada, AfterItsLastScriptsFirstStatementIsCompletedByTheNextStart) {
     const SchemaKind kind = GetParam();
     // As the notice names the database.
     const QString nome = kind == SchemaKind::Main ? "VELMORA" : "LOCAL";
@@ -205,13 +205,13 @@ TEST_P(AtualizacaoCortada, AfterItsLastScriptsFirstStatementIsCompletedByTheNext
     EXPECT_TRUE(inicia({raiz.path()}).texto.isEmpty()) << "nothing more to tell on the start after";
 }
 
-INSTANTIATE_TEST_SUITE_P(InicioInterrompido, AtualizacaoCortada,
+INSTANTIATE_TEST_SUITE_P(InicioInterrompido, InstalacaoAtualizacaoCortada,
                          ::testing::Values(SchemaKind::Main, SchemaKind::Local),
                          [](const ::testing::TestParamInfo<SchemaKind>& info) {
                              return SchemaRunner::kindName(info.param).toStdString();
                          });
 
-TEST(InicioInterrompido, AScriptCutOffBetweenAnyTwoStatementsGoesOnFromThere) {
+TEST(InstalacaoInterrompida, AScriptCutOffBetweenAnyTwoStatementsGoesOnFromThere) {
     // The program's scripts and one more, of three statements that each need the one before.
     QTemporaryDir pasta(QDir::tempPath() + "/velmora-scripts-XXXXXX");
     const int proximo = SchemaRunner::latestVersion(SchemaKind::Main) + 1;
@@ -250,7 +250,7 @@ TEST(InicioInterrompido, AScriptCutOffBetweenAnyTwoStatementsGoesOnFromThere) {
     }
 }
 
-TEST(InicioInterrompido, AVersionRowOneBelowTheLastScriptIsCaughtUp) {
+TEST(InstalacaoInterrompida, AVersionRowOneBelowTheLastScriptIsCaughtUp) {
     TempInstall install;
     const struct {
         SchemaKind kind;
@@ -279,12 +279,12 @@ TEST(InicioInterrompido, AVersionRowOneBelowTheLastScriptIsCaughtUp) {
     }
 }
 
-TEST(InicioInterrompido, TestDatabasesSkipTheFlushThatInstalledOnesKeep) {
+TEST(InstalacaoInterrompida, TestDatabasesSkipTheFlushThatInstalledOnesKeep) {
     TempInstall install(TempInstall::Main);
     EXPECT_FALSE(escritaForcada(install.mainPath()));
 }
 
-TEST(InicioInterrompido, AMissingFileIsBuiltAgainAndALeftoverOfACutStartDiscarded) {
+TEST(InstalacaoInterrompida, AMissingFileIsBuiltAgainAndALeftoverOfACutStartDiscarded) {
     QTemporaryDir raiz(QDir::tempPath() + "/velmora-inicio-XXXXXX");
     ASSERT_EQ(inicia({raiz.path()}).codigo, 0);
     const QString local = raiz.path() + "/LOCAL.FDB";

@@ -11,6 +11,7 @@
 #include "shell/TFAltVersao.h"
 #include "support/FakeMessages.h"
 #include "support/TestKit.h"
+#include "ui/CatalogoOpcoes.h"
 #include "ui/PrincipalBase.h"
 
 #include <QDir>
@@ -43,8 +44,8 @@ TEST(Instalacao, FirstStartCreatesTheDemoDatabasesOnlyOnce) {
         usu.open();
         EXPECT_EQ(usu.field(0).asText(), "ADMIN");
         EXPECT_TRUE(Secrets::verifyPassword("admin", usu.field(1).asText()));
-        EXPECT_EQ(usu.field(2).asInt(), 202);
-        EXPECT_EQ(usu.field(3).asInt(), 37);
+        EXPECT_EQ(usu.field(2).asInt(), CatalogoOpcoes(Arvore::Escritorio).size());
+        EXPECT_EQ(usu.field(3).asInt(), CatalogoOpcoes(Arvore::Campo).size());
         const auto cfgFile = ConnectCfg::read(InstallRoot::connectCfg());
         ASSERT_TRUE(cfgFile);
         EXPECT_TRUE(cfgFile->isLocal());

@@ -4,6 +4,7 @@
 #include "db/Transaction.h"
 #include "shell/TFLogin.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/CampoCodigo.h"
 #include "ui/CatalogoOpcoes.h"
@@ -55,6 +56,17 @@ QStringList caixas(Arvore arvore) {
     return codigos;
 }
 
+// Counts of the catalogue, so that a new option changes no test.
+int total(Arvore arvore) {
+    return int(CatalogoOpcoes(arvore).size());
+}
+int valoradas(Arvore arvore) {
+    return total(arvore) - int(caixas(arvore).size());
+}
+QString texto(int n) {
+    return QString::number(n);
+}
+
 QSet<QString> comPrefixo(Arvore arvore, const QString& prefixo) {
     QSet<QString> s;
     for (const QString& c : caixas(arvore))
@@ -62,11 +74,16 @@ QSet<QString> comPrefixo(Arvore arvore, const QString& prefixo) {
     return s;
 }
 
-class TFCadUsuariosTest : public ::testing::Test {
+class TFCadUsuariosTest : public JanelaTest {
 protected:
-    TFCadUsuariosTest() {
-        FPrincipal = &janela;
-        outra = Database::attach(install.mainPath());
+    TFCadUsuariosTest()
+        : JanelaTest({.bancos = TempInstall::Main | TempInstall::Field,
+                      .usuario = 0,
+                      .mostra = false,
+                      .conecta = false,
+                      .msgs = false,
+                      .cria = [](TempInstall&) -> PrincipalBase* { return new Janela; }}) {
+        outra = Database::attach(install_.mainPath());
         executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND) VALUES (10, 'Carlos')");
         executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND) VALUES (20, 'Beatriz')");
         // The administrator who works the screen: code 5, so a new user gets 6.
@@ -76,14 +93,13 @@ protected:
             executa("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (5, :OP, 'S')", {{"OP", op}});
     }
     ~TFCadUsuariosTest() override {
-        janela.TmpAletaMeta->stop();
         // The screen before the window it works on.
         delete tela.data();
     }
 
     // Attaches the window late, so that a test can change the schema first.
     void conecta() {
-        janela.FbData = Database::attach(install.mainPath());
+        janela.FbData = Database::attach(install_.mainPath());
         janela.CodUsuario = 5;
         janela.Logado = true;
     }
@@ -136,12 +152,6 @@ protected:
 
     QLineEdit* ed(const char* nome) { return tela->findChild<QLineEdit*>(nome); }
 
-    // The offscreen platform does not give the window its activation back when a
-    // modal dialog closes, as a desktop does; focus moves need an active window.
-    void reativa() {
-        QApplication::setActiveWindow(&janela);
-        ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &janela; }));
-    }
     // Types a user code and leaves it: the user loads.
     void carrega(int codUsu) {
         reativa();
@@ -189,15 +199,14 @@ protected:
         return maiorCodigo();
     }
 
-    TempInstall install{TempInstall::Main | TempInstall::Field};
     Database outra;
-    Janela janela;
+    Janela& janela = principal<Janela>();
     QPointer<TFCadUsuarios> tela;
 };
 
 } // namespace
 
-TEST_F(TFCadUsuariosTest, OpensMaximisedIdleWithItsTexts) {
+TEST_OF(TFCadUsuarios, OpensMaximisedIdleWithItsTexts) {
     TFCadUsuarios& t = abre();
     auto* sub = qobject_cast<QMdiSubWindow*>(t.parentWidget());
     ASSERT_NE(sub, nullptr);
@@ -248,7 +257,8 @@ TEST_F(TFCadUsuariosTest, OpensMaximisedIdleWithItsTexts) {
                 EXPECT_NE(edValor(o.codigo), nullptr);
             }
         }
-    EXPECT_EQ(itens, 197 + 37);
+    // The two alert codes are edits of their own, not tree items.
+    EXPECT_EQ(itens, int(caixas(Arvore::Escritorio).size()) - 2 + int(caixas(Arvore::Campo).size()));
     EXPECT_EQ(t.itemOpcao(Arvore::Campo, "03.04")->text(0), "Listagem de clientes");
     EXPECT_EQ(t.itemOpcao(Arvore::Escritorio, "01.01")->text(0), QString::fromUtf8("Usuários"));
 
@@ -258,7 +268,7 @@ TEST_F(TFCadUsuariosTest, OpensMaximisedIdleWithItsTexts) {
     EXPECT_TRUE(waitFor([&] { return tela.isNull(); }));
 }
 
-TEST_F(TFCadUsuariosTest, ButtonsAskForTheirOptions) {
+TEST_OF(TFCadUsuarios, ButtonsAskForTheirOptions) {
     executa("DELETE FROM TBOPUSU WHERE CODUSU = 5");
     TFCadUsuarios& t = abre();
     const struct {
@@ -286,7 +296,7 @@ TEST_F(TFCadUsuariosTest, ButtonsAskForTheirOptions) {
     }
 }
 
-TEST_F(TFCadUsuariosTest, IncludeTicksEverythingAndWritesBothWholeProfilesInOneUnit) {
+TEST_OF(TFCadUsuarios, IncludeTicksEverythingAndWritesBothWholeProfilesInOneUnit) {
     TFCadUsuarios& t = abre();
     t.BtnIncluir->click();
     EXPECT_FALSE(ed("EdCodigo")->isEnabled()) << "the code is given on saving";
@@ -333,12 +343,17 @@ TEST_F(TFCadUsuariosTest, IncludeTicksEverythingAndWritesBothWholeProfilesInOneU
     const QString senha = valor("SELECT SENHAUSU FROM TBUSUARIO WHERE CODUSU = :C", codigo);
     EXPECT_TRUE(Secrets::isPasswordHash(senha)) << "never the typed text";
     EXPECT_TRUE(Secrets::verifyPassword("abc123", senha));
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSU WHERE CODUSU = :C AND HABILITA = 'S'", codigo), "202");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSUVQX WHERE CODUSU = :C AND HABILITA = 'S'", codigo), "37");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSU WHERE CODUSU = :C AND FATOR = 0", codigo), "3");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSU WHERE CODUSU = :C AND FATOR IS NULL", codigo), "199");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSU WHERE CODUSU = :C AND HABILITA = 'S'", codigo),
+              texto(total(Arvore::Escritorio)));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSUVQX WHERE CODUSU = :C AND HABILITA = 'S'", codigo),
+              texto(total(Arvore::Campo)));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSU WHERE CODUSU = :C AND FATOR = 0", codigo),
+              texto(valoradas(Arvore::Escritorio)));
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSU WHERE CODUSU = :C AND FATOR IS NULL", codigo),
+              texto(total(Arvore::Escritorio) - valoradas(Arvore::Escritorio)));
     EXPECT_EQ(logs(), QStringList{QString::fromUtf8("1 5 Incluiu o usuário: NOVO")});
-    EXPECT_EQ(estadoDoBanco().size(), antes.size() + 1 + 202 + 37 + 1);
+    EXPECT_EQ(estadoDoBanco().size(),
+              antes.size() + 1 + total(Arvore::Escritorio) + total(Arvore::Campo) + 1);
     EXPECT_TRUE(ed("EdNome")->text().isEmpty()) << "back to idle";
     EXPECT_TRUE(t.BtnIncluir->hasFocus());
 }
@@ -347,7 +362,7 @@ TEST_F(TFCadUsuariosTest, IncludeTicksEverythingAndWritesBothWholeProfilesInOneU
 // permission checks for every code: the office program's (TBOPUSU) and the field
 // edition's, which reads the field profile once the export has copied it into the
 // field database's TBOPUSU. The screen, reloaded, shows the same.
-TEST_F(TFCadUsuariosTest, SavedProfilesAgreeWithThePermissionChecks) {
+TEST_OF(TFCadUsuarios, SavedProfilesAgreeWithThePermissionChecks) {
     struct Passo {
         Arvore arvore;
         const char* codigo;
@@ -415,7 +430,7 @@ TEST_F(TFCadUsuariosTest, SavedProfilesAgreeWithThePermissionChecks) {
 
     // The field edition's check, over its own database after the copy.
     {
-        Database campo = Database::attach(install.fieldPath());
+        Database campo = Database::attach(install_.fieldPath());
         Transaction tc(campo);
         Transaction tm(outra);
         Query usu(tc, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (:C, 'PERFIL')");
@@ -432,7 +447,7 @@ TEST_F(TFCadUsuariosTest, SavedProfilesAgreeWithThePermissionChecks) {
             ins.setParam("H", le["HABILITA"].asText());
             ins.exec();
         }
-        EXPECT_EQ(copiadas, 37);
+        EXPECT_EQ(copiadas, total(Arvore::Campo));
         ServicosPrincipal servicosCampo(tc);
         servicosCampo.CodUsuario = codigo;
         for (const QString& c : caixas(Arvore::Campo))
@@ -452,7 +467,7 @@ TEST_F(TFCadUsuariosTest, SavedProfilesAgreeWithThePermissionChecks) {
     EXPECT_FALSE(t.itemOpcao(Arvore::Escritorio, "07.02.01")->isDisabled());
 }
 
-TEST_F(TFCadUsuariosTest, DiscountLimitsRoundTrip) {
+TEST_OF(TFCadUsuarios, DiscountLimitsRoundTrip) {
     TFCadUsuarios& t = abre();
     const double limites[] = {12.5, 3.25, 100};
     const int codigo = inclui("DESC", "abc", 10, [&] {
@@ -492,7 +507,7 @@ TEST_F(TFCadUsuariosTest, DiscountLimitsRoundTrip) {
     EXPECT_DOUBLE_EQ(t.OpcaoUsuarioVal(Valoradas[0], "VQ", 5), 0.0);
 }
 
-TEST_F(TFCadUsuariosTest, ANewUserLogsInAndADeletedOneCannot) {
+TEST_OF(TFCadUsuarios, ANewUserLogsInAndADeletedOneCannot) {
     TFCadUsuarios& t = abre();
     const int codigo = inclui("JOAO", "joao123", 20);
 
@@ -537,10 +552,11 @@ TEST_F(TFCadUsuariosTest, ANewUserLogsInAndADeletedOneCannot) {
     const int outro = inclui("MARIA", "maria", 10, [&] { clica(Arvore::Campo, "01.01", false); });
     EXPECT_EQ(outro, codigo);
     EXPECT_EQ(valor("SELECT HABILITA FROM TBOPUSUVQX WHERE CODUSU = :C AND CODOP = '01.01.02'", outro), "N");
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSU WHERE CODUSU = :C", outro), "202");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSU WHERE CODUSU = :C", outro),
+              texto(total(Arvore::Escritorio)));
 }
 
-TEST_F(TFCadUsuariosTest, RefusalsWriteNothing) {
+TEST_OF(TFCadUsuarios, RefusalsWriteNothing) {
     executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) VALUES (7, 'BETA', 'x', 10)");
     TFCadUsuarios& t = abre();
     struct Caso {
@@ -617,7 +633,7 @@ TEST_F(TFCadUsuariosTest, RefusalsWriteNothing) {
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TBUSUARIO WHERE CODUSU = :C", 7), "0");
 }
 
-TEST_F(TFCadUsuariosTest, AlterKeepsTheStoredPasswordWhenBothEditsAreEmpty) {
+TEST_OF(TFCadUsuarios, AlterKeepsTheStoredPasswordWhenBothEditsAreEmpty) {
     TFCadUsuarios& t = abre();
     const int codigo = inclui("ZECA", "zeca1", 10, [&] { clica(Arvore::Escritorio, "05", false); });
     const QString senha = valor("SELECT SENHAUSU FROM TBUSUARIO WHERE CODUSU = :C", codigo);
@@ -655,7 +671,7 @@ TEST_F(TFCadUsuariosTest, AlterKeepsTheStoredPasswordWhenBothEditsAreEmpty) {
     EXPECT_EQ(valor("SELECT SENHAUSU FROM TBUSUARIO WHERE CODUSU = :C", codigo), "velha");
 }
 
-TEST_F(TFCadUsuariosTest, LoadingAndCopyingProfiles) {
+TEST_OF(TFCadUsuarios, LoadingAndCopyingProfiles) {
     executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, CODVEND) VALUES (7, 'BETA', 20)");
     for (const auto& [op, h] :
          {std::pair{"03.01.01.01", "S"}, std::pair{"03.01.01.02", "N"}, std::pair{"03.01.01.03", "S"},
@@ -755,7 +771,7 @@ TEST_F(TFCadUsuariosTest, LoadingAndCopyingProfiles) {
     EXPECT_EQ(t.Modo, 2);
 }
 
-TEST_F(TFCadUsuariosTest, AFailedWriteUndoesTheWholeUnit) {
+TEST_OF(TFCadUsuarios, AFailedWriteUndoesTheWholeUnit) {
     // The field profile's last row fails: the user row, the office profile and
     // the log row written before it must go too.
     executa("CREATE EXCEPTION EX_TESTE 'falha de teste'");

@@ -10,6 +10,7 @@
 #include "net/Curl.h"
 #include "net/ErroRede.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
 
@@ -86,29 +87,36 @@ QMap<QString, QString> linhaDeFora(const QString& banco) {
 // An office install: both databases, the connection file, a user who holds the
 // settings option (unless told otherwise), the main window connected as at
 // start-up and logged in.
-struct Escritorio {
-    TempInstall install{TempInstall::Main | TempInstall::Local};
-    std::unique_ptr<Principal> p;
-
+struct Escritorio : JanelaTeste {
     // ddlLocal: statements run on the local database before the main window attaches.
     explicit Escritorio(const QStringList& principal, const QStringList& local, bool comOpcao = true,
-                        const QStringList& ddlLocal = {}) {
-        ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
-        QStringList main = principal;
-        main << "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (1, 'ANA')";
-        if (comOpcao) main << "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (1, '06.01.01', 'S')";
-        executa(install.mainPath(), main);
-        if (!local.isEmpty()) executa(install.localPath(), local);
-        if (!ddlLocal.isEmpty()) {
-            Database db = Database::attach(install.localPath());
-            for (const QString& ddl : ddlLocal)
-                db.executeImmediate(ddl);
-        }
-        p = std::make_unique<Principal>();
-        p->CarregaConfiguracoes(true);
-        p->CodUsuario = 1;
-        p->Logado = true;
+                        const QStringList& ddlLocal = {})
+        : JanelaTeste(
+              {.usuario = 1,
+               .opcoes = comOpcao ? QStringList{"06.01.01"} : QStringList{},
+               .mostra = false,
+               .conecta = false,
+               .msgs = false,
+               .cria = [=](TempInstall& install) -> PrincipalBase* {
+                   ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
+                   if (!principal.isEmpty()) executa(install.mainPath(), principal);
+                   if (!local.isEmpty()) executa(install.localPath(), local);
+                   if (!ddlLocal.isEmpty()) {
+                       Database db = Database::attach(install.localPath());
+                       for (const QString& ddl : ddlLocal)
+                           db.executeImmediate(ddl);
+                   }
+                   auto* p = new Principal;
+                   p->CarregaConfiguracoes(true);
+                   return p;
+               }}) {
+        // Connected as at start-up, by the window itself.
+        w_.CodUsuario = 1;
+        w_.Logado = true;
     }
+    const TempInstall& install = install_;
+    Principal* const p = &principal<Principal>();
+
     QMap<QString, QString> principalDeFora() const { return linhaDeFora(install.mainPath()); }
     QMap<QString, QString> localDeFora() const { return linhaDeFora(install.localPath()); }
 };

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
 
@@ -78,13 +79,16 @@ void trocaSenhaQueFalha(Tela& t, FakeMessages& fake) {
     EXPECT_TRUE(t.painel->isVisible());
 }
 
-class TFLoginTest : public ::testing::Test {
+class TFLoginTest : public JanelaTest {
 protected:
-    TFLoginTest() {
-        FPrincipal = &janela;
-        janela.FbData = Database::attach(install.mainPath());
+    TFLoginTest()
+        : JanelaTest({.bancos = TempInstall::Main,
+                      .usuario = 0,
+                      .mostra = false,
+                      .msgs = false,
+                      .cria = [](TempInstall&) -> PrincipalBase* { return new Janela; }}) {
         janela.Terminal = 7;
-        outra = Database::attach(install.mainPath());
+        outra = Database::attach(install_.mainPath());
         executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ATIVAALERTAMETA) VALUES (10, 'VENDEDORA', 1)");
         executa("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ATIVAALERTAMETA) VALUES (20, 'OUTRO', 0)");
         executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) VALUES (1, 'ANA', :S, 10)",
@@ -93,7 +97,6 @@ protected:
         executa(
             "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) VALUES (2, 'BETO', 'Velho1', 20)");
     }
-    ~TFLoginTest() override { janela.TmpAletaMeta->stop(); }
 
     // Writes through a second connection, committed, as another workstation would.
     void executa(const QString& sql, const QList<QPair<QString, QVariant>>& params = {}) {
@@ -122,14 +125,13 @@ protected:
         ASSERT_TRUE(dlg.logou());
     }
 
-    TempInstall install{TempInstall::Main};
+    Janela& janela = principal<Janela>();
     Database outra;
-    Janela janela;
 };
 
 } // namespace
 
-TEST_F(TFLoginTest, LoginCases) {
+TEST_OF(TFLogin, LoginCases) {
     struct Caso {
         const char* nome;
         QString usuario, senha;
@@ -190,7 +192,7 @@ TEST_F(TFLoginTest, LoginCases) {
     }
 }
 
-TEST_F(TFLoginTest, OpeningListsEveryUserByName) {
+TEST_OF(TFLogin, OpeningListsEveryUserByName) {
     executa("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU) VALUES (3, 'AMARO', 'x')");
     TFLogin dlg;
     Tela t(dlg);
@@ -210,7 +212,7 @@ TEST_F(TFLoginTest, OpeningListsEveryUserByName) {
     EXPECT_EQ(t.cancelarSenha->text(), "Canc&elar");
 }
 
-TEST_F(TFLoginTest, UserAddedElsewhereAfterOpeningLogsInOnlyInANewDialog) {
+TEST_OF(TFLogin, UserAddedElsewhereAfterOpeningLogsInOnlyInANewDialog) {
     TFLogin dlg;
     Tela t(dlg);
     dlg.show();
@@ -236,7 +238,7 @@ TEST_F(TFLoginTest, UserAddedElsewhereAfterOpeningLogsInOnlyInANewDialog) {
     EXPECT_EQ(janela.CodUsuario, 3);
 }
 
-TEST_F(TFLoginTest, SuccessFillsTheMainWindow) {
+TEST_OF(TFLogin, SuccessFillsTheMainWindow) {
     janela.CodVendUsuario = 99;
     janela.NomeUsuario = "ANTIGO";
     TFLogin dlg;
@@ -258,7 +260,7 @@ TEST_F(TFLoginTest, SuccessFillsTheMainWindow) {
     EXPECT_EQ(janela.encerramentos, 0);
 }
 
-TEST_F(TFLoginTest, OverdueAlertsFollowTheUsersOptions) {
+TEST_OF(TFLogin, OverdueAlertsFollowTheUsersOptions) {
     struct Caso {
         const char* nome;
         QList<QPair<QString, QString>> opcoes; // CODOP, HABILITA
@@ -289,7 +291,7 @@ TEST_F(TFLoginTest, OverdueAlertsFollowTheUsersOptions) {
     }
 }
 
-TEST_F(TFLoginTest, SellerGoalAlert) {
+TEST_OF(TFLogin, SellerGoalAlert) {
     struct Caso {
         const char* nome;
         bool linha;          // the user has a seller (else none, and so no TBVENDEDOR row)
@@ -328,7 +330,7 @@ TEST_F(TFLoginTest, SellerGoalAlert) {
     }
 }
 
-TEST_F(TFLoginTest, PasswordChangeIsCommittedAtOnce) {
+TEST_OF(TFLogin, PasswordChangeIsCommittedAtOnce) {
     TFLogin dlg;
     Tela t(dlg);
     dlg.show();
@@ -364,7 +366,7 @@ TEST_F(TFLoginTest, PasswordChangeIsCommittedAtOnce) {
     EXPECT_TRUE(dlg.logou());
 }
 
-TEST_F(TFLoginTest, LegacyPasswordIsReplacedByAHash) {
+TEST_OF(TFLogin, LegacyPasswordIsReplacedByAHash) {
     TFLogin dlg;
     Tela t(dlg);
     dlg.show();
@@ -380,7 +382,7 @@ TEST_F(TFLoginTest, LegacyPasswordIsReplacedByAHash) {
     EXPECT_TRUE(Secrets::isPasswordHash(senhaGravada(2)));
 }
 
-TEST_F(TFLoginTest, PasswordChangeRefusals) {
+TEST_OF(TFLogin, PasswordChangeRefusals) {
     const QString Inconsistente =
         QString::fromUtf8("Tente novamente registrar sua senha. \rPois não ha conscistência entre elas.");
     const QString SenhaInvalida = QString::fromUtf8("Senha do usuário inválida.");
@@ -468,7 +470,7 @@ TEST_F(TFLoginTest, PasswordChangeRefusals) {
     EXPECT_EQ(senhaGravada(1), antes);
 }
 
-TEST_F(TFLoginTest, FailingPasswordUpdateIsUndoneAndKeepsThePanel) {
+TEST_OF(TFLogin, FailingPasswordUpdateIsUndoneAndKeepsThePanel) {
     outra.executeImmediate("CREATE EXCEPTION E_SENHA_BLOQUEADA 'bloqueada'");
     outra.executeImmediate("CREATE TRIGGER T_SENHA_BLOQUEADA FOR TBUSUARIO BEFORE UPDATE AS "
                            "BEGIN EXCEPTION E_SENHA_BLOQUEADA; END");
@@ -488,7 +490,7 @@ TEST_F(TFLoginTest, FailingPasswordUpdateIsUndoneAndKeepsThePanel) {
     EXPECT_TRUE(Secrets::verifyPassword("nova1", senhaGravada(1)));
 }
 
-TEST_F(TFLoginTest, ARowHeldElsewhereFailsThePasswordChangeInsteadOfFreezing) {
+TEST_OF(TFLogin, ARowHeldElsewhereFailsThePasswordChangeInsteadOfFreezing) {
     // The main transaction holds the user's row, uncommitted.
     Query(janela.FbTrans, "UPDATE TBUSUARIO SET CODVEND = CODVEND WHERE CODUSU = 1").exec();
     const int antes = TFLogin::EsperaBloqueioSegundos;
@@ -503,7 +505,7 @@ TEST_F(TFLoginTest, ARowHeldElsewhereFailsThePasswordChangeInsteadOfFreezing) {
     EXPECT_TRUE(Secrets::verifyPassword("segredo", senhaGravada(1)));
 }
 
-TEST_F(TFLoginTest, EscClosesThePanelThenTheDialog) {
+TEST_OF(TFLogin, EscClosesThePanelThenTheDialog) {
     TFLogin dlg;
     Tela t(dlg);
     dlg.show();
@@ -521,7 +523,7 @@ TEST_F(TFLoginTest, EscClosesThePanelThenTheDialog) {
     EXPECT_EQ(janela.encerramentos, 1) << "closed at start without a login";
 }
 
-TEST_F(TFLoginTest, EnterMovesToTheNextControl) {
+TEST_OF(TFLogin, EnterMovesToTheNextControl) {
     TFLogin dlg;
     Tela t(dlg);
     dlg.show();
@@ -540,7 +542,7 @@ TEST_F(TFLoginTest, EnterMovesToTheNextControl) {
     EXPECT_EQ(t.usuario->count(), 2) << "what is typed does not join the list";
 }
 
-TEST_F(TFLoginTest, LeavingTheUserBoxLoadsTheUser) {
+TEST_OF(TFLogin, LeavingTheUserBoxLoadsTheUser) {
     TFLogin dlg;
     Tela t(dlg);
     dlg.show();
@@ -572,7 +574,7 @@ TEST_F(TFLoginTest, LeavingTheUserBoxLoadsTheUser) {
     }
 }
 
-TEST_F(TFLoginTest, RealBoxesTakingTheFocusDoNotCountAsLeavingTheUserBox) {
+TEST_OF(TFLogin, RealBoxesTakingTheFocusDoNotCountAsLeavingTheUserBox) {
     const struct {
         const char* nome;
         std::function<void(Tela&)> acao;
@@ -592,20 +594,21 @@ TEST_F(TFLoginTest, RealBoxesTakingTheFocusDoNotCountAsLeavingTheUserBox) {
         t.preenche("ZECA", "x");
         // Room for a second box, so that one coming by mistake is answered and
         // counted instead of blocking the test.
-        ModalAnswerer ok({QMessageBox::Ok, QMessageBox::Ok}, 1000);
+        auto ok = aoAbrirModal<QMessageBox>(responde(QMessageBox::Ok),
+                                            {.timeoutMs = 1000, .vezes = 2, .exigido = false});
         c.acao(t);
-        ASSERT_TRUE(waitFor([&] { return !ok.texts().isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return !ok->textos.isEmpty(); }));
         ASSERT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
         // The dialog gets the focus back, on the user box.
         dlg.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
         EXPECT_TRUE(waitFor([&] { return t.usuario->hasFocus(); }));
-        EXPECT_FALSE(waitFor([&] { return ok.answered(); }, 1500)) << "a second box came up";
-        EXPECT_EQ(ok.texts(), QStringList{NaoCadastrado});
+        EXPECT_FALSE(waitFor([&] { return ok->completo(); }, 1500)) << "a second box came up";
+        EXPECT_EQ(ok->textos, QStringList{NaoCadastrado});
     }
 }
 
-TEST_F(TFLoginTest, CancelAtStartEndsTheProgram) {
+TEST_OF(TFLogin, CancelAtStartEndsTheProgram) {
     janela.Logado = true;
     TFLogin dlg;
     Tela t(dlg);
@@ -617,7 +620,7 @@ TEST_F(TFLoginTest, CancelAtStartEndsTheProgram) {
     EXPECT_EQ(janela.encerramentos, 1);
 }
 
-TEST_F(TFLoginTest, CancelDuringASwitchAsksFirst) {
+TEST_OF(TFLogin, CancelDuringASwitchAsksFirst) {
     janela.TrocandoUsuario = true;
     TFLogin dlg;
     Tela t(dlg);
@@ -643,7 +646,7 @@ TEST_F(TFLoginTest, CancelDuringASwitchAsksFirst) {
     EXPECT_FALSE(dlg.isVisible());
 }
 
-TEST_F(TFLoginTest, UserSwitch) {
+TEST_OF(TFLogin, UserSwitch) {
     // A first login, then the switch to another user.
     {
         TFLogin dlg;

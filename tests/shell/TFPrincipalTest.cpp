@@ -13,6 +13,7 @@
 #include "shell/ProgramaVelmora.h"
 #include "shell/TFConfiguracoes.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoFone.h"
@@ -50,57 +51,53 @@ bool especial(const BotaoRibbon& b) {
     return b.codigo.isEmpty() || b.legenda == "Danfe View";
 }
 
-class TFPrincipalTest : public testing::Test {
+// The program's own main window with its registered screens, configured from a
+// fresh install, ANA logged in.
+class TFPrincipalTest : public JanelaTest {
 protected:
-    void SetUp() override {
-        ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
-        Database local = Database::attach(install_.localPath());
-        Transaction tl(local);
-        Query(tl, "INSERT INTO TBCONFIG (TERMINAL) VALUES (7)").exec();
-        tl.commit();
-        Database main = Database::attach(install_.mainPath());
-        Transaction tm(main);
-        Query(tm, "INSERT INTO TBCONFIG (RAZAOSOCEMP) VALUES ('Empresa')").exec();
-        Query(tm, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (1, 'ANA')").exec();
-        tm.commit();
-        w_ = std::make_unique<vq::TFPrincipal>();
-        RegistraTelasCadastros(*w_);
-        w_->CarregaConfiguracoes(true);
-        w_->CodUsuario = 1;
-        w_->Logado = true;
-    }
-    void concede(const QString& codigo) {
-        Query q(w_->FbTrans, "INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (1, :OP, 'S')");
-        q.setParam("OP", codigo);
-        q.exec();
-    }
+    TFPrincipalTest()
+        : JanelaTest(
+              {.usuario = 1, .mostra = false, .msgs = false, .cria = [](TempInstall& install) {
+                   ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
+                   Database local = Database::attach(install.localPath());
+                   Transaction tl(local);
+                   Query(tl, "INSERT INTO TBCONFIG (TERMINAL) VALUES (7)").exec();
+                   tl.commit();
+                   Database main = Database::attach(install.mainPath());
+                   Transaction tm(main);
+                   Query(tm, "INSERT INTO TBCONFIG (RAZAOSOCEMP) VALUES ('Empresa')").exec();
+                   tm.commit();
+                   auto* w = new vq::TFPrincipal;
+                   RegistraTelasCadastros(*w);
+                   w->CarregaConfiguracoes(true);
+                   return static_cast<PrincipalBase*>(w);
+               }}) {}
     QWidget* filhaAberta(const QString& classe) const {
-        for (QMdiSubWindow* sub : w_->areaFilhas()->subWindowList())
+        for (QMdiSubWindow* sub : w_.areaFilhas()->subWindowList())
             if (sub->widget() && sub->widget()->property("telaRibbon").toString() == classe)
                 return sub->widget();
         return nullptr;
     }
 
-    TempInstall install_{TempInstall::Main | TempInstall::Local};
-    std::unique_ptr<vq::TFPrincipal> w_;
+    vq::TFPrincipal& w_ = principal<vq::TFPrincipal>();
 };
 
 } // namespace
 
-TEST_F(TFPrincipalTest, StatusBarAfterTheConfigurationLoad) {
-    EXPECT_EQ(w_->painel(0), "TERM.:007");
-    EXPECT_EQ(w_->painel(1), "Conectado: LOCALMENTE");
-    EXPECT_TRUE(w_->painel(3).contains(" DE "));
-    EXPECT_EQ(w_->ribbon()->abas(),
+TEST_OF(TFPrincipal, StatusBarAfterTheConfigurationLoad) {
+    EXPECT_EQ(w_.painel(0), "TERM.:007");
+    EXPECT_EQ(w_.painel(1), "Conectado: LOCALMENTE");
+    EXPECT_TRUE(w_.painel(3).contains(" DE "));
+    EXPECT_EQ(w_.ribbon()->abas(),
               (QStringList{"Cadastros", "Tabelas", "Faturamento", "Financeiro", "Relatórios", "Consultas",
                            "Gráficos", "Utilitários", "Ajuda"}));
 }
 
-TEST_F(TFPrincipalTest, EveryButtonChecksItsOptionAtEachPress) {
-    w_->show();
+TEST_OF(TFPrincipal, EveryButtonChecksItsOptionAtEachPress) {
+    w_.show();
     for (const BotaoRibbon& b : BotoesRibbon()) {
         if (especial(b)) continue;
-        QToolButton* botao = w_->botao(b.aba, b.grupo, b.legenda);
+        QToolButton* botao = w_.botao(b.aba, b.grupo, b.legenda);
         ASSERT_NE(botao, nullptr) << b.legenda.toStdString();
         EXPECT_EQ(botao->toolTip(), b.dica);
         {
@@ -127,17 +124,17 @@ TEST_F(TFPrincipalTest, EveryButtonChecksItsOptionAtEachPress) {
     }
 }
 
-TEST_F(TFPrincipalTest, ASecondPressBringsTheOpenScreenForward) {
-    w_->show();
+TEST_OF(TFPrincipal, ASecondPressBringsTheOpenScreenForward) {
+    w_.show();
     // Two screens still to come: each opens the window that says so.
     concede("07.02.01");
     concede("07.02.02");
-    QToolButton* enviar = w_->botao("Faturamento", "Gerencial", "Enviar");
+    QToolButton* enviar = w_.botao("Faturamento", "Gerencial", "Enviar");
     enviar->click();
-    w_->botao("Faturamento", "Gerencial", "Faturar")->click();
+    w_.botao("Faturamento", "Gerencial", "Faturar")->click();
     enviar->click();
-    EXPECT_EQ(w_->areaFilhas()->subWindowList().size(), 2);
-    EXPECT_EQ(w_->areaFilhas()->activeSubWindow()->widget()->property("telaRibbon"), "TFEnviarPedidos");
+    EXPECT_EQ(w_.areaFilhas()->subWindowList().size(), 2);
+    EXPECT_EQ(w_.areaFilhas()->activeSubWindow()->widget()->property("telaRibbon"), "TFEnviarPedidos");
     auto* aviso = filhaAberta("TFEnviarPedidos")->findChild<QLabel*>("LblAviso");
     ASSERT_NE(aviso, nullptr);
     EXPECT_TRUE(aviso->text().contains("Enviar"));
@@ -155,7 +152,7 @@ TEST(TFPrincipalRegistro, ScreensComeFromTheSubsystemsThatRegisterThem) {
         EXPECT_TRUE(comCadastros.fabricaDaTela(tela)) << tela;
 }
 
-TEST_F(TFPrincipalTest, HelpButtonsOpenTheirDialogsWithoutACheck) {
+TEST_OF(TFPrincipal, HelpButtonsOpenTheirDialogsWithoutACheck) {
     Cp1252::writeLines(InstallRoot::file("LogAlt.Txt"), {"3.0 - primeira versão"});
     const struct {
         const char* grupo;
@@ -170,20 +167,14 @@ TEST_F(TFPrincipalTest, HelpButtonsOpenTheirDialogsWithoutACheck) {
         if (b.legenda == "Configurar tipo de impressão") imp = &b;
     ASSERT_NE(imp, nullptr);
     auto abertoPor = [&](QToolButton* botao) {
-        QString classe;
-        QTimer::singleShot(50, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                classe = m->metaObject()->className();
-                m->close();
-            }
-        });
+        const auto visto = aoAbrirModal("QDialog", [](QWidget* m) { m->close(); });
         botao->click();
-        return classe;
+        return visto->classes.value(0);
     };
     for (const auto& c : casos)
-        EXPECT_EQ(abertoPor(w_->botao("Ajuda", QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))),
+        EXPECT_EQ(abertoPor(w_.botao("Ajuda", QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))),
                   c.classe);
-    EXPECT_EQ(abertoPor(w_->botao(imp->aba, imp->grupo, imp->legenda)), "velmora::TFSelecionaImp");
+    EXPECT_EQ(abertoPor(w_.botao(imp->aba, imp->grupo, imp->legenda)), "velmora::TFSelecionaImp");
 }
 
 TEST(TFPrincipalRelogio, WeekdayAndMonthInCapitalsOfAToZ) {
@@ -198,12 +189,12 @@ TEST(TFPrincipalRelogio, WeekdayAndMonthInCapitalsOfAToZ) {
         EXPECT_EQ(vq::TFPrincipal::textoRelogio(c.quando), QString::fromUtf8(c.texto));
 }
 
-TEST_F(TFPrincipalTest, ClosingAsksFirst) {
+TEST_OF(TFPrincipal, ClosingAsksFirst) {
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Question, "Confirma saída do sistema?", false);
         QCloseEvent e;
-        QApplication::sendEvent(w_.get(), &e);
+        QApplication::sendEvent(&w_, &e);
         EXPECT_FALSE(e.isAccepted());
         ASSERT_EQ(msgs.shown().size(), 1);
         EXPECT_TRUE(msgs.shown()[0].defaultYes);
@@ -211,11 +202,11 @@ TEST_F(TFPrincipalTest, ClosingAsksFirst) {
     FakeMessages msgs;
     msgs.expect(MessageKind::Question, "Confirma saída do sistema?", true);
     QCloseEvent e;
-    QApplication::sendEvent(w_.get(), &e);
+    QApplication::sendEvent(&w_, &e);
     EXPECT_TRUE(e.isAccepted());
 }
 
-TEST_F(TFPrincipalTest, DanfeViewStartsTheViewerOnAPrivateCopy) {
+TEST_OF(TFPrincipal, DanfeViewStartsTheViewerOnAPrivateCopy) {
     // A viewer that records the file it was given.
     const QString registro = install_.root() + "/visualizou.txt";
     const QString viewer = install_.root() + "/viewer.sh";
@@ -233,7 +224,7 @@ TEST_F(TFPrincipalTest, DanfeViewStartsTheViewerOnAPrivateCopy) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<NFe>conteúdo</NFe>");
     }
-    EXPECT_TRUE(w_->abreDanfe(nota));
+    EXPECT_TRUE(w_.abreDanfe(nota));
     ASSERT_TRUE(waitFor([&] { return QFile::exists(registro); }, 10000));
     QFile copia(registro);
     ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
@@ -241,11 +232,11 @@ TEST_F(TFPrincipalTest, DanfeViewStartsTheViewerOnAPrivateCopy) {
 
     FakeMessages msgs;
     msgs.expect(MessageKind::Error, "Erro ao processar arquivo da NFe!");
-    EXPECT_FALSE(w_->abreDanfe(install_.root() + "/nao-existe.xml"));
+    EXPECT_FALSE(w_.abreDanfe(install_.root() + "/nao-existe.xml"));
 }
 
-TEST_F(TFPrincipalTest, DanfeViewWithoutTheViewerSaysSoAndWhereToNameIt) {
-    w_->show();
+TEST_OF(TFPrincipal, DanfeViewWithoutTheViewerSaysSoAndWhereToNameIt) {
+    w_.show();
     concede("06.01.07");
     const QString padrao = InstallRoot::file("DANFEView");
     const QString aviso = "O visualizador de NFe não está instalado (\"%1\" não foi encontrado).\r"
@@ -264,7 +255,7 @@ TEST_F(TFPrincipalTest, DanfeViewWithoutTheViewerSaysSoAndWhereToNameIt) {
     {
         FakeMessages msgs;
         msgs.expect(MessageKind::Information, aviso.arg(padrao));
-        w_->botao("Utilitários", "Funcional", "Danfe View")->click();
+        w_.botao("Utilitários", "Funcional", "Danfe View")->click();
         EXPECT_TRUE(msgs.verifyAllShown());
         EXPECT_FALSE(dialogo) << "no file is chosen for a viewer that is not there";
     }
@@ -282,7 +273,7 @@ TEST_F(TFPrincipalTest, DanfeViewWithoutTheViewerSaysSoAndWhereToNameIt) {
             .setValue("DanfeView/Programa", programa);
         FakeMessages msgs;
         msgs.expect(MessageKind::Information, aviso.arg(programa));
-        EXPECT_FALSE(w_->abreDanfe(nota));
+        EXPECT_FALSE(w_.abreDanfe(nota));
         EXPECT_TRUE(msgs.verifyAllShown());
     }
 }
@@ -342,8 +333,8 @@ TEST(ProgramaVelmora, AStartWithoutItsDatabaseSaysWhatToDoOnce) {
 
 // "&Sair" of a screen opened from the ribbon closes its frame with it: no empty
 // frame stays behind in the work area.
-TEST_F(TFPrincipalTest, LeavingAScreenClosesItsFrame) {
-    w_->show();
+TEST_OF(TFPrincipal, LeavingAScreenClosesItsFrame) {
+    w_.show();
     const struct {
         const char* aba;
         const char* grupo;
@@ -363,21 +354,20 @@ TEST_F(TFPrincipalTest, LeavingAScreenClosesItsFrame) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.legenda);
         concede(c.codigo);
-        w_->botao(QString::fromUtf8(c.aba), QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))
-            ->click();
-        ASSERT_EQ(w_->areaFilhas()->subWindowList().size(), 1);
-        QWidget* tela = w_->areaFilhas()->subWindowList().constFirst()->widget();
+        w_.botao(QString::fromUtf8(c.aba), QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))->click();
+        ASSERT_EQ(w_.areaFilhas()->subWindowList().size(), 1);
+        QWidget* tela = w_.areaFilhas()->subWindowList().constFirst()->widget();
         auto* sair = tela->findChild<QAbstractButton*>(c.sair);
         ASSERT_NE(sair, nullptr);
         sair->click();
-        EXPECT_TRUE(waitFor([&] { return w_->areaFilhas()->subWindowList().isEmpty(); }));
+        EXPECT_TRUE(waitFor([&] { return w_.areaFilhas()->subWindowList().isEmpty(); }));
     }
 }
 
 // The registries open in a fixed frame with the system menu only: no minimise or
 // maximise button; screens without a frame of their own keep the standard one.
-TEST_F(TFPrincipalTest, RegistriesOpenInAFixedFrame) {
-    w_->show();
+TEST_OF(TFPrincipal, RegistriesOpenInAFixedFrame) {
+    w_.show();
     const struct {
         const char* aba;
         const char* grupo;
@@ -392,9 +382,8 @@ TEST_F(TFPrincipalTest, RegistriesOpenInAFixedFrame) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.legenda);
         concede(c.codigo);
-        w_->botao(QString::fromUtf8(c.aba), QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))
-            ->click();
-        QMdiSubWindow* sub = w_->areaFilhas()->activeSubWindow();
+        w_.botao(QString::fromUtf8(c.aba), QString::fromUtf8(c.grupo), QString::fromUtf8(c.legenda))->click();
+        QMdiSubWindow* sub = w_.areaFilhas()->activeSubWindow();
         ASSERT_NE(sub, nullptr);
         const Qt::WindowFlags f = sub->windowFlags();
         EXPECT_EQ(f.testFlag(Qt::WindowMaximizeButtonHint), !c.fixa);
@@ -467,7 +456,7 @@ void fechaComListasAbertas() {
 
 } // namespace
 
-TEST(EncerramentoPrincipal, ScreensAndDialogsEndBeforeTheirConnections) {
+TEST(TFPrincipalEncerramento, ScreensAndDialogsEndBeforeTheirConnections) {
     // A process of its own, started afresh: an abort there is the failure.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(fechaComListasAbertas(), testing::ExitedWithCode(0), "");

@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/FakeMessages.h"
+#include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
 
@@ -68,22 +69,28 @@ void gravaVersao(const QString& banco, int versao, const QDateTime& quando) {
 
 // An office install with both databases, the connection file and a workstation
 // row holding the print model; the main window connected as at start-up.
-struct Escritorio {
-    TempInstall install{TempInstall::Main | TempInstall::Local};
-    std::unique_ptr<Principal> principal;
-
-    explicit Escritorio(int modelo = 0, const std::function<void()>& antesDeConectar = {}) {
-        Database db = Database::attach(install.localPath());
-        Transaction tr(db);
-        Query q(tr, "INSERT INTO TBCONFIG (TERMINAL, MODELOIMPRESSAO) VALUES (3, :M)");
-        q.setParam("M", modelo);
-        q.exec();
-        tr.commit();
-        ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
-        if (antesDeConectar) antesDeConectar();
-        principal = std::make_unique<Principal>(0);
-        principal->CarregaConfiguracoes(true);
-    }
+struct Escritorio : JanelaTeste {
+    explicit Escritorio(int modelo = 0, const std::function<void()>& antesDeConectar = {})
+        : JanelaTeste(
+              {.usuario = 0,
+               .mostra = false,
+               .conecta = false,
+               .msgs = false,
+               .cria = [=](TempInstall& install) -> PrincipalBase* {
+                   Database db = Database::attach(install.localPath());
+                   Transaction tr(db);
+                   Query q(tr, "INSERT INTO TBCONFIG (TERMINAL, MODELOIMPRESSAO) VALUES (3, :M)");
+                   q.setParam("M", modelo);
+                   q.exec();
+                   tr.commit();
+                   ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
+                   if (antesDeConectar) antesDeConectar();
+                   auto* p = new Principal(0);
+                   p->CarregaConfiguracoes(true);
+                   return p;
+               }}) {}
+    const TempInstall& install = install_;
+    Principal* const principal = &JanelaTeste::principal<Principal>();
 
     // The stored row as another workstation sees it (committed data only).
     int valorLocal(const QString& coluna) const {
@@ -121,7 +128,7 @@ qint64 memoriaDoSistema() {
 
 } // namespace
 
-TEST(TelasAjuda, AboutBoxShowsTheVersionRowsThroughTheOpenConnections) {
+TEST(TFAbout, AboutBoxShowsTheVersionRowsThroughTheOpenConnections) {
     Escritorio esc;
     gravaVersao(esc.install.mainPath(), 41, QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
     gravaVersao(esc.install.localPath(), 7, QDateTime(QDate(2023, 12, 31), QTime(23, 59)));
@@ -191,7 +198,7 @@ TEST(TelasAjuda, AboutBoxShowsTheVersionRowsThroughTheOpenConnections) {
     EXPECT_TRUE(p.FbData.connected());
 }
 
-TEST(TelasAjuda, VersionNotesShowTheEditionsFileScrolledToTheEnd) {
+TEST(TFAltVersao, VersionNotesShowTheEditionsFileScrolledToTheEnd) {
     const struct {
         int edicao;
         QString arquivo;
@@ -238,7 +245,7 @@ TEST(TelasAjuda, VersionNotesShowTheEditionsFileScrolledToTheEnd) {
     }
 }
 
-TEST(TelasAjuda, MissingVersionNotesGoToTheErrorHandler) {
+TEST(TFAltVersao, MissingVersionNotesGoToTheErrorHandler) {
     TempInstall install(0);
     Principal p(1);
     const QString caminho = install.root() + "/LogAltMobile.Txt";
@@ -257,7 +264,7 @@ TEST(TelasAjuda, MissingVersionNotesGoToTheErrorHandler) {
     EXPECT_TRUE(Cp1252::decode(log.readAll()).contains("Erro      : " + erro));
 }
 
-TEST(TelasAjuda, PrintModelIsWrittenCommittedAndReloaded) {
+TEST(TFSelecionaImp, PrintModelIsWrittenCommittedAndReloaded) {
     const struct {
         const char* nome;
         int armazenado;      // in the row and in the main window at start
@@ -318,7 +325,7 @@ TEST(TelasAjuda, PrintModelIsWrittenCommittedAndReloaded) {
     }
 }
 
-TEST(TelasAjuda, PrintModelKeysAndAFailedWrite) {
+TEST(TFSelecionaImp, PrintModelKeysAndAFailedWrite) {
     // Every write of the row fails, as a lost or locked database would.
     Escritorio esc(0, [] {
         Database db = Database::attach(InstallRoot::localDatabase());
@@ -364,7 +371,7 @@ TEST(TelasAjuda, PrintModelKeysAndAFailedWrite) {
     EXPECT_EQ(sel.result(), QDialog::Rejected);
 }
 
-TEST(TelasAjuda, MapAddressIsEncodedIntoAWebAddress) {
+TEST(TFLocalizaEndMapa, MapAddressIsEncodedIntoAWebAddress) {
     const QString enderecos[] = {
         "Rua São João, Centro, Três Lagoas, MS",
         "Av. Brasil & Cia, 100% #3 + fundos, Jardim América, ",
@@ -399,15 +406,11 @@ TEST(TelasAjuda, MapAddressIsEncodedIntoAWebAddress) {
     TFLocalizaEndMapa mapa;
     EXPECT_EQ(mapa.windowTitle(), "Localizar endereço...");
     EXPECT_EQ(mapa.BtSair->text(), "&Sair");
-    QTimer sair;
-    sair.setInterval(10);
-    QObject::connect(&sair, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() == &mapa) QTest::mouseClick(mapa.BtSair, Qt::LeftButton);
-    });
-    sair.start();
+    const auto visto = aoAbrirModal<TFLocalizaEndMapa>(
+        [](TFLocalizaEndMapa& m) { QTest::mouseClick(m.BtSair, Qt::LeftButton); });
     const QString texto = enderecos[1];
     EXPECT_EQ(mapa.MostraEndereco(texto), QDialog::Rejected);
-    sair.stop();
+    EXPECT_TRUE(visto->completo());
     EXPECT_TRUE(mapa.windowState() & Qt::WindowMaximized);
     ASSERT_EQ(nav.abertas.size(), 1);
     EXPECT_EQ(nav.abertas[0], TFLocalizaEndMapa::EnderecoMapa(texto));

@@ -10,12 +10,16 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -220,48 +224,47 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
-ModalAnswerer::ModalAnswerer(std::initializer_list<QMessageBox::StandardButton> script, int timeoutMs)
-    : script_(script), timeoutMs_(timeoutMs) {
-    clock_.start();
-    timer_.setInterval(10);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box != last_ && n_ < script_.size()) {
-            last_ = box;
-            texts_ << box->text();
-            if (auto* btn = box->button(script_[n_]))
-                QTest::mouseClick(btn, Qt::LeftButton);
-            else
-                box->reject();
-            answered_ = ++n_ == script_.size();
-            clock_.restart();
-            if (answered_) timer_.stop();
-        } else if (clock_.elapsed() > timeoutMs_) {
-            if (auto* w = QApplication::activeModalWidget()) w->close();
-            timer_.stop();
-        }
-    });
-    timer_.start();
-}
-
-void aoAbrirModal(const char* classe, std::function<void(QWidget*)> acao, int timeoutMs) {
+std::shared_ptr<const ModaisVistos> aoAbrirModal(const char* classe, std::function<void(QWidget*)> acao,
+                                                 OpcoesModal opcoes) {
+    auto vistos = std::make_shared<ModaisVistos>();
+    vistos->vezes = opcoes.vezes;
     auto* timer = new QTimer(qApp);
     auto relogio = std::make_shared<QElapsedTimer>();
+    auto ultimo = std::make_shared<QPointer<QWidget>>();
     relogio->start();
     const QByteArray nome(classe);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
         QWidget* w = QApplication::activeModalWidget();
-        if (w && w->isVisible() && w->inherits(nome.constData())) {
-            timer->stop();
-            timer->deleteLater();
+        // The same dialog still up after its action is not the next one.
+        if (w && w != ultimo->data() && w->isVisible() && w->inherits(nome.constData())) {
+            *ultimo = w;
+            vistos->classes << QString::fromLatin1(w->metaObject()->className());
+            auto* caixa = qobject_cast<QMessageBox*>(w);
+            vistos->textos << (caixa ? caixa->text() : QString());
+            relogio->restart();
+            if (vistos->completo()) {
+                timer->stop();
+                timer->deleteLater();
+            }
             acao(w);
-        } else if (relogio->elapsed() > timeoutMs) {
+        } else if (relogio->elapsed() > opcoes.timeoutMs) {
             timer->stop();
             timer->deleteLater();
-            ADD_FAILURE() << "the dialog " << nome.constData() << " never came up";
+            if (opcoes.exigido) ADD_FAILURE() << "the dialog " << nome.constData() << " never came up";
+            if (w && w != ultimo->data()) w->close();
         }
     });
     timer->start(10);
+    return vistos;
+}
+
+std::function<void(QMessageBox&)> responde(QMessageBox::StandardButton botao) {
+    return [botao](QMessageBox& caixa) {
+        if (auto* b = caixa.button(botao))
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            caixa.reject();
+    };
 }
 
 QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy) {

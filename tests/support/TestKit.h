@@ -7,17 +7,24 @@
 #include "db/Database.h"
 #include "db/SchemaRunner.h"
 
-#include <QElapsedTimer>
 #include <QMessageBox>
-#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 class QWidget;
+
+#include <gtest/gtest.h>
+
+// A fixture test filed under the name of what it tests, with the fixture <classe>Test:
+// TEST_OF(TFCadCliente, Name) is TEST_F(TFCadClienteTest, Name) named TFCadCliente.Name,
+// so that ctest -R TFCadCliente finds it. (TEST_F would have to take the fixture's
+// name, and a fixture cannot bear the name of the class it tests.)
+#define TEST_OF(classe, teste)                                                                               \
+    GTEST_TEST_(classe, teste, classe##Test, ::testing::internal::GetTypeId<classe##Test>())
 
 namespace velmora {
 class Transaction;
@@ -85,34 +92,36 @@ struct TestPop3Server {
 // Types any text, accented letters included, into a widget as key events.
 void typeText(QWidget* w, const QString& text);
 
-// Presses the scripted buttons of the modal message boxes that come up, in order.
-// Started before the action that opens them; an unexpected box, or one that does
-// not come within the timeout, is closed and shows in texts()/answered().
-class ModalAnswerer : public QObject {
-public:
-    ModalAnswerer(std::initializer_list<QMessageBox::StandardButton> script, int timeoutMs = 5000);
-    bool answered() const { return answered_; }
-    QStringList texts() const { return texts_; }
-
-private:
-    QList<QMessageBox::StandardButton> script_;
-    QStringList texts_;
-    int n_ = 0;
-    bool answered_ = false;
-    QTimer timer_;
-    QElapsedTimer clock_;
-    QPointer<QMessageBox> last_;
-    int timeoutMs_;
+// The one helper for real modal dialogs. acao runs on the next modal dialog of the
+// class (or a subclass) once it is up, polled, so it works whatever opens the dialog
+// and however the opener runs its loop. Started before the action that opens it.
+//   aoAbrirModal<TFPesquisa>([](TFPesquisa& d) { d.reject(); });
+//   auto caixas = aoAbrirModal<QMessageBox>(responde(QMessageBox::Ok), {.vezes = 2, .exigido = false});
+//   ... caixas->textos == QStringList{"..."}
+// Options: how many dialogs in a row get the action, whether one that never comes
+// fails the test, the wait for each. At the end of the wait a dialog still up that
+// is not the awaited one is closed, so the test goes on instead of hanging.
+struct OpcoesModal {
+    int timeoutMs = 5000; // for each dialog, counted from the start or the previous one
+    int vezes = 1;
+    bool exigido = true;
 };
-
-// Runs acao on the next modal dialog of class T once it is up (polling, so it works
-// whatever opens the dialog and however the opener runs its loop). When none comes
-// within the timeout the test fails instead of hanging.
-void aoAbrirModal(const char* classe, std::function<void(QWidget*)> acao, int timeoutMs = 5000);
-template <class T> void aoAbrirModal(std::function<void(T&)> acao, int timeoutMs = 5000) {
-    aoAbrirModal(
-        T::staticMetaObject.className(), [acao](QWidget* w) { acao(*static_cast<T*>(w)); }, timeoutMs);
+// What came up, in order: one entry per dialog handled.
+struct ModaisVistos {
+    QStringList classes;
+    QStringList textos; // a message box's text; empty for other dialogs
+    int vezes = 0;      // the number asked for
+    bool completo() const { return classes.size() == vezes; }
+};
+std::shared_ptr<const ModaisVistos> aoAbrirModal(const char* classe, std::function<void(QWidget*)> acao,
+                                                 OpcoesModal opcoes = {});
+template <class T>
+std::shared_ptr<const ModaisVistos> aoAbrirModal(std::function<void(T&)> acao, OpcoesModal opcoes = {}) {
+    return aoAbrirModal(
+        T::staticMetaObject.className(), [acao](QWidget* w) { acao(*static_cast<T*>(w)); }, opcoes);
 }
+// The action of pressing a message box's button (a box without it is rejected).
+std::function<void(QMessageBox&)> responde(QMessageBox::StandardButton botao);
 
 // Every row of a table as text lines "COL=value|COL=value", in the given order.
 QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy);

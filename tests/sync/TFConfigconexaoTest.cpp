@@ -49,7 +49,9 @@ protected:
     QString ini;
 };
 
-TEST_F(BrevontaTest, NoFileShowsDefaultsAndTheFirstSaveWritesEveryKey) {
+using TFConfigconexaoTest = BrevontaTest;
+
+TEST_OF(TFConfigconexao, NoFileShowsDefaultsAndTheFirstSaveWritesEveryKey) {
     TFConfigconexao d(tmp.path());
     EXPECT_EQ(d.AtzAqruivoINI, "N");
     EXPECT_EQ(test::filho<QLineEdit>(d, "EdHost")->text(), "127.0.0.1");
@@ -84,7 +86,7 @@ TEST_F(BrevontaTest, NoFileShowsDefaultsAndTheFirstSaveWritesEveryKey) {
             "TEMPOATZ=1\r\n");
 }
 
-TEST_F(BrevontaTest, SavingUnchangedSettingsChangesNothing) {
+TEST_OF(TFConfigconexao, SavingUnchangedSettingsChangesNothing) {
     const QByteArray arquivo =
         "; ajustado a mao\r\n[CONEXAO]\r\nTPCONNECT=L\r\nHOST=SERVIDOR\r\n"
         "DATABASE=C:\\VELMORA\\DADOS\\OUTRO.FDB\r\nPORT=3051\r\nPROTOCOL=FB\r\nUSER=SYSDBA\r\n"
@@ -107,7 +109,7 @@ TEST_F(BrevontaTest, SavingUnchangedSettingsChangesNothing) {
     EXPECT_EQ(test::lerArquivo(ini), arquivo);
 }
 
-TEST_F(BrevontaTest, OlderPlainScrambledPasswordsAndSmallS) {
+TEST_OF(TFConfigconexao, OlderPlainScrambledPasswordsAndSmallS) {
     test::gravaArquivo(ini, "[CONEXAO]\r\nTPCONNECT=R\r\nHOST=servidor\r\nPASSWORD=" +
                                 Crypt("antiga", ChaveCrypt()).toLatin1() + "\r\n[FTP]\r\nSENHA_FTP=" +
                                 Crypt("ftp1", ChaveCrypt()).toLatin1() + "\r\nPASSIVO_FTP=s\r\n");
@@ -127,7 +129,7 @@ TEST_F(BrevontaTest, OlderPlainScrambledPasswordsAndSmallS) {
     EXPECT_TRUE(test::lerArquivo(ini).contains("PASSWORD=" + hx("antiga") + "\r\n"));
 }
 
-TEST_F(BrevontaTest, ABadLastRunTimeIsReportedAndSavedAsForANewFile) {
+TEST_OF(TFConfigconexao, ABadLastRunTimeIsReportedAndSavedAsForANewFile) {
     test::gravaArquivo(
         ini, "[CONEXAO]\r\nTPCONNECT=L\r\n[TPATZ]\r\nHRULTATZGERADA=31/02/2024 25:00\r\nTEMPOATZ=5\r\n");
     std::unique_ptr<TFConfigconexao> d;
@@ -145,7 +147,7 @@ TEST_F(BrevontaTest, ABadLastRunTimeIsReportedAndSavedAsForANewFile) {
     EXPECT_LE(qAbs(lido->hora.secsTo(QDateTime::currentDateTime())), 60);
 }
 
-TEST_F(BrevontaTest, FieldChecksComeInOrder) {
+TEST_OF(TFConfigconexao, FieldChecksComeInOrder) {
     TFConfigconexao d(tmp.path());
     test::filho<QLineEdit>(d, "EdSenha")->clear();
     {
@@ -163,7 +165,7 @@ TEST_F(BrevontaTest, FieldChecksComeInOrder) {
     EXPECT_FALSE(QFile::exists(ini));
 }
 
-TEST_F(BrevontaTest, ConnectionTestAgainstTheServerAndAWrongPath) {
+TEST_OF(TFConfigconexao, ConnectionTestAgainstTheServerAndAWrongPath) {
     auto server = test::TestServer::find();
     ASSERT_TRUE(server);
     const QString arquivo = "brevonta-" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
@@ -193,7 +195,7 @@ TEST_F(BrevontaTest, ConnectionTestAgainstTheServerAndAWrongPath) {
     Database::attach(server->databaseName(arquivo)).drop();
 }
 
-TEST_F(BrevontaTest, KindAndDefaults) {
+TEST_OF(TFConfigconexao, KindAndDefaults) {
     test::gravaArquivo(
         ini, "[CONEXAO]\r\nTPCONNECT=R\r\nHOST=srv\r\nDATABASE=/d/x.fdb\r\nUSER=SYSDBA\r\nPASSWORD=" +
                  hx("p") + "\r\n");

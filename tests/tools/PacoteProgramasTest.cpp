@@ -69,7 +69,7 @@ protected:
     QStringList dialogos;
 };
 
-TEST_F(PacoteProgramasTest, CommandLineValues) {
+TEST_OF(PacoteProgramas, CommandLineValues) {
     struct Case {
         const char* nome;
         QStringList args;
@@ -92,7 +92,7 @@ TEST_F(PacoteProgramasTest, CommandLineValues) {
     }
 }
 
-TEST_F(PacoteProgramasTest, ResultFileReplacesEarlierOnes) {
+TEST_OF(PacoteProgramas, ResultFileReplacesEarlierOnes) {
     test::gravaArquivo(app + "/ATZ.RET", "ACAO=FINALIZOU\r\nlixo\r\n");
     test::gravaArquivo(app + "/ATZ.RE_", "velho");
     GeraArquivo(app, kAcaoCancelar);
@@ -101,7 +101,7 @@ TEST_F(PacoteProgramasTest, ResultFileReplacesEarlierOnes) {
     EXPECT_THROW(GeraArquivo(tmp.filePath("nao-existe"), kAcaoCancelar), std::runtime_error);
 }
 
-TEST_F(PacoteProgramasTest, PackAndUnpackWithStarsForBlanks) {
+TEST_OF(PacoteProgramas, PackAndUnpackWithStarsForBlanks) {
     const QString pacote = tmp.filePath("VQATZ.TQK");
     QString estrelas = origem;
     estrelas.replace(' ', '*');
@@ -114,7 +114,7 @@ TEST_F(PacoteProgramasTest, PackAndUnpackWithStarsForBlanks) {
     EXPECT_TRUE(test::pastasIguais(origem, destino));
 }
 
-TEST_F(PacoteProgramasTest, NoParametersAsksInOrder) {
+TEST_OF(PacoteProgramas, NoParametersAsksInOrder) {
     const QString pacote = tmp.filePath("VQATZ.TQK");
     EXPECT_EQ(roda<TFCompactador>({}, {origem}, {pacote}), kAcaoFinalizou);
     EXPECT_EQ(dialogos, QStringList({"pasta", "arquivo"}));
@@ -124,7 +124,7 @@ TEST_F(PacoteProgramasTest, NoParametersAsksInOrder) {
     EXPECT_TRUE(test::pastasIguais(origem, destino));
 }
 
-TEST_F(PacoteProgramasTest, CancellingADialogWritesCancelAndNoPackage) {
+TEST_OF(PacoteProgramas, CancellingADialogWritesCancelAndNoPackage) {
     const QString pacote = tmp.filePath("VQATZ.TQK");
     EXPECT_EQ(roda<TFCompactador>({}), kAcaoCancelar);
     EXPECT_EQ(dialogos, QStringList({"pasta"}));
@@ -135,7 +135,7 @@ TEST_F(PacoteProgramasTest, CancellingADialogWritesCancelAndNoPackage) {
     EXPECT_EQ(dialogos, QStringList({"arquivo"}));
 }
 
-TEST_F(PacoteProgramasTest, EmptyFolderFinishesAndRemovesAnOlderPackage) {
+TEST_OF(PacoteProgramas, EmptyFolderFinishesAndRemovesAnOlderPackage) {
     const QString vazia = tmp.filePath("vazia");
     ASSERT_TRUE(QDir().mkpath(vazia + "/sub"));
     test::gravaArquivo(vazia + "/.oculto", "x");
@@ -145,7 +145,7 @@ TEST_F(PacoteProgramasTest, EmptyFolderFinishesAndRemovesAnOlderPackage) {
     EXPECT_FALSE(QFile::exists(pacote));
 }
 
-TEST_F(PacoteProgramasTest, ErrorsEndInErroExec) {
+TEST_OF(PacoteProgramas, ErrorsEndInErroExec) {
     const QString pacote = tmp.filePath("VQATZ.TQK");
     EXPECT_EQ(roda<TFCompactador>({pacote, tmp.filePath("nao-existe")}), kAcaoErroExec);
     EXPECT_EQ(ret(), QByteArray("ACAO=ERROEXEC\r\n"));
@@ -156,7 +156,7 @@ TEST_F(PacoteProgramasTest, ErrorsEndInErroExec) {
     EXPECT_FALSE(QFile::exists(tmp.filePath("..")) && QFileInfo(tmp.filePath("..")).isFile());
 }
 
-TEST_F(PacoteProgramasTest, EscWhileWorkingStopsAndWritesOnlyCancel) {
+TEST_OF(PacoteProgramas, EscWhileWorkingStopsAndWritesOnlyCancel) {
     test::gravaArquivo(origem + "/grande.bin", aleatorio(24 * 1024 * 1024));
     const QString pacote = tmp.filePath("VQATZ.TQK");
     TFCompactador w(app, {pacote, origem});
@@ -191,7 +191,9 @@ protected:
     }
 };
 
-TEST_F(ProgramasTest, CommandLineTable) {
+using PacoteProgramasLinhaComandoTest = ProgramasTest;
+
+TEST_OF(PacoteProgramasLinhaComando, CommandLineTable) {
     const QString pacote = tmp.filePath("meu pacote.TQK");
     QString p = pacote, o = origem, d = destino;
     p.replace(' ', '*');

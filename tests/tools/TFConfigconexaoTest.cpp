@@ -34,12 +34,14 @@ protected:
     QString cfg = InstallRoot::connectCfg();
 };
 
-TEST_F(VelmoraConnectTest, OneNameForWriterAndReaders) {
+using TFConfigconexaoTest = VelmoraConnectTest;
+
+TEST_OF(TFConfigconexao, OneNameForWriterAndReaders) {
     EXPECT_EQ(QFileInfo(cfg).fileName(), QString::fromLatin1(kConnectCfgFile));
     EXPECT_EQ(QString::fromLatin1(kConnectCfgFile), "Connect.cfg");
 }
 
-TEST_F(VelmoraConnectTest, RemoteFileThenLocalConfirmed) {
+TEST_OF(TFConfigconexao, RemoteFileThenLocalConfirmed) {
     test::gravaArquivo(cfg, "TPCONNECT=R\r\nHOST= SERVIDOR \r\nPATH=C:\\VELMORA\\DADOS\\VELMORA.FDB\r\n");
     TFConfigconexao d;
     d.show();
@@ -55,7 +57,7 @@ TEST_F(VelmoraConnectTest, RemoteFileThenLocalConfirmed) {
     EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
-TEST_F(VelmoraConnectTest, NoAnswerKeepsTheDialogAndTheFile) {
+TEST_OF(TFConfigconexao, NoAnswerKeepsTheDialogAndTheFile) {
     test::gravaArquivo(cfg, "TPCONNECT=L\r\nHOST=\r\nPATH=x\r\n");
     TFConfigconexao d;
     d.show();
@@ -67,7 +69,7 @@ TEST_F(VelmoraConnectTest, NoAnswerKeepsTheDialogAndTheFile) {
     EXPECT_TRUE(d.isVisible());
 }
 
-TEST_F(VelmoraConnectTest, HostListShortViewAndCtrlE) {
+TEST_OF(TFConfigconexao, HostListShortViewAndCtrlE) {
     test::gravaArquivo(cfg, "TPCONNECT=L\r\nHOST=\r\nPATH=C:\\VELMORA\\DADOS\\VELMORA.FDB\r\n");
     test::gravaArquivo(TFConfigconexao::hostList(), "servidor1\r\n192.168.0.10\r\n");
     TFConfigconexao d;
@@ -89,7 +91,7 @@ TEST_F(VelmoraConnectTest, HostListShortViewAndCtrlE) {
               "TPCONNECT=R\r\nHOST=192.168.0.10\r\nPATH=C:\\VELMORA\\DADOS\\VELMORA.FDB\r\n");
 }
 
-TEST_F(VelmoraConnectTest, AssignWithTheEmptyEntryWritesLocal) {
+TEST_OF(TFConfigconexao, AssignWithTheEmptyEntryWritesLocal) {
     test::gravaArquivo(cfg, "TPCONNECT=R\r\nHOST=SERVIDOR\r\nPATH=/srv/x.fdb\r\n");
     TFConfigconexao d;
     ASSERT_EQ(test::filho<QComboBox>(d, "CbHostList")->count(), 1);
@@ -97,7 +99,7 @@ TEST_F(VelmoraConnectTest, AssignWithTheEmptyEntryWritesLocal) {
     EXPECT_EQ(test::lerArquivo(cfg), "TPCONNECT=L\r\nHOST=SERVIDOR\r\nPATH=/srv/x.fdb\r\n");
 }
 
-TEST_F(VelmoraConnectTest, MissingFileIsReportedAndAConfirmCreatesIt) {
+TEST_OF(TFConfigconexao, MissingFileIsReportedAndAConfirmCreatesIt) {
     QFile::remove(cfg);
     std::unique_ptr<TFConfigconexao> d;
     {
@@ -114,7 +116,7 @@ TEST_F(VelmoraConnectTest, MissingFileIsReportedAndAConfirmCreatesIt) {
     EXPECT_EQ(test::lerArquivo(cfg), "TPCONNECT=L\r\nHOST=\r\nPATH=C:\\VELMORA\\DADOS\\VELMORA.FDB\r\n");
 }
 
-TEST_F(VelmoraConnectTest, ConnectionTests) {
+TEST_OF(TFConfigconexao, ConnectionTests) {
     test::gravaArquivo(cfg, "TPCONNECT=L\r\nHOST=\r\nPATH=C:\\VELMORA\\DADOS\\VELMORA.FDB\r\n");
     const QByteArray antes = test::lerArquivo(cfg);
     TFConfigconexao d;

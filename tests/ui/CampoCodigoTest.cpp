@@ -110,7 +110,7 @@ public:
     QLineEdit* outro_ = nullptr;
 };
 
-TEST_F(CampoCodigoTest, BuildsItsControls) {
+TEST_OF(CampoCodigo, BuildsItsControls) {
     ASSERT_TRUE(ed());
     ASSERT_TRUE(bt());
     ASSERT_TRUE(edNome());
@@ -125,7 +125,7 @@ TEST_F(CampoCodigoTest, BuildsItsControls) {
     EXPECT_EQ(semNome.nome(), "Fulano");
 }
 
-TEST_F(CampoCodigoTest, LeavingTheCodeLooksItUp) {
+TEST_OF(CampoCodigo, LeavingTheCodeLooksItUp) {
     const struct {
         QString texto;
         bool semPonto;
@@ -177,35 +177,39 @@ TEST_F(CampoCodigoTest, LeavingTheCodeLooksItUp) {
     }
 }
 
-TEST_F(CampoCodigoTest, ARealBoxWhileLeavingIsShownOnce) {
+TEST_OF(CampoCodigo, ARealBoxWhileLeavingIsShownOnce) {
     ed()->setText("99");
-    ModalAnswerer respostas({QMessageBox::Ok, QMessageBox::Ok}, 500); // the spare answers a wrong second box
+    // The spare answers a wrong second box.
+    auto respostas = aoAbrirModal<QMessageBox>(responde(QMessageBox::Ok),
+                                               {.timeoutMs = 500, .vezes = 2, .exigido = false});
     sai();
-    EXPECT_EQ(respostas.texts(), QStringList{kNaoCadastrado});
+    EXPECT_EQ(respostas->textos, QStringList{kNaoCadastrado});
     // Let anything queued by the box's coming and going run: no second box.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(QApplication::activeModalWidget());
-    EXPECT_EQ(respostas.texts().size(), 1);
+    EXPECT_EQ(respostas->textos.size(), 1);
     EXPECT_TRUE(focoNoCodigo());
     reativa();
     EXPECT_TRUE(ed()->hasFocus());
-    EXPECT_EQ(respostas.texts().size(), 1) << "getting the window back is not leaving the field";
+    EXPECT_EQ(respostas->textos.size(), 1) << "getting the window back is not leaving the field";
 }
 
-TEST_F(CampoCodigoTest, ABoxFromElsewhereIsNotLeavingTheField) {
+TEST_OF(CampoCodigo, ABoxFromElsewhereIsNotLeavingTheField) {
     // A box some other part of the program shows (an alert) while the code is
     // being typed takes the focus away; that is not leaving the field.
     ed()->setText("99");
-    ModalAnswerer respostas({QMessageBox::Ok, QMessageBox::Ok}, 500); // the spare answers a wrong second box
+    // The spare answers a wrong second box.
+    auto respostas = aoAbrirModal<QMessageBox>(responde(QMessageBox::Ok),
+                                               {.timeoutMs = 500, .vezes = 2, .exigido = false});
     Messages::information(&form_, "Aviso");
-    EXPECT_EQ(respostas.texts(), QStringList{"Aviso"});
+    EXPECT_EQ(respostas->textos, QStringList{"Aviso"});
     reativa();
     EXPECT_TRUE(ed()->hasFocus());
-    EXPECT_EQ(respostas.texts().size(), 1);
+    EXPECT_EQ(respostas->textos.size(), 1);
 }
 
-TEST_F(CampoCodigoTest, FocusMovedWhileTheBoxIsUpStartsNoSecondLookUp) {
+TEST_OF(CampoCodigo, FocusMovedWhileTheBoxIsUpStartsNoSecondLookUp) {
     ed()->setText("12a");
     CaixaQueMexeNoFoco caixa([&] {
         ed()->setFocus(Qt::OtherFocusReason);
@@ -216,7 +220,7 @@ TEST_F(CampoCodigoTest, FocusMovedWhileTheBoxIsUpStartsNoSecondLookUp) {
     EXPECT_TRUE(ed()->hasFocus());
 }
 
-TEST_F(CampoCodigoTest, LeavingForAnotherWindowIsNotLeavingTheField) {
+TEST_OF(CampoCodigo, LeavingForAnotherWindowIsNotLeavingTheField) {
     ed()->setText("99");
     QWidget outraJanela;
     auto* edOutra = new QLineEdit(&outraJanela);
@@ -232,7 +236,7 @@ TEST_F(CampoCodigoTest, LeavingForAnotherWindowIsNotLeavingTheField) {
     EXPECT_EQ(caixas.shown().size(), 0);
 }
 
-TEST_F(CampoCodigoTest, OnlyDigitsAndBackspaceUnlessTurnedOff) {
+TEST_OF(CampoCodigo, OnlyDigitsAndBackspaceUnlessTurnedOff) {
     typeText(ed(), "1a2 -b3.");
     EXPECT_EQ(ed()->text(), "123");
     QTest::keyClick(ed(), Qt::Key_Backspace);
@@ -245,7 +249,7 @@ TEST_F(CampoCodigoTest, OnlyDigitsAndBackspaceUnlessTurnedOff) {
     EXPECT_EQ(ed()->text(), "12x");
 }
 
-TEST_F(CampoCodigoTest, SearchPutsTheChosenCodeAndLooksItUp) {
+TEST_OF(CampoCodigo, SearchPutsTheChosenCodeAndLooksItUp) {
     const struct {
         const char* como;
         std::function<void(CampoCodigoTest*)> abre;
@@ -278,7 +282,7 @@ TEST_F(CampoCodigoTest, SearchPutsTheChosenCodeAndLooksItUp) {
     }
 }
 
-TEST_F(CampoCodigoTest, ClosingTheSearchWithoutChoosingChangesNothing) {
+TEST_OF(CampoCodigo, ClosingTheSearchWithoutChoosingChangesNothing) {
     // An unknown code in the edit: the dialog taking the focus must not look it up.
     ed()->setText("99");
     campo_->setNome("anterior");
@@ -295,7 +299,7 @@ TEST_F(CampoCodigoTest, ClosingTheSearchWithoutChoosingChangesNothing) {
     EXPECT_EQ(achou.size() + limpou.size(), 0);
 }
 
-TEST_F(CampoCodigoTest, CallerSuppliedSearchDialogAndLookUp) {
+TEST_OF(CampoCodigo, CallerSuppliedSearchDialogAndLookUp) {
     TFPesquisa dialogo;
     Query qry(tr_);
     RowsModel dados;
@@ -337,7 +341,7 @@ TEST_F(CampoCodigoTest, CallerSuppliedSearchDialogAndLookUp) {
     EXPECT_TRUE(ed()->hasFocus());
 }
 
-TEST_F(CampoCodigoTest, RefusesNamesThatAreNotPlainIdentifiers) {
+TEST_OF(CampoCodigo, RefusesNamesThatAreNotPlainIdentifiers) {
     const struct {
         QString tabela, chave, nome;
     } casos[] = {
@@ -361,7 +365,7 @@ TEST_F(CampoCodigoTest, RefusesNamesThatAreNotPlainIdentifiers) {
     EXPECT_EQ(dumpTable(tr_, "TBVENDEDOR", "CODVEND").size(), 3);
 }
 
-TEST_F(CampoCodigoTest, CodeAccessors) {
+TEST_OF(CampoCodigo, CodeAccessors) {
     campo_->setCodigo(12);
     EXPECT_EQ(campo_->texto(), "12");
     EXPECT_EQ(campo_->codigo(), 12);

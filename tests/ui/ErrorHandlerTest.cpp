@@ -74,7 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(ErrorHandlerTest, SlotErrorIsLoggedShownAndTheScreenGoesOn) {
+TEST_OF(ErrorHandler, SlotErrorIsLoggedShownAndTheScreenGoesOn) {
     // Something already in the log stays: blocks are appended.
     {
         QFile f(root_.path() + "/LogErros.Log");
@@ -150,7 +150,7 @@ TEST_F(ErrorHandlerTest, SlotErrorIsLoggedShownAndTheScreenGoesOn) {
     }
 }
 
-TEST_F(ErrorHandlerTest, ErrorsFromEventsTimersAndAnyThrow) {
+TEST_OF(ErrorHandler, ErrorsFromEventsTimersAndAnyThrow) {
     // An object whose own event handler throws.
     struct Thrower : QObject {
         std::function<void()> what;
@@ -204,7 +204,7 @@ TEST_F(ErrorHandlerTest, ErrorsFromEventsTimersAndAnyThrow) {
     EXPECT_FALSE(Application::deliver(&plain, &user, [] { return false; }));
 }
 
-TEST_F(ErrorHandlerTest, BlockLinesWithoutUserFormOrControl) {
+TEST_OF(ErrorHandler, BlockLinesWithoutUserFormOrControl) {
     const QDateTime when(QDate(2015, 2, 2), QTime(14, 3, 7));
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     QObject timer;
@@ -223,7 +223,7 @@ TEST_F(ErrorHandlerTest, BlockLinesWithoutUserFormOrControl) {
     EXPECT_EQ(other[4], "Formulario: QWidget(TFPrincipal)");
 }
 
-TEST_F(ErrorHandlerTest, LogThatCannotBeWrittenStillShowsTheBox) {
+TEST_OF(ErrorHandler, LogThatCannotBeWrittenStillShowsTheBox) {
     struct Case {
         const char* name;
         std::function<QString()> root; // prepares and returns the install root
@@ -248,7 +248,7 @@ TEST_F(ErrorHandlerTest, LogThatCannotBeWrittenStillShowsTheBox) {
     EXPECT_FALSE(QDir(root_.path() + "/naoexiste").exists()) << "the handler creates no folders";
 }
 
-TEST_F(ErrorHandlerTest, RunReportsWhatEscapesAndTellsWhetherWorkEnded) {
+TEST_OF(ErrorHandler, RunReportsWhatEscapesAndTellsWhetherWorkEnded) {
     FakeMessages fake;
     fake.expect(MessageKind::Error, "Alerta de erro!\rDescrição: sem conexão");
     int done = 0;

@@ -40,7 +40,7 @@ protected:
 
 } // namespace
 
-TEST_F(GravaRegistroTest, ACommittedWriteIsSeenAndTheTransactionStaysOpen) {
+TEST_OF(GravaRegistro, ACommittedWriteIsSeenAndTheTransactionStaysOpen) {
     FakeMessages msgs;
     GravaRegistro(tr_, nullptr, [&] { inclui(ProximoCodigo(tr_, "TBBAIRRO", "CODBAI"), "CENTRO"); });
     GravaRegistro(tr_, nullptr, [&] { inclui(ProximoCodigo(tr_, "TBBAIRRO", "CODBAI"), "VILA NOVA"); });
@@ -49,7 +49,7 @@ TEST_F(GravaRegistroTest, ACommittedWriteIsSeenAndTheTransactionStaysOpen) {
     EXPECT_EQ(ProximoCodigo(tr_, "TBBAIRRO", "CODBAI"), 3);
 }
 
-TEST_F(GravaRegistroTest, AFailedWriteIsUndoneWholeShownAndPassedOn) {
+TEST_OF(GravaRegistro, AFailedWriteIsUndoneWholeShownAndPassedOn) {
     const struct {
         FalhaGravacao falha;
         MessageKind esperado;
@@ -79,7 +79,7 @@ TEST_F(GravaRegistroTest, AFailedWriteIsUndoneWholeShownAndPassedOn) {
     }
 }
 
-TEST_F(GravaRegistroTest, AFailedWriteLeavesTheOtherCursorsOfTheTransactionOpen) {
+TEST_OF(GravaRegistro, AFailedWriteLeavesTheOtherCursorsOfTheTransactionOpen) {
     for (int i = 1; i <= 5; ++i)
         inclui(i, "BAIRRO");
     tr_.commitRetaining();
@@ -97,7 +97,7 @@ TEST_F(GravaRegistroTest, AFailedWriteLeavesTheOtherCursorsOfTheTransactionOpen)
     EXPECT_EQ(resto, QList<int>({2, 3, 4, 5}));
 }
 
-TEST(ProximoCodigoTest, RefusesNamesThatAreNotPlainIdentifiers) {
+TEST(ProximoCodigo, RefusesNamesThatAreNotPlainIdentifiers) {
     TempInstall install(TempInstall::Main);
     Database db = Database::attach(install.mainPath());
     Transaction tr(db);

@@ -15,8 +15,9 @@
 
 using velmora::MessageKind;
 using velmora::Messages;
+using velmora::test::aoAbrirModal;
 using velmora::test::FakeMessages;
-using velmora::test::ModalAnswerer;
+using velmora::test::responde;
 
 namespace {
 
@@ -30,37 +31,27 @@ struct BoxLook {
 
 // Waits for the next modal message box, notes how it looks and answers it with a
 // key, as a user at the keyboard would. A box that does not come is no hang: the
-// probe gives up after the timeout and look stays empty.
-class BoxProbe : public QObject {
-public:
-    explicit BoxProbe(int key, int timeoutMs = 5000) : key_(key), timeoutMs_(timeoutMs) {
-        clock_.start();
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
-        timer_.start();
+// wait ends after the timeout and look stays empty.
+struct BoxProbe {
+    explicit BoxProbe(int key, int timeoutMs = 5000) {
+        velmora::test::aoAbrirModal<QMessageBox>(
+            [seen = seen_, key](QMessageBox& box) {
+                BoxLook l{box.windowTitle(), box.text(), box.icon(), {}, {}};
+                for (QAbstractButton* b : box.buttons())
+                    l.buttons << b->text();
+                l.buttons.sort();
+                if (box.defaultButton()) l.defaultButton = box.defaultButton()->text();
+                *seen = l;
+                QTest::keyClick(&box, Qt::Key(key));
+            },
+            {.timeoutMs = timeoutMs, .exigido = false});
     }
-    std::optional<BoxLook> look;
 
 private:
-    void tick() {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            BoxLook l{box->windowTitle(), box->text(), box->icon(), {}, {}};
-            for (QAbstractButton* b : box->buttons())
-                l.buttons << b->text();
-            l.buttons.sort();
-            if (box->defaultButton()) l.defaultButton = box->defaultButton()->text();
-            look = l;
-            timer_.stop();
-            QTest::keyClick(box, Qt::Key(key_));
-        } else if (clock_.elapsed() > timeoutMs_) {
-            if (QWidget* w = QApplication::activeModalWidget()) w->close();
-            timer_.stop();
-        }
-    }
-    int key_;
-    int timeoutMs_;
-    QTimer timer_;
-    QElapsedTimer clock_;
+    std::shared_ptr<std::optional<BoxLook>> seen_ = std::make_shared<std::optional<BoxLook>>();
+
+public:
+    const std::optional<BoxLook>& look = *seen_;
 };
 
 bool showBox(MessageKind kind, const QString& text, const QString& title, bool defaultYes) {
@@ -85,7 +76,7 @@ bool showBox(MessageKind kind, const QString& text, const QString& title, bool d
 
 } // namespace
 
-TEST(MessagesTest, RealBoxesLookAndAnswer) {
+TEST(Messages, RealBoxesLookAndAnswer) {
     struct Case {
         const char* name;
         MessageKind kind;
@@ -191,23 +182,23 @@ TEST(MessagesTest, RealBoxesLookAndAnswer) {
     }
 }
 
-TEST(MessagesTest, QuestionAnswersTheButtonPressed) {
+TEST(Messages, QuestionAnswersTheButtonPressed) {
     // The captions are the box's own, so an English default locale changes nothing.
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (bool defaultYes : {true, false}) {
-        ModalAnswerer no({QMessageBox::No});
+        auto no = aoAbrirModal<QMessageBox>(responde(QMessageBox::No));
         EXPECT_FALSE(Messages::question(nullptr, "Confirma?", {}, defaultYes));
-        EXPECT_TRUE(no.answered());
-        ModalAnswerer yes({QMessageBox::Yes});
+        EXPECT_TRUE(no->completo());
+        auto yes = aoAbrirModal<QMessageBox>(responde(QMessageBox::Yes));
         EXPECT_TRUE(Messages::question(nullptr, "Confirma?", {}, defaultYes));
-        EXPECT_TRUE(yes.answered());
-        EXPECT_EQ(yes.texts(), QStringList{"Confirma?"});
+        EXPECT_TRUE(yes->completo());
+        EXPECT_EQ(yes->textos, QStringList{"Confirma?"});
     }
     QLocale::setDefault(before);
 }
 
-TEST(FakeMessagesTest, ScriptedBoxesGetTheirAnswers) {
+TEST(FakeMessages, ScriptedBoxesGetTheirAnswers) {
     FakeMessages fake;
     fake.expect(MessageKind::Question, "Confirma saída do sistema?", false)
         .expect(MessageKind::Information, "Linha 1\rLinha 2")
@@ -266,7 +257,7 @@ void runFailureCase() {
 }
 } // namespace
 
-TEST(FakeMessagesTest, UnexpectedOrMissingBoxFailsTheTest) {
+TEST(FakeMessages, UnexpectedOrMissingBoxFailsTheTest) {
     const std::vector<std::pair<int, std::string>> cases{
         {0, "unexpected message box: question \"Excluir?\"; no more boxes expected"},
         {1, "unexpected message box: question \"Gravado.\"; expected information \"Gravado.\""},
@@ -283,7 +274,7 @@ TEST(FakeMessagesTest, UnexpectedOrMissingBoxFailsTheTest) {
     }
 }
 
-TEST(FakeMessagesTest, InstallsAndRestoresTheSink) {
+TEST(FakeMessages, InstallsAndRestoresTheSink) {
     velmora::MessageSink* real = Messages::sink();
     {
         FakeMessages outer;
@@ -298,4 +289,32 @@ TEST(FakeMessagesTest, InstallsAndRestoresTheSink) {
         EXPECT_TRUE(outer.shown().isEmpty());
     }
     EXPECT_EQ(Messages::sink(), real);
+}
+
+// The kit's modal helper: tests lean on it to answer real dialogs, so it must
+// answer them in order, say what came, and never leave a test hanging.
+TEST(AoAbrirModal, AnswersARunOfBoxesInOrderAndTellsWhatCame) {
+    auto vistos = aoAbrirModal<QMessageBox>(responde(QMessageBox::No), {.vezes = 2});
+    EXPECT_FALSE(Messages::question(nullptr, "Primeira?", {}, true));
+    EXPECT_FALSE(vistos->completo());
+    EXPECT_FALSE(Messages::question(nullptr, "Segunda?", {}, true));
+    EXPECT_TRUE(vistos->completo());
+    EXPECT_EQ(vistos->textos, (QStringList{"Primeira?", "Segunda?"}));
+    EXPECT_EQ(vistos->classes, (QStringList{"QMessageBox", "QMessageBox"}));
+}
+
+TEST(AoAbrirModal, ADialogOfAnotherClassIsClosedAtTheEndOfTheWait) {
+    auto vistos = aoAbrirModal("QFileDialog", [](QWidget*) {}, {.timeoutMs = 200, .exigido = false});
+    // Returns only once the box is closed: the helper closes it when its wait ends.
+    Messages::information(nullptr, "Outra");
+    EXPECT_TRUE(vistos->classes.isEmpty());
+}
+
+void esperaDialogoQueNaoVem() {
+    aoAbrirModal("QFileDialog", [](QWidget*) {}, {.timeoutMs = 50});
+    velmora::test::waitFor([] { return false; }, 500);
+}
+
+TEST(AoAbrirModal, ARequiredDialogThatNeverComesFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(esperaDialogoQueNaoVem(), "the dialog QFileDialog never came up");
 }

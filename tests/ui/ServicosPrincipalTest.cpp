@@ -43,7 +43,9 @@ protected:
     ServicosPrincipal srv_{tr_};
 };
 
-TEST_F(ServicosTest, OpcaoUsuarioRefusesOnlyNAndMissingRows) {
+using ServicosPrincipalTest = ServicosTest;
+
+TEST_OF(ServicosPrincipal, OpcaoUsuarioRefusesOnlyNAndMissingRows) {
     const struct {
         const char* op;
         bool held;
@@ -55,14 +57,14 @@ TEST_F(ServicosTest, OpcaoUsuarioRefusesOnlyNAndMissingRows) {
     EXPECT_TRUE(srv_.OpcaoUsuario("06")) << "rows are the logged-in user's";
 }
 
-TEST_F(ServicosTest, OpcaoUsuarioValGivesTheCeilingOfAnEnabledRowOnly) {
+TEST_OF(ServicosPrincipal, OpcaoUsuarioValGivesTheCeilingOfAnEnabledRowOnly) {
     EXPECT_DOUBLE_EQ(srv_.OpcaoUsuarioVal("03.01.02.01"), 12.5);
     EXPECT_DOUBLE_EQ(srv_.OpcaoUsuarioVal("03.01.02.02"), 0.0) << "a disabled right grants nothing";
     EXPECT_DOUBLE_EQ(srv_.OpcaoUsuarioVal("03.01.02.03"), 0.0) << "no row";
     EXPECT_DOUBLE_EQ(srv_.OpcaoUsuarioVal("01"), 0.0) << "a row without a value";
 }
 
-TEST_F(ServicosTest, GeraLogUsuWritesInTheCallersUnitOfWork) {
+TEST_OF(ServicosPrincipal, GeraLogUsuWritesInTheCallersUnitOfWork) {
     const QString longo = QString::fromUtf8("ação ") + QString(250, 'x');
     srv_.GeraLogUsu(1, "  Incluiu o cliente: 12  ");
     srv_.GeraLogUsu(2, longo);
@@ -85,7 +87,7 @@ TEST_F(ServicosTest, GeraLogUsuWritesInTheCallersUnitOfWork) {
     EXPECT_EQ(c.field(0).asInt(), 0) << "the log goes with the caller's rollback";
 }
 
-TEST_F(ServicosTest, AchaRegLooksUpOneColumnAndSwallowsFailures) {
+TEST_OF(ServicosPrincipal, AchaRegLooksUpOneColumnAndSwallowsFailures) {
     Query(tr_, "INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (0, 'ZERO')").exec();
     const struct {
         const char* tabela;

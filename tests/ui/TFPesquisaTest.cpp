@@ -83,7 +83,7 @@ public:
     TFPesquisa dlg_;
 };
 
-TEST_F(TFPesquisaTest, BuildsTheDocumentedControls) {
+TEST_OF(TFPesquisa, BuildsTheDocumentedControls) {
     EXPECT_EQ(dlg_.objectName(), "FPesquisa");
     EXPECT_EQ(dlg_.windowTitle(), "Pesquisa ");
     auto* rotulo = dlg_.findChild<QLabel*>();
@@ -104,7 +104,7 @@ TEST_F(TFPesquisaTest, BuildsTheDocumentedControls) {
     EXPECT_EQ(dlg_.linhaAtual(), 0);
 }
 
-TEST_F(TFPesquisaTest, TypingPositionsByTheColumnsType) {
+TEST_OF(TFPesquisa, TypingPositionsByTheColumnsType) {
     const struct {
         const char* campo;
         QString digitado;
@@ -142,7 +142,7 @@ TEST_F(TFPesquisaTest, TypingPositionsByTheColumnsType) {
     }
 }
 
-TEST_F(TFPesquisaTest, AColumnOfAnotherTypeWarnsAtEveryKeyAndNeverMoves) {
+TEST_OF(TFPesquisa, AColumnOfAnotherTypeWarnsAtEveryKeyAndNeverMoves) {
     FakeMessages caixas;
     caixas.expect(MessageKind::Information, kSemTipo).expect(MessageKind::Information, kSemTipo);
     abre("VALOR");
@@ -154,7 +154,7 @@ TEST_F(TFPesquisaTest, AColumnOfAnotherTypeWarnsAtEveryKeyAndNeverMoves) {
     EXPECT_EQ(ed()->text(), "20");
 }
 
-TEST_F(TFPesquisaTest, DeletingDoesNotMoveAndArrowsMoveTheGrid) {
+TEST_OF(TFPesquisa, DeletingDoesNotMoveAndArrowsMoveTheGrid) {
     FakeMessages caixas;
     abre("NOME");
     typeText(ed(), "mari");
@@ -185,7 +185,7 @@ TEST_F(TFPesquisaTest, DeletingDoesNotMoveAndArrowsMoveTheGrid) {
     EXPECT_EQ(dlg_.linhaAtual(), 0);
 }
 
-TEST_F(TFPesquisaTest, ReadsFurtherBatchesOnlyUntilARowMatches) {
+TEST_OF(TFPesquisa, ReadsFurtherBatchesOnlyUntilARowMatches) {
     // 300 rows before the one sought and 100 after it, read 20 at a time.
     Query ins(tr_, "INSERT INTO TBPESQ (SEQ, COD, NOME) VALUES (:S, :S, :N)");
     for (int i = 100; i < 500; ++i) {
@@ -215,7 +215,7 @@ TEST_F(TFPesquisaTest, ReadsFurtherBatchesOnlyUntilARowMatches) {
     EXPECT_EQ(dlg_.linhaAtual(), 405);
 }
 
-TEST_F(TFPesquisaTest, EntraReturnsOkOnlyWhenARowIsChosen) {
+TEST_OF(TFPesquisa, EntraReturnsOkOnlyWhenARowIsChosen) {
     const struct {
         const char* como;
         std::function<void(TFPesquisaTest&)> acao;
@@ -280,7 +280,7 @@ TEST_F(TFPesquisaTest, EntraReturnsOkOnlyWhenARowIsChosen) {
     }
 }
 
-TEST_F(TFPesquisaTest, ANewCallStartsEmptyAndKeepsTheRowsCursor) {
+TEST_OF(TFPesquisa, ANewCallStartsEmptyAndKeepsTheRowsCursor) {
     FakeMessages caixas;
     abre("NOME");
     typeText(ed(), "jo");
@@ -296,7 +296,7 @@ TEST_F(TFPesquisaTest, ANewCallStartsEmptyAndKeepsTheRowsCursor) {
     EXPECT_EQ(dlg_.linhaAtual(), 0) << "new rows start at the first";
 }
 
-TEST_F(TFPesquisaTest, AnIdleDialogReadsTheRestWithoutMovingAndALongerTextSearchesOn) {
+TEST_OF(TFPesquisa, AnIdleDialogReadsTheRestWithoutMovingAndALongerTextSearchesOn) {
     Query ins(tr_, "INSERT INTO TBPESQ (SEQ, COD, NOME) VALUES (:S, :S, :N)");
     for (int i = 100; i < 500; ++i) {
         ins.setParam("S", i);
