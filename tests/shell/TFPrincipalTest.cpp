@@ -475,16 +475,16 @@ void telaPequena(QWidget* w) {
 
 // Every caption of the ribbon shows whole, and every button of every tab fits a
 // 1366-pixel screen: none is squeezed below the width its caption needs.
-TEST_F(TFPrincipalTest, RibbonCaptionsWholeAtA1366Screen) {
-    telaPequena(w_.get());
-    Ribbon* r = w_->ribbon();
+TEST_OF(TFPrincipal, RibbonCaptionsWholeAtA1366Screen) {
+    telaPequena(&w_);
+    Ribbon* r = w_.ribbon();
     for (const QString& aba : r->abas()) {
         r->setAbaAtual(aba);
         QApplication::processEvents();
         for (const BotaoRibbon& b : BotoesRibbon()) {
             if (b.aba != aba) continue;
             SCOPED_TRACE(b.legenda.toStdString());
-            QToolButton* botao = w_->botao(b.aba, b.grupo, b.legenda);
+            QToolButton* botao = w_.botao(b.aba, b.grupo, b.legenda);
             ASSERT_NE(botao, nullptr);
             ASSERT_TRUE(botao->isVisible());
             EXPECT_GE(botao->width(), botao->sizeHint().width());
@@ -503,7 +503,7 @@ TEST_F(TFPrincipalTest, RibbonCaptionsWholeAtA1366Screen) {
 
 // Each button shows its own picture from the icon theme: none is missing and no two
 // look the same.
-TEST_F(TFPrincipalTest, EachRibbonButtonHasItsOwnThemeIcon) {
+TEST_OF(TFPrincipal, EachRibbonButtonHasItsOwnThemeIcon) {
     PreparaTemaIcones();
     if (!QFile::exists(QStringLiteral("/usr/share/icons/%1/index.theme").arg(kTemaIcones)))
         GTEST_SKIP() << "icon theme not installed";
@@ -511,7 +511,7 @@ TEST_F(TFPrincipalTest, EachRibbonButtonHasItsOwnThemeIcon) {
     QHash<QByteArray, QString> imagens;
     for (const BotaoRibbon& b : BotoesRibbon()) {
         SCOPED_TRACE(b.legenda.toStdString());
-        QToolButton* botao = w_->botao(b.aba, b.grupo, b.legenda);
+        QToolButton* botao = w_.botao(b.aba, b.grupo, b.legenda);
         ASSERT_NE(botao, nullptr);
         EXPECT_FALSE(botao->icon().isNull()) << b.icone.toStdString();
         EXPECT_FALSE(nomes.contains(b.icone))
@@ -525,38 +525,38 @@ TEST_F(TFPrincipalTest, EachRibbonButtonHasItsOwnThemeIcon) {
 }
 
 // Every window shows the program's icon: the main window and the screens it opens.
-TEST_F(TFPrincipalTest, WindowsShowTheProgramIcon) {
+TEST_OF(TFPrincipal, WindowsShowTheProgramIcon) {
     AplicaIconePrograma();
     ASSERT_FALSE(QApplication::windowIcon().isNull());
-    w_->show();
+    w_.show();
     concede("01.06");
-    w_->botao("Cadastros", "Principal", "Transportadoras")->click();
-    QMdiSubWindow* sub = w_->areaFilhas()->activeSubWindow();
+    w_.botao("Cadastros", "Principal", "Transportadoras")->click();
+    QMdiSubWindow* sub = w_.areaFilhas()->activeSubWindow();
     ASSERT_NE(sub, nullptr);
     const qint64 programa = QApplication::windowIcon().cacheKey();
-    EXPECT_EQ(w_->windowIcon().cacheKey(), programa);
+    EXPECT_EQ(w_.windowIcon().cacheKey(), programa);
     EXPECT_EQ(sub->widget()->windowIcon().cacheKey(), programa);
 }
 
 // At 1366×768 every registry window fits the area of the child windows and shows
 // all of its buttons, also with long names in its lists; and it can be enlarged.
-TEST_F(TFPrincipalTest, RegistryWindowsFitAndShowAllTheirButtons) {
-    Query(w_->FbTrans, "INSERT INTO TBUF (CODUF, DESCUF) VALUES ('SP', 'SAO PAULO')").exec();
+TEST_OF(TFPrincipal, RegistryWindowsFitAndShowAllTheirButtons) {
+    Query(w_.FbTrans, "INSERT INTO TBUF (CODUF, DESCUF) VALUES ('SP', 'SAO PAULO')").exec();
     for (const char* sql : {"INSERT INTO TBMUNICIPIO (CODMUN, DESCMUN) VALUES (1, :N)",
                             "INSERT INTO TBBAIRRO (CODBAI, DESCBAI) VALUES (1, :N)"}) {
-        Query q(w_->FbTrans, sql);
+        Query q(w_.FbTrans, sql);
         q.setParam("N", QString(50, 'W'));
         q.exec();
     }
-    telaPequena(w_.get());
-    QMdiArea* area = w_->areaFilhas();
+    telaPequena(&w_);
+    QMdiArea* area = w_.areaFilhas();
     // Screens whose own field layout is still larger than such a screen.
     const QStringList grandes{"Clientes", "Representadas"};
     for (const BotaoRibbon& b : BotoesRibbon()) {
         if (b.modo != "child" || (b.aba != "Cadastros" && b.aba != "Tabelas")) continue;
         SCOPED_TRACE(b.legenda.toStdString());
         concede(b.codigo);
-        w_->botao(b.aba, b.grupo, b.legenda)->click();
+        w_.botao(b.aba, b.grupo, b.legenda)->click();
         QMdiSubWindow* sub = area->activeSubWindow();
         ASSERT_NE(sub, nullptr);
         QWidget* tela = sub->widget();
@@ -597,8 +597,8 @@ TEST_F(TFPrincipalTest, RegistryWindowsFitAndShowAllTheirButtons) {
 
 // Each kind of masked field looks the same on every screen: the same mask with the
 // same blank in the positions not typed yet, and the same shown phone.
-TEST_F(TFPrincipalTest, OneMaskStyleOnEveryScreen) {
-    w_->show();
+TEST_OF(TFPrincipal, OneMaskStyleOnEveryScreen) {
+    w_.show();
     struct Lugar {
         const char* legenda; // a button of "Cadastros", or the settings editor
         const char* codigo;
@@ -628,15 +628,15 @@ TEST_F(TFPrincipalTest, OneMaskStyleOnEveryScreen) {
           {"Clientes", "01.04", "EdFone1"},
           {"Configurações", "", "EdFONE1EMP"}}},
     };
-    TFConfiguracoes configuracoes(w_.get());
+    TFConfiguracoes configuracoes(&w_);
     QSet<QString> concedidos;
     auto campo = [&](const Lugar& l) -> QLineEdit* {
         if (QString::fromUtf8(l.legenda) == QStringLiteral("Configurações"))
             return configuracoes.findChild<QLineEdit*>(l.campo);
         if (!concedidos.contains(l.codigo)) concede(l.codigo);
         concedidos.insert(l.codigo);
-        w_->botao("Cadastros", "Principal", QString::fromUtf8(l.legenda))->click();
-        QMdiSubWindow* sub = w_->areaFilhas()->activeSubWindow();
+        w_.botao("Cadastros", "Principal", QString::fromUtf8(l.legenda))->click();
+        QMdiSubWindow* sub = w_.areaFilhas()->activeSubWindow();
         return sub ? sub->widget()->findChild<QLineEdit*>(l.campo) : nullptr;
     };
     for (const auto& t : tipos) {
