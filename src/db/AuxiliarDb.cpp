@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -84,6 +85,80 @@ int IncluiComProximoCodigo(Transaction& tr, const QString& tabela, const QString
         Executa(tr, "RELEASE SAVEPOINT VM_CODIGO_NOVO ONLY");
         return codigo;
     }
+}
+
+namespace {
+
+void exigeNomes(const char* rotina, const QString& tabela, const QString& chave, const Colunas& colunas) {
+    bool ok = EhIdentificador(tabela) && (chave.isEmpty() || EhIdentificador(chave));
+    for (const auto& [coluna, _] : colunas)
+        ok = ok && EhIdentificador(coluna);
+    if (!ok) throw std::invalid_argument(std::string(rotina) + ": names must be plain identifiers");
+}
+
+} // namespace
+
+void InsereLinha(Transaction& tr, const QString& tabela, const Colunas& colunas) {
+    exigeNomes("InsereLinha", tabela, {}, colunas);
+    QStringList nomes, params;
+    for (const auto& [coluna, _] : colunas) {
+        nomes << coluna;
+        params << QLatin1Char(':') + coluna;
+    }
+    Query q(tr, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(tabela, nomes.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    for (const auto& [coluna, valor] : colunas)
+        q.setParam(coluna, valor);
+    q.exec();
+}
+
+void AlteraLinha(Transaction& tr, const QString& tabela, const Colunas& colunas, const QString& chave,
+                 const QVariant& valorChave) {
+    exigeNomes("AlteraLinha", tabela, chave, colunas);
+    QStringList sets;
+    for (const auto& [coluna, _] : colunas)
+        sets << coluna + QStringLiteral("=:") + coluna;
+    Query q(tr, QStringLiteral("UPDATE %1 SET %2 WHERE %3=:VM_CHAVE")
+                    .arg(tabela, sets.join(QStringLiteral(", ")), chave));
+    for (const auto& [coluna, valor] : colunas)
+        q.setParam(coluna, valor);
+    q.setParam(QStringLiteral("VM_CHAVE"), valorChave);
+    q.exec();
+    // Deleted by another workstation since it was loaded: nothing may follow.
+    if (q.rowsAffected() == 0)
+        throw std::runtime_error("Registro não encontrado: excluído por outro usuário.");
+}
+
+int ApagaLinhas(Transaction& tr, const QString& tabela, const QString& chave, const QVariant& valorChave,
+                bool exigeLinha) {
+    exigeNomes("ApagaLinhas", tabela, chave, {});
+    Query q(tr, QStringLiteral("DELETE FROM %1 WHERE %2=:VM_CHAVE").arg(tabela, chave));
+    q.setParam(QStringLiteral("VM_CHAVE"), valorChave);
+    q.exec();
+    if (exigeLinha && q.rowsAffected() == 0)
+        throw std::runtime_error("Registro não encontrado: excluído por outro usuário.");
+    return q.rowsAffected();
+}
+
+std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const QString& chave,
+                             const QVariant& valorChave) {
+    exigeNomes("LeLinha", tabela, chave, {});
+    tr.ensureStarted();
+    Query q(tr, QStringLiteral("SELECT * FROM %1 WHERE %2=:VM_CHAVE").arg(tabela, chave));
+    q.setParam(QStringLiteral("VM_CHAVE"), valorChave);
+    q.open();
+    if (q.eof()) return std::nullopt;
+    Linha linha;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        linha.insert(q.fieldName(i).toUpper(), q.field(i).value());
+    return linha;
+}
+
+QString SqlLista(const QString& tabela, const QString& chave, const QString& mostra, const QString& ordem) {
+    if (!EhIdentificador(tabela) || !EhIdentificador(chave) || !EhIdentificador(mostra) ||
+        !EhIdentificador(ordem))
+        throw std::invalid_argument("SqlLista: names must be plain identifiers");
+    return QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4").arg(chave, mostra, tabela, ordem);
 }
 
 } // namespace velmora
