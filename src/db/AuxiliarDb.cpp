@@ -140,6 +140,28 @@ int ApagaLinhas(Transaction& tr, const QString& tabela, const QString& chave, co
     return q.rowsAffected();
 }
 
+namespace {
+
+Linha linhaAtual(const Query& q) {
+    Linha linha;
+    for (int i = 0; i < q.fieldCount(); ++i)
+        linha.insert(q.fieldName(i).toUpper(), q.field(i).value());
+    return linha;
+}
+
+} // namespace
+
+std::vector<Linha> LinhasDoCodigo(Transaction& tr, const QString& sql, const QVariant& codigo) {
+    tr.ensureStarted();
+    Query q(tr, sql);
+    q.setParam(QStringLiteral("CODIGO"), codigo);
+    q.open();
+    std::vector<Linha> linhas;
+    for (; !q.eof(); q.next())
+        linhas.push_back(linhaAtual(q));
+    return linhas;
+}
+
 std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const QString& chave,
                              const QVariant& valorChave) {
     exigeNomes("LeLinha", tabela, chave, {});
@@ -148,10 +170,7 @@ std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const QStri
     q.setParam(QStringLiteral("VM_CHAVE"), valorChave);
     q.open();
     if (q.eof()) return std::nullopt;
-    Linha linha;
-    for (int i = 0; i < q.fieldCount(); ++i)
-        linha.insert(q.fieldName(i).toUpper(), q.field(i).value());
-    return linha;
+    return linhaAtual(q);
 }
 
 QString SqlLista(const QString& tabela, const QString& chave, const QString& mostra, const QString& ordem) {

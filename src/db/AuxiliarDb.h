@@ -68,6 +68,9 @@ int ApagaLinhas(Transaction& tr, const QString& tabela, const QString& chave, co
 std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const QString& chave,
                              const QVariant& valorChave);
 
+// The rows of a query with one :CODIGO parameter (the parent's code), each as a Linha.
+std::vector<Linha> LinhasDoCodigo(Transaction& tr, const QString& sql, const QVariant& codigo);
+
 // The rows of a look-up list: its key and the column it shows, ordered by ordem.
 // Throws std::invalid_argument for names that are not plain identifiers.
 QString SqlLista(const QString& tabela, const QString& chave, const QString& mostra, const QString& ordem);

@@ -2,34 +2,19 @@
 // the refusals, on a real main database.
 
 #include "registries/ClientesDados.h"
-#include "db/Database.h"
 #include "db/DbError.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
-#include "support/TestKit.h"
+#include "registries/DadosKit.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace velmora {
 namespace {
 
-class ClientesDadosTest : public testing::Test {
+class ClientesDadosTest : public test::BancoPrincipal {
 protected:
     void SetUp() override {
-        db_ = std::make_unique<Database>(Database::attach(install_.mainPath()));
-        tr_ = std::make_unique<Transaction>(*db_);
+        BancoPrincipal::SetUp();
         tr_->start();
-    }
-    void TearDown() override {
-        if (tr_->active()) tr_->rollback();
-        tr_.reset();
-        db_.reset();
-    }
-
-    void exec(const QString& sql) { Query(*tr_, sql).exec(); }
-    QStringList linhas(const QString& tabela, const QString& ordem) {
-        return test::dumpTable(*tr_, tabela, ordem);
     }
     QString coluna(int codigo, const QString& nome) {
         Query q(*tr_, QStringLiteral("SELECT %1 FROM TBCLIENTE WHERE CODCLI=:C").arg(nome));
@@ -44,16 +29,7 @@ protected:
         q.setParam("CONT", codContato);
         q.exec();
     }
-    int contatos(int codCli) {
-        Query q(*tr_, "SELECT COUNT(*) FROM TBCONTATO WHERE CODCLI=:CLI");
-        q.setParam("CLI", codCli);
-        q.open();
-        return q.field(0).asInt();
-    }
-
-    test::TempInstall install_{test::TempInstall::Main};
-    std::unique_ptr<Database> db_;
-    std::unique_ptr<Transaction> tr_;
+    int contatos(int codCli) { return conta(QStringLiteral("TBCONTATO WHERE CODCLI=%1").arg(codCli)); }
 };
 
 TEST_F(ClientesDadosTest, IncludeTakesTheNextCodeMarksTheExchangeAndWritesTheChildrenUnderIt) {

@@ -1,42 +1,19 @@
 // The user rows and their two profiles without a screen, on a real main database.
 
 #include "shell/UsuariosDados.h"
-#include "db/Database.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
-#include "support/TestKit.h"
+#include "registries/DadosKit.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace velmora {
 namespace {
 
-class UsuariosDadosTest : public testing::Test {
+class UsuariosDadosTest : public test::BancoPrincipal {
 protected:
     void SetUp() override {
-        db_ = std::make_unique<Database>(Database::attach(install_.mainPath()));
-        tr_ = std::make_unique<Transaction>(*db_);
+        BancoPrincipal::SetUp();
         exec("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND) VALUES (7, 'CARLOS')");
     }
-    void TearDown() override {
-        if (tr_->active()) tr_->rollback();
-        tr_.reset();
-        db_.reset();
-    }
-
-    void exec(const QString& sql) {
-        tr_->ensureStarted();
-        Query(*tr_, sql).exec();
-    }
-    QStringList linhas(const QString& tabela, const QString& ordem) {
-        tr_->ensureStarted();
-        return test::dumpTable(*tr_, tabela, ordem);
-    }
-
-    test::TempInstall install_{test::TempInstall::Main};
-    std::unique_ptr<Database> db_;
-    std::unique_ptr<Transaction> tr_;
 };
 
 TEST_F(UsuariosDadosTest, IncludeTakesTheNextCodeAndWritesBothProfilesUnderIt) {
