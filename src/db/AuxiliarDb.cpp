@@ -1,5 +1,6 @@
 #include "db/AuxiliarDb.h"
 
+#include "core/Money.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -98,6 +99,14 @@ void exigeNomes(const char* rotina, const QString& tabela, const QString& chave,
 
 } // namespace
 
+// A Money value (QVariant::fromValue) is bound exactly, as money.
+static void liga(Query& q, const QString& nome, const QVariant& valor) {
+    if (valor.metaType() == QMetaType::fromType<Money>())
+        q.setParam(nome, valor.value<Money>());
+    else
+        q.setParam(nome, valor);
+}
+
 void InsereLinha(Transaction& tr, const QString& tabela, const Colunas& colunas) {
     exigeNomes("InsereLinha", tabela, {}, colunas);
     QStringList nomes, params;
@@ -108,7 +117,7 @@ void InsereLinha(Transaction& tr, const QString& tabela, const Colunas& colunas)
     Query q(tr, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                     .arg(tabela, nomes.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
     for (const auto& [coluna, valor] : colunas)
-        q.setParam(coluna, valor);
+        liga(q, coluna, valor);
     q.exec();
 }
 
@@ -121,7 +130,7 @@ void AlteraLinha(Transaction& tr, const QString& tabela, const Colunas& colunas,
     Query q(tr, QStringLiteral("UPDATE %1 SET %2 WHERE %3=:VM_CHAVE")
                     .arg(tabela, sets.join(QStringLiteral(", ")), chave));
     for (const auto& [coluna, valor] : colunas)
-        q.setParam(coluna, valor);
+        liga(q, coluna, valor);
     q.setParam(QStringLiteral("VM_CHAVE"), valorChave);
     q.exec();
     // Deleted by another workstation since it was loaded: nothing may follow.
@@ -154,7 +163,7 @@ Linha linhaAtual(const Query& q) {
 std::vector<Linha> LinhasDoCodigo(Transaction& tr, const QString& sql, const QVariant& codigo) {
     tr.ensureStarted();
     Query q(tr, sql);
-    q.setParam(QStringLiteral("CODIGO"), codigo);
+    if (codigo.isValid()) q.setParam(QStringLiteral("CODIGO"), codigo);
     q.open();
     std::vector<Linha> linhas;
     for (; !q.eof(); q.next())

@@ -46,7 +46,8 @@ int IncluiComProximoCodigo(Transaction& tr, const QString& tabela, const QString
                            const std::function<void(int codigo)>& insere);
 
 // The columns a registry writes, in order, each with its value (a null QVariant
-// writes NULL): one list serves the insert and the update of a row.
+// writes NULL, a Money put in with QVariant::fromValue is bound exactly): one list
+// serves the insert and the update of a row.
 using Colunas = std::vector<std::pair<QString, QVariant>>;
 
 // One row of a table, its columns by name (upper case, as the database gives them).
@@ -68,7 +69,8 @@ int ApagaLinhas(Transaction& tr, const QString& tabela, const QString& chave, co
 std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const QString& chave,
                              const QVariant& valorChave);
 
-// The rows of a query with one :CODIGO parameter (the parent's code), each as a Linha.
+// The rows of a query with one :CODIGO parameter (the parent's code; none when the
+// code is an invalid QVariant), each as a Linha.
 std::vector<Linha> LinhasDoCodigo(Transaction& tr, const QString& sql, const QVariant& codigo);
 
 // The rows of a look-up list: its key and the column it shows, ordered by ordem.

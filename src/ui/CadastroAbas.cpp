@@ -6,6 +6,7 @@
 #include "ui/PrincipalBase.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QShortcut>
@@ -23,8 +24,10 @@ CadastroAbas::CadastroAbas(const QString& nome, const QString& titulo, Estilo es
     : QWidget(parent), estilo_(std::move(estilo)) {
     setObjectName(nome);
     setWindowTitle(titulo);
-    // A shortcut and not the screen's own key handler: Esc reaches it from any field
-    // of the screen, while an open drop-down list still claims it first.
+    // A shortcut: Esc reaches it from any field of the screen that has the focus,
+    // even one that would take the key itself, while an open drop-down list still
+    // claims it first. A key sent to a field without the focus comes up to
+    // keyPressEvent.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, this, [this] { ErrorHandler::run([this] { aoTeclarEsc(); }, this); });
@@ -79,6 +82,14 @@ void CadastroAbas::fechaTela() {
 void CadastroAbas::aoTeclarEsc() {
     if (fechaPainelAberto()) return;
     fechaTela();
+}
+
+void CadastroAbas::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape && !(evento->modifiers() & ~Qt::KeypadModifier)) {
+        ErrorHandler::run([this] { aoTeclarEsc(); }, this);
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void CadastroAbas::ativou() {

@@ -98,6 +98,7 @@ protected:
 
     void showEvent(QShowEvent* evento) override;
     void changeEvent(QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void aoTeclarEsc();
