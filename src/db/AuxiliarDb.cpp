@@ -121,32 +121,60 @@ void InsereLinha(Transaction& tr, const QString& tabela, const Colunas& colunas)
     q.exec();
 }
 
-void AlteraLinha(Transaction& tr, const QString& tabela, const Colunas& colunas, const QString& chave,
-                 const QVariant& valorChave) {
-    exigeNomes("AlteraLinha", tabela, chave, colunas);
+namespace {
+
+// "A=:VM_CHAVE_A AND B=:VM_CHAVE_B", bound apart from the columns written.
+QString condicao(const Colunas& chave) {
+    QStringList partes;
+    for (const auto& [coluna, _] : chave)
+        partes << coluna + QStringLiteral("=:VM_CHAVE_") + coluna;
+    return partes.join(QStringLiteral(" AND "));
+}
+
+void ligaChave(Query& q, const Colunas& chave) {
+    for (const auto& [coluna, valor] : chave)
+        q.setParam(QStringLiteral("VM_CHAVE_") + coluna, valor);
+}
+
+} // namespace
+
+void AlteraLinha(Transaction& tr, const QString& tabela, const Colunas& colunas, const Colunas& chave) {
+    exigeNomes("AlteraLinha", tabela, {}, colunas);
+    exigeNomes("AlteraLinha", tabela, {}, chave);
+    if (chave.empty()) throw std::invalid_argument("AlteraLinha: no key");
     QStringList sets;
     for (const auto& [coluna, _] : colunas)
         sets << coluna + QStringLiteral("=:") + coluna;
-    Query q(tr, QStringLiteral("UPDATE %1 SET %2 WHERE %3=:VM_CHAVE")
-                    .arg(tabela, sets.join(QStringLiteral(", ")), chave));
+    Query q(tr, QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                    .arg(tabela, sets.join(QStringLiteral(", ")), condicao(chave)));
     for (const auto& [coluna, valor] : colunas)
         liga(q, coluna, valor);
-    q.setParam(QStringLiteral("VM_CHAVE"), valorChave);
+    ligaChave(q, chave);
     q.exec();
     // Deleted by another workstation since it was loaded: nothing may follow.
     if (q.rowsAffected() == 0)
         throw std::runtime_error("Registro não encontrado: excluído por outro usuário.");
 }
 
-int ApagaLinhas(Transaction& tr, const QString& tabela, const QString& chave, const QVariant& valorChave,
-                bool exigeLinha) {
-    exigeNomes("ApagaLinhas", tabela, chave, {});
-    Query q(tr, QStringLiteral("DELETE FROM %1 WHERE %2=:VM_CHAVE").arg(tabela, chave));
-    q.setParam(QStringLiteral("VM_CHAVE"), valorChave);
+void AlteraLinha(Transaction& tr, const QString& tabela, const Colunas& colunas, const QString& chave,
+                 const QVariant& valorChave) {
+    AlteraLinha(tr, tabela, colunas, Colunas{{chave, valorChave}});
+}
+
+int ApagaLinhas(Transaction& tr, const QString& tabela, const Colunas& chave, bool exigeLinha) {
+    exigeNomes("ApagaLinhas", tabela, {}, chave);
+    if (chave.empty()) throw std::invalid_argument("ApagaLinhas: no key");
+    Query q(tr, QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, condicao(chave)));
+    ligaChave(q, chave);
     q.exec();
     if (exigeLinha && q.rowsAffected() == 0)
         throw std::runtime_error("Registro não encontrado: excluído por outro usuário.");
     return q.rowsAffected();
+}
+
+int ApagaLinhas(Transaction& tr, const QString& tabela, const QString& chave, const QVariant& valorChave,
+                bool exigeLinha) {
+    return ApagaLinhas(tr, tabela, Colunas{{chave, valorChave}}, exigeLinha);
 }
 
 namespace {
@@ -171,15 +199,20 @@ std::vector<Linha> LinhasDoCodigo(Transaction& tr, const QString& sql, const QVa
     return linhas;
 }
 
-std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const QString& chave,
-                             const QVariant& valorChave) {
-    exigeNomes("LeLinha", tabela, chave, {});
+std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const Colunas& chave) {
+    exigeNomes("LeLinha", tabela, {}, chave);
+    if (chave.empty()) throw std::invalid_argument("LeLinha: no key");
     tr.ensureStarted();
-    Query q(tr, QStringLiteral("SELECT * FROM %1 WHERE %2=:VM_CHAVE").arg(tabela, chave));
-    q.setParam(QStringLiteral("VM_CHAVE"), valorChave);
+    Query q(tr, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabela, condicao(chave)));
+    ligaChave(q, chave);
     q.open();
     if (q.eof()) return std::nullopt;
     return linhaAtual(q);
+}
+
+std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const QString& chave,
+                             const QVariant& valorChave) {
+    return LeLinha(tr, tabela, Colunas{{chave, valorChave}});
 }
 
 QString SqlLista(const QString& tabela, const QString& chave, const QString& mostra, const QString& ordem) {

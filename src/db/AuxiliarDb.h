@@ -61,13 +61,17 @@ void InsereLinha(Transaction& tr, const QString& tabela, const Colunas& colunas)
 // that are not plain identifiers.
 void AlteraLinha(Transaction& tr, const QString& tabela, const Colunas& colunas, const QString& chave,
                  const QVariant& valorChave);
+// The same for a key of more than one column (each column = its value).
+void AlteraLinha(Transaction& tr, const QString& tabela, const Colunas& colunas, const Colunas& chave);
 // DELETE FROM tabela WHERE chave = valorChave; with exigeLinha, no row deleted throws.
 // Returns the number of rows deleted.
 int ApagaLinhas(Transaction& tr, const QString& tabela, const QString& chave, const QVariant& valorChave,
                 bool exigeLinha = false);
+int ApagaLinhas(Transaction& tr, const QString& tabela, const Colunas& chave, bool exigeLinha = false);
 // Every column of the row WHERE chave = valorChave, or nothing when there is none.
 std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const QString& chave,
                              const QVariant& valorChave);
+std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const Colunas& chave);
 
 // The rows of a query with one :CODIGO parameter (the parent's code; none when the
 // code is an invalid QVariant), each as a Linha.
