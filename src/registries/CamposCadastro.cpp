@@ -51,7 +51,7 @@ private:
 
 } // namespace
 
-QLineEdit* EditCadastro(QWidget* pai, const char* nome, int maximo) {
+QLineEdit* EditCadastro(QWidget* pai, const QString& nome, int maximo) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
     if (maximo > 0) e->setMaxLength(maximo);

@@ -22,7 +22,7 @@ class Transaction;
 // Small pieces the manufacturer, product and seller screens share.
 
 // A text edit of the given name; maximo 0 leaves its length free.
-QLineEdit* EditCadastro(QWidget* pai, const char* nome, int maximo);
+QLineEdit* EditCadastro(QWidget* pai, const QString& nome, int maximo = 0);
 
 // The row of operation buttons of these registries, left to right, with the
 // documented names: "&Incluir", "&Alterar", "&Excluir", "Con&firmar",

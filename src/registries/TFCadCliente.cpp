@@ -35,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
@@ -52,13 +53,6 @@ enum { Sim = 0, Nao = 1 };
 
 QString u(const char* texto) {
     return QString::fromUtf8(texto);
-}
-
-QLineEdit* novoEdit(QWidget* pai, const QString& nome, int largura = 0) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (largura > 0) e->setMaxLength(largura);
-    return e;
 }
 
 } // namespace
@@ -107,16 +101,29 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     auto* lCodigo = new QHBoxLayout(codigo);
     lCodigo->setContentsMargins(0, 0, 0, 0);
     lCodigo->setSpacing(2);
-    EdCodigo = novoEdit(codigo, QStringLiteral("EdCodigo"));
+    EdCodigo = EditCadastro(codigo, QStringLiteral("EdCodigo"));
     BtPesqCodigo = new QToolButton(codigo);
     BtPesqCodigo->setObjectName(QStringLiteral("EdCodigoPesq"));
     BtPesqCodigo->setText(QStringLiteral("..."));
     BtPesqCodigo->setFocusPolicy(Qt::NoFocus);
     lCodigo->addWidget(EdCodigo);
     lCodigo->addWidget(BtPesqCodigo);
-    EdCodigo->installEventFilter(this);
+    // Digits only; leaving the field looks the client up, F11 searches. Not while
+    // the field is read-only (browse, include) or its own look-up runs.
+    auto* vigia = new VigiaCampo(EdCodigo,
+                                 {[this] {
+                                      saindoCodigo_ = true;
+                                      const QScopeGuard fim([this] { saindoCodigo_ = false; });
+                                      EdCodigoExit();
+                                  },
+                                  [this] {
+                                      if (BtPesqCodigo->isEnabled()) EdCodigoPropertiesButtonClick();
+                                  },
+                                  [this] { return saindoCodigo_ || EdCodigo->isReadOnly(); }},
+                                 this);
+    vigia->setSoDigitos(true);
     poe(0, 0, u("Código:"), codigo);
-    EdDtCadastro = novoEdit(this, QStringLiteral("EdDtCadastro"));
+    EdDtCadastro = EditCadastro(this, QStringLiteral("EdDtCadastro"));
     MascaraCampo(EdDtCadastro, QStringLiteral("99/99/9999;_"));
     poe(0, 1, QStringLiteral("Dt. Cadastro:"), EdDtCadastro);
     RgTpCli = new GrupoOpcoes(QStringLiteral("RgTpCli"), QStringLiteral("Tipo"), {u("Física"), u("Jurídica")},
@@ -124,7 +131,7 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     cab->addWidget(RgTpCli, 0, 4, 1, 2);
 
     auto texto = [&](const QString& coluna, const QString& nome, int largura) {
-        QLineEdit* e = novoEdit(this, nome, largura);
+        QLineEdit* e = EditCadastro(this, nome, largura);
         textos_.push_back({coluna, e, largura});
         return e;
     };
@@ -133,7 +140,7 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     poe(2, 0, QStringLiteral("Fantasia:"), texto("FANTASIACLI", "EdFantasiaCli", 50), 3);
     poe(3, 0, u("Endereço:"), texto("LOGRADOUROCLI", "EdEndCli", 100), 2);
     poe(3, 2, QStringLiteral("Nr.:"), texto("NUMLOGRADOURO", "EdNumCli", 20));
-    EdCEP = novoEdit(this, QStringLiteral("EdCEP"));
+    EdCEP = EditCadastro(this, QStringLiteral("EdCEP"));
     MascaraCampo(EdCEP, QStringLiteral("99999-999;_"));
     poe(4, 0, QStringLiteral("CEP:"), EdCEP);
     poe(4, 1, u("Referência:"), texto("PONTOREFCLI", "EdRefeCli", 50), 2);
@@ -173,17 +180,17 @@ TFCadCliente::TFCadCliente(QWidget* parent)
         grade->addWidget(rotulo, linha, coluna * 2);
         grade->addWidget(w, linha, coluna * 2 + 1);
     };
-    EdCNPJ = novoEdit(abaPrincipal, QStringLiteral("EdCNPJ"));
+    EdCNPJ = EditCadastro(abaPrincipal, QStringLiteral("EdCNPJ"));
     MascaraCampo(EdCNPJ, QStringLiteral("99.999.999/9999-99;_"));
     LbCNPJ = new QLabel(QStringLiteral("CNPJ:"), abaPrincipal);
     poeAba(g, lin, 0, LbCNPJ, EdCNPJ);
-    EdCpfCnpj = novoEdit(abaPrincipal, QStringLiteral("EdCpfCnpj"));
+    EdCpfCnpj = EditCadastro(abaPrincipal, QStringLiteral("EdCpfCnpj"));
     MascaraCampo(EdCpfCnpj, QStringLiteral("999.999.999-99;_"));
     LbCpf = new QLabel(QStringLiteral("CPF:"), abaPrincipal);
     poeAba(g, ++lin, 0, LbCpf, EdCpfCnpj);
     LbRgInsc = new QLabel(QStringLiteral("Insc. Est:"), abaPrincipal);
     poeAba(g, lin, 1, LbRgInsc, texto("INSCESTRGCLI", "EdRgInsc", 30));
-    EdDtFund = novoEdit(abaPrincipal, QStringLiteral("EdDtFund"));
+    EdDtFund = EditCadastro(abaPrincipal, QStringLiteral("EdDtFund"));
     MascaraData(EdDtFund);
     LbDtFund = new QLabel(u("Dt. Fundação:"), abaPrincipal);
     poeAba(g, ++lin, 0, LbDtFund, EdDtFund);
@@ -214,9 +221,9 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     g->addWidget(RgRestringeCli, ++lin, 0, 1, 2);
     EdMotivoRest = texto("MOTIVORESTRICAO", "EdMotivoRest", 100);
     poeAba(g, lin, 1, new QLabel(QStringLiteral("Motivo:"), abaPrincipal), EdMotivoRest);
-    EdDtPriCompra = novoEdit(abaPrincipal, QStringLiteral("EdDtPriCompra"));
+    EdDtPriCompra = EditCadastro(abaPrincipal, QStringLiteral("EdDtPriCompra"));
     poeAba(g, ++lin, 0, new QLabel(u("Dt. 1ª Compra:"), abaPrincipal), EdDtPriCompra);
-    EdDtUltCompra = novoEdit(abaPrincipal, QStringLiteral("EdDtUltCompra"));
+    EdDtUltCompra = EditCadastro(abaPrincipal, QStringLiteral("EdDtUltCompra"));
     poeAba(g, lin, 1, new QLabel(QStringLiteral("Dt. Ult. Compra:"), abaPrincipal), EdDtUltCompra);
     for (QLineEdit* e : {EdDtCadastro, EdDtPriCompra, EdDtUltCompra}) {
         e->setReadOnly(true);
@@ -680,32 +687,7 @@ bool TFCadCliente::fechaPainelAberto() {
 }
 
 bool TFCadCliente::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == EdCodigo) {
-        if (evento->type() == QEvent::KeyPress) {
-            auto* tecla = static_cast<QKeyEvent*>(evento);
-            if (tecla->key() == Qt::Key_F11 && !(tecla->modifiers() & ~Qt::KeypadModifier)) {
-                if (BtPesqCodigo->isEnabled())
-                    ErrorHandler::run([this] { EdCodigoPropertiesButtonClick(); }, this);
-                return true;
-            }
-            // Digits and Backspace only (moving keys pass).
-            const QString t = tecla->text();
-            if (!t.isEmpty() && tecla->key() != Qt::Key_Backspace && tecla->key() != Qt::Key_Return &&
-                tecla->key() != Qt::Key_Enter && tecla->key() != Qt::Key_Tab &&
-                tecla->key() != Qt::Key_Escape && !(t.size() == 1 && t[0].isDigit() && t[0].unicode() < 0x80))
-                return true;
-        } else if (evento->type() == QEvent::FocusOut && !saindoCodigo_) {
-            // A box or dialog coming up is not leaving the field, nor is anything
-            // while its own look-up runs.
-            const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-                VigiaCampo::saiuParaOutroControle(EdCodigo) && !EdCodigo->isReadOnly()) {
-                saindoCodigo_ = true;
-                ErrorHandler::run([this] { EdCodigoExit(); }, this);
-                saindoCodigo_ = false;
-            }
-        }
-    } else if (objeto == MemoObs && evento->type() == QEvent::KeyPress) {
+    if (objeto == MemoObs && evento->type() == QEvent::KeyPress) {
         // Capitals as typed.
         auto* tecla = static_cast<QKeyEvent*>(evento);
         const QString t = tecla->text();

@@ -88,7 +88,15 @@ void TFCadProdutos::montaTela() {
     // A code picked in the inquiry comes as stored (an import may have kept small
     // letters); what is typed goes to upper case.
     EdCodigo = edit(this, "EdCodigo", 20, true);
-    EdCodigo->installEventFilter(this);
+    // Leaving the code looks the product up, F11 searches; not while the screen's
+    // own work moves the focus.
+    new VigiaCampo(EdCodigo,
+                   {[this] { EdCodigoExit(); },
+                    [this] {
+                        if (BtPesqCodigo->isEnabled()) pesquisa();
+                    },
+                    [this] { return ocupado_; }},
+                   this);
     BtPesqCodigo = new QToolButton(this);
     BtPesqCodigo->setObjectName("BtPesqCodigo");
     BtPesqCodigo->setText("...");
@@ -189,23 +197,6 @@ void TFCadProdutos::reabreListas() {
     CarregaLista(CbMarca, tr, SqlLista("TBMARCA", "CODMARCA", "DESCMARCA", "DESCMARCA"), "CODMARCA",
                  "DESCMARCA");
     CarregaLista(CbGrupo, tr, SqlLista("TBGRUPO", "CODGRU", "DESCGRU", "DESCGRU"), "CODGRU", "DESCGRU");
-}
-
-bool TFCadProdutos::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == EdCodigo) {
-        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F11) {
-            if (BtPesqCodigo->isEnabled()) ErrorHandler::run([this] { pesquisa(); }, this);
-            return true;
-        }
-        if (evento->type() == QEvent::FocusOut && !ocupado_) {
-            // A box or dialog coming up is not leaving the field.
-            const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-                VigiaCampo::saiuParaOutroControle(EdCodigo))
-                ErrorHandler::run([this] { EdCodigoExit(); }, this);
-        }
-    }
-    return QWidget::eventFilter(objeto, evento);
 }
 
 QString TFCadProdutos::opcao(ModoCadastro modo) const {

@@ -43,7 +43,6 @@ protected:
     QString opcao(ModoCadastro modo) const override;
     void aoMostrar() override;
     void aoAtivar() override { reabreListas(); }
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void montaTela();
