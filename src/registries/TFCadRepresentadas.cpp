@@ -6,6 +6,7 @@
 #include "db/RowsModel.h"
 #include "registries/CampoFone.h"
 #include "registries/CamposCadastro.h"
+#include "registries/GradeFilhos.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoCodigo.h"
@@ -253,23 +254,19 @@ void TFCadRepresentadas::montaTela() {
     abas_->addTab(obs, "Obser&vações");
 
     // Payment conditions.
-    auto* abaPlanos = new QWidget;
-    auto* vp = new QVBoxLayout(abaPlanos);
-    auto* bp = new QHBoxLayout;
-    BtIncPlano = BotaoTela(abaPlanos, "BtIncPlano", "Incluir");
-    BtAltPlano = BotaoTela(abaPlanos, "BtAltPlano", "A&lterar");
-    BtExcPlano = BotaoTela(abaPlanos, "BtExcPlano", "Excluir");
-    BtTodosPlano = BotaoTela(abaPlanos, "BtTodosPlano", "Todos");
-    for (QPushButton* b : {BtIncPlano, BtAltPlano, BtExcPlano, BtTodosPlano})
-        bp->addWidget(b);
-    bp->addStretch();
-    vp->addLayout(bp);
-    GridPlanos = GradeTrabalho("GridPlanos", planos_, abaPlanos);
-    GridPlanos->installEventFilter(this);
-    vp->addWidget(GridPlanos);
-    vp->addWidget(new QLabel("[INSERT] - Incluir plano.        [F2] - Alterar plano.        [DELETE] - "
-                             "Excluir plano.",
-                             abaPlanos));
+    auto* abaPlanos =
+        new GradeFilhos({"GridPlanos",
+                         {"BtIncPlano", "BtAltPlano", "BtExcPlano", "BtTodosPlano"},
+                         {"Incluir", "A&lterar", "Excluir", "Todos"},
+                         "[INSERT] - Incluir plano.        [F2] - Alterar plano.        [DELETE] - "
+                         "Excluir plano."},
+                        planos_);
+    auto* vp = abaPlanos->corpo();
+    GridPlanos = abaPlanos->grade();
+    BtIncPlano = abaPlanos->incluir();
+    BtAltPlano = abaPlanos->alterar();
+    BtExcPlano = abaPlanos->excluir();
+    BtTodosPlano = abaPlanos->todos();
     PnlPlano = new QFrame(abaPlanos);
     PnlPlano->setObjectName("PnlPlano");
     PnlPlano->setFrameShape(QFrame::StyledPanel);
@@ -292,23 +289,19 @@ void TFCadRepresentadas::montaTela() {
     abas_->addTab(abaPlanos, "&Planos de pagamentos");
 
     // Group factors.
-    auto* abaGrupos = new QWidget;
-    auto* vg = new QVBoxLayout(abaGrupos);
-    auto* bg = new QHBoxLayout;
-    BtIncGrupo = BotaoTela(abaGrupos, "BtIncGrupo", "Incluir");
-    BtAltGrupo = BotaoTela(abaGrupos, "BtAltGrupo", "A&lterar");
-    BtExcGrupo = BotaoTela(abaGrupos, "BtExcGrupo", "Excluir");
-    BtTodosGrupo = BotaoTela(abaGrupos, "BtTodosGrupo", "Todos");
-    for (QPushButton* b : {BtIncGrupo, BtAltGrupo, BtExcGrupo, BtTodosGrupo})
-        bg->addWidget(b);
-    bg->addStretch();
-    vg->addLayout(bg);
-    GridGrupos = GradeTrabalho("GridGrupos", grupos_, abaGrupos);
-    GridGrupos->installEventFilter(this);
-    vg->addWidget(GridGrupos);
-    vg->addWidget(new QLabel("[INSERT] - Incluir grupo.        [F2] - Alterar grupo.        [DELETE] - "
-                             "Excluir grupo.",
-                             abaGrupos));
+    auto* abaGrupos =
+        new GradeFilhos({"GridGrupos",
+                         {"BtIncGrupo", "BtAltGrupo", "BtExcGrupo", "BtTodosGrupo"},
+                         {"Incluir", "A&lterar", "Excluir", "Todos"},
+                         "[INSERT] - Incluir grupo.        [F2] - Alterar grupo.        [DELETE] - "
+                         "Excluir grupo."},
+                        grupos_);
+    auto* vg = abaGrupos->corpo();
+    GridGrupos = abaGrupos->grade();
+    BtIncGrupo = abaGrupos->incluir();
+    BtAltGrupo = abaGrupos->alterar();
+    BtExcGrupo = abaGrupos->excluir();
+    BtTodosGrupo = abaGrupos->todos();
     PnlGrupo = new QFrame(abaGrupos);
     PnlGrupo->setObjectName("PnlGrupo");
     PnlGrupo->setFrameShape(QFrame::StyledPanel);
@@ -402,19 +395,6 @@ bool TFCadRepresentadas::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == ImgRep && evento->type() == QEvent::MouseButtonDblClick) {
         if (editando()) escolheLogo();
         return true;
-    }
-    if (evento->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, evento);
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    const bool planosGrid = objeto == GridPlanos, gruposGrid = objeto == GridGrupos;
-    if ((planosGrid || gruposGrid) && tecla->modifiers() == Qt::NoModifier) {
-        QPushButton* alvo = nullptr;
-        if (tecla->key() == Qt::Key_Insert) alvo = planosGrid ? BtIncPlano : BtIncGrupo;
-        if (tecla->key() == Qt::Key_F2) alvo = planosGrid ? BtAltPlano : BtAltGrupo;
-        if (tecla->key() == Qt::Key_Delete) alvo = planosGrid ? BtExcPlano : BtExcGrupo;
-        if (alvo) {
-            if (alvo->isEnabled()) alvo->click();
-            return true;
-        }
     }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -6,6 +6,7 @@
 #include "db/RowsModel.h"
 #include "registries/CampoFone.h"
 #include "registries/CamposCadastro.h"
+#include "registries/GradeFilhos.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoCodigo.h"
@@ -200,21 +201,16 @@ void TFCadVendedores::montaTela() {
                       const char* inc, const char* alt, const char* exc, QPushButton** bInc,
                       QPushButton** bAlt, QPushButton** bExc, const QString& rotulo, QComboBox* lista,
                       QDoubleSpinBox* fator) {
-        auto* aba = new QWidget;
-        auto* v = new QVBoxLayout(aba);
-        auto* hb = new QHBoxLayout;
-        *bInc = BotaoTela(aba, inc, "I&ncluir");
-        *bAlt = BotaoTela(aba, alt, "A&lterar");
-        *bExc = BotaoTela(aba, exc, "E&xcluir");
-        for (QPushButton* b : {*bInc, *bAlt, *bExc})
-            hb->addWidget(b);
-        hb->addStretch();
-        v->addLayout(hb);
-        *grade = GradeTrabalho(nomeGrade, dados, aba);
-        (*grade)->installEventFilter(this);
-        v->addWidget(*grade);
-        v->addWidget(
-            new QLabel("[INSET] - Incluir           [F2] - Alterar          [DELETE] - Excluir", aba));
+        auto* aba =
+            new GradeFilhos({nomeGrade,
+                             {inc, alt, exc},
+                             {"I&ncluir", "A&lterar", "E&xcluir"},
+                             "[INSET] - Incluir           [F2] - Alterar          [DELETE] - Excluir"},
+                            dados);
+        *grade = aba->grade();
+        *bInc = aba->incluir();
+        *bAlt = aba->alterar();
+        *bExc = aba->excluir();
         auto* hf = new QHBoxLayout;
         lista->setParent(aba);
         fator->setParent(aba);
@@ -222,7 +218,7 @@ void TFCadVendedores::montaTela() {
         hf->addWidget(lista, 1);
         hf->addWidget(new QLabel("Fat. Comissão:", aba));
         hf->addWidget(fator);
-        v->addLayout(hf);
+        aba->corpo()->addLayout(hf);
         abas_->addTab(aba, tituloAba);
     };
     CbRep = combo(this, "CbRep");
@@ -314,17 +310,8 @@ bool TFCadVendedores::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, evento);
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->modifiers() != Qt::NoModifier) return QWidget::eventFilter(objeto, evento);
-    QPushButton* alvo = nullptr;
-    if (objeto == GridComissao || objeto == GridGrupo) {
-        const bool fator = objeto == GridComissao;
-        if (tecla->key() == Qt::Key_Insert) alvo = fator ? BtIncCom : BtIncComGru;
-        if (tecla->key() == Qt::Key_F2) alvo = fator ? BtAltICom : BtAltIComGru;
-        if (tecla->key() == Qt::Key_Delete) alvo = fator ? BtExcCom : BtExcComGru;
-    } else if (objeto == GridMetas && tecla->key() == Qt::Key_Delete) {
-        alvo = cxButton2;
-    }
-    if (alvo) {
-        if (alvo->isEnabled()) alvo->click();
+    if (objeto == GridMetas && tecla->key() == Qt::Key_Delete) {
+        if (cxButton2->isEnabled()) cxButton2->click();
         return true;
     }
     return QWidget::eventFilter(objeto, evento);
