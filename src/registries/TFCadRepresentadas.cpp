@@ -69,17 +69,11 @@ QDate semData() {
     return QDate(1900, 1, 1);
 }
 
-CadastroAbas::Estilo estilo() {
-    CadastroAbas::Estilo e;
-    e.raizOpcao = QStringLiteral("01.02.0");
-    return e;
-}
-
 } // namespace
 
 TFCadRepresentadas::TFCadRepresentadas(QWidget* parent)
     : CadastroAbas(QStringLiteral("TFCadRepresentadas"), QStringLiteral("Cadastramento de representadas..."),
-                   estilo(), parent) {
+                   Estilo{.raizOpcao = QStringLiteral("01.02.0")}, parent) {
     planos_ = new TabelaTrabalho({{"CODCOND", "Código:"},
                                   {"DESCCOND", "Descrição do plano:"},
                                   {"VLMINPARC", "Vl. mín. parc.:", FormataValor},

@@ -58,19 +58,11 @@ QString TFCadVendedores::DescMes(int mes) {
     return mes >= 1 && mes <= 12 ? QString::fromUtf8(nomes[mes - 1]) : QString();
 }
 
-namespace {
-
-CadastroAbas::Estilo estilo() {
-    CadastroAbas::Estilo e;
-    e.raizOpcao = QStringLiteral("01.05.0");
-    return e;
-}
-
-} // namespace
+namespace {} // namespace
 
 TFCadVendedores::TFCadVendedores(QWidget* parent)
     : CadastroAbas(QStringLiteral("TFCadVendedores"), QStringLiteral("Cadastramento de vendedores..."),
-                   estilo(), parent) {
+                   Estilo{.raizOpcao = QStringLiteral("01.05.0")}, parent) {
     fatores_ = new TabelaTrabalho(
         {{"CODREP", "Código:"}, {"NOMEREP", "Representada:"}, {"FATCOM", "Fat. Comissão:", formataFator}},
         this);

@@ -63,22 +63,25 @@ QHash<QString, UsuariosDados::Opcao> UsuariosDados::perfil(const QString& tag, i
     return linhas;
 }
 
-bool UsuariosDados::opcao(const QString& codOp, const QString& tag, int codUsu) const {
+std::optional<UsuariosDados::Opcao> UsuariosDados::linhaOpcao(const QString& codOp, const QString& tag,
+                                                              int codUsu) const {
     Query q(iniciada(),
             QStringLiteral("SELECT * FROM %1 WHERE CODUSU=:CODUSU AND CODOP=:CODOP").arg(tabelaDaTag(tag)));
     q.setParam("CODUSU", codUsu);
     q.setParam("CODOP", codOp);
     q.open();
-    return !q.eof() && habilitada(q["HABILITA"].asText());
+    if (q.eof()) return std::nullopt;
+    return Opcao{q["HABILITA"].asText(), q["FATOR"].asDouble()};
+}
+
+bool UsuariosDados::opcao(const QString& codOp, const QString& tag, int codUsu) const {
+    const std::optional<Opcao> linha = linhaOpcao(codOp, tag, codUsu);
+    return linha && habilitada(linha->habilita);
 }
 
 double UsuariosDados::opcaoValor(const QString& codOp, const QString& tag, int codUsu) const {
-    Query q(iniciada(),
-            QStringLiteral("SELECT * FROM %1 WHERE CODUSU=:CODUSU AND CODOP=:CODOP").arg(tabelaDaTag(tag)));
-    q.setParam("CODUSU", codUsu);
-    q.setParam("CODOP", codOp);
-    q.open();
-    return q.eof() ? 0.0 : q["FATOR"].asDouble();
+    const std::optional<Opcao> linha = linhaOpcao(codOp, tag, codUsu);
+    return linha ? linha->fator : 0.0;
 }
 
 void UsuariosDados::incluiOpcao(int codUsu, const QString& codOp, const QString& tag, bool habilita) {

@@ -59,6 +59,7 @@ public:
 
 private:
     Transaction& iniciada() const;
+    std::optional<Opcao> linhaOpcao(const QString& codOp, const QString& tag, int codUsu) const;
     void apagaPerfis(int codigo);
 
     Transaction& tr_;

@@ -77,29 +77,19 @@ TEST_F(ClientesDadosTest, WritesOfNoClientOrOfOneDeletedMeanwhileFailAndChangeNo
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (0, 'ZERO')");
     exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI) VALUES (1, 'UM')");
     tr_->commitRetaining();
-    const QStringList antes = linhas("TBCLIENTE", "CODCLI");
-    struct Caso {
-        const char* nome;
-        std::function<void(ClientesDados&)> escrita;
-    };
-    const Caso casos[] = {
-        {"alter none loaded",
-         [](ClientesDados& d) {
-             d.altera(0, {{"NOMECLI", "X"}}, {});
-         }},
-        {"alter deleted meanwhile",
-         [](ClientesDados& d) {
-             d.altera(99, {{"NOMECLI", "X"}}, {});
-         }},
-        {"delete none loaded", [](ClientesDados& d) { d.exclui(0); }},
-        {"delete deleted meanwhile", [](ClientesDados& d) { d.exclui(99); }},
-    };
-    for (const Caso& c : casos) {
-        ClientesDados dados(*tr_);
-        EXPECT_ANY_THROW(c.escrita(dados)) << c.nome;
-        tr_->rollbackRetaining();
-        EXPECT_EQ(linhas("TBCLIENTE", "CODCLI"), antes) << c.nome;
-    }
+    falhamSemMudar<ClientesDados>("TBCLIENTE", "CODCLI",
+                                  {
+                                      {"alter none loaded",
+                                       [](ClientesDados& d) {
+                                           d.altera(0, {{"NOMECLI", "X"}}, {});
+                                       }},
+                                      {"alter deleted meanwhile",
+                                       [](ClientesDados& d) {
+                                           d.altera(99, {{"NOMECLI", "X"}}, {});
+                                       }},
+                                      {"delete none loaded", [](ClientesDados& d) { d.exclui(0); }},
+                                      {"delete deleted meanwhile", [](ClientesDados& d) { d.exclui(99); }},
+                                  });
     ClientesDados dados(*tr_);
     EXPECT_FALSE(dados.existe(0)) << "0 is never a client";
     EXPECT_FALSE(dados.le(0).has_value());

@@ -9,8 +9,11 @@
 #include "support/TestKit.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace velmora::test {
 
@@ -40,6 +43,22 @@ protected:
         Query q(*tr_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabela));
         q.open();
         return q.field(0).asInt();
+    }
+
+    // Each write fails and, once undone, leaves the table as it was; confere checks
+    // what else must have stayed.
+    template <class Dados>
+    void falhamSemMudar(const QString& tabela, const QString& ordem,
+                        const std::vector<std::pair<const char*, std::function<void(Dados&)>>>& casos,
+                        const std::function<void(const char*)>& confere = {}) {
+        const QStringList antes = linhas(tabela, ordem);
+        for (const auto& [nome, escrita] : casos) {
+            Dados dados(*tr_);
+            EXPECT_ANY_THROW(escrita(dados)) << nome;
+            tr_->rollbackRetaining();
+            EXPECT_EQ(linhas(tabela, ordem), antes) << nome;
+            if (confere) confere(nome);
+        }
     }
 
     TempInstall install_{TempInstall::Main};

@@ -50,34 +50,27 @@ TEST_F(ProdutosDadosTest, TheSameCodeUnderTwoManufacturersIsTwoProductsAndEachWr
 TEST_F(ProdutosDadosTest, WritesOfNoProductOrOfOneDeletedMeanwhileFailAndChangeNothing) {
     ProdutosDados(tr()).inclui(1, "A1", {{"DESCPRO", "SAPATO"}}, {"AZUL"}, {});
     tr().commitRetaining();
-    const QStringList antes = linhas("TBPRODUTO", "REPPRO, CODPRO");
-    struct Caso {
-        const char* nome;
-        std::function<void(ProdutosDados&)> escrita;
-    };
-    const Caso casos[] = {
-        {"alter none loaded",
-         [](ProdutosDados& d) {
-             d.altera(0, "", {{"DESCPRO", "X"}}, {}, {});
-         }},
-        {"alter deleted meanwhile",
-         [](ProdutosDados& d) {
-             d.altera(1, "ZZ", {{"DESCPRO", "X"}}, {"AZUL"}, {});
-         }},
-        {"alter under another manufacturer",
-         [](ProdutosDados& d) {
-             d.altera(2, "A1", {{"DESCPRO", "X"}}, {}, {});
-         }},
-        {"delete none loaded", [](ProdutosDados& d) { d.exclui(0, ""); }},
-        {"delete deleted meanwhile", [](ProdutosDados& d) { d.exclui(1, "ZZ"); }},
-    };
-    for (const Caso& c : casos) {
-        ProdutosDados dados(tr());
-        EXPECT_ANY_THROW(c.escrita(dados)) << c.nome;
-        tr().rollbackRetaining();
-        EXPECT_EQ(linhas("TBPRODUTO", "REPPRO, CODPRO"), antes) << c.nome;
-        EXPECT_EQ(ProdutosDados(tr()).cores(1, "A1"), QStringList{"AZUL"}) << c.nome;
-    }
+    falhamSemMudar<ProdutosDados>(
+        "TBPRODUTO", "REPPRO, CODPRO",
+        {
+            {"alter none loaded",
+             [](ProdutosDados& d) {
+                 d.altera(0, "", {{"DESCPRO", "X"}}, {}, {});
+             }},
+            {"alter deleted meanwhile",
+             [](ProdutosDados& d) {
+                 d.altera(1, "ZZ", {{"DESCPRO", "X"}}, {"AZUL"}, {});
+             }},
+            {"alter under another manufacturer",
+             [](ProdutosDados& d) {
+                 d.altera(2, "A1", {{"DESCPRO", "X"}}, {}, {});
+             }},
+            {"delete none loaded", [](ProdutosDados& d) { d.exclui(0, ""); }},
+            {"delete deleted meanwhile", [](ProdutosDados& d) { d.exclui(1, "ZZ"); }},
+        },
+        [&](const char* nome) {
+            EXPECT_EQ(ProdutosDados(tr()).cores(1, "A1"), QStringList{"AZUL"}) << nome;
+        });
 }
 
 } // namespace

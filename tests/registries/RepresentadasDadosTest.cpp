@@ -64,31 +64,22 @@ TEST_F(RepresentadasDadosTest, WritesOfNoneOrOfOneDeletedMeanwhileFailAndAProduc
     exec(QStringLiteral("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO) VALUES (%1, 'P1', 'SAPATO')")
              .arg(usada));
     tr().commitRetaining();
-    const QStringList antes = linhas("TBREPRESENTADAS", "CODREP");
-    struct Caso {
-        const char* nome;
-        std::function<void(RepresentadasDados&)> escrita;
-    };
-    const Caso casos[] = {
-        {"alter none loaded",
-         [](RepresentadasDados& d) {
-             d.altera(0, {{"FANTASIA", "X"}}, {});
-         }},
-        {"alter deleted meanwhile",
-         [](RepresentadasDados& d) {
-             d.altera(9, {{"FANTASIA", "X"}}, {});
-         }},
-        {"delete none loaded", [](RepresentadasDados& d) { d.exclui(0); }},
-        {"delete deleted meanwhile", [](RepresentadasDados& d) { d.exclui(9); }},
-        {"delete with products", [usada](RepresentadasDados& d) { d.exclui(usada); }},
-    };
-    for (const Caso& c : casos) {
-        RepresentadasDados d(tr());
-        EXPECT_ANY_THROW(c.escrita(d)) << c.nome;
-        tr().rollbackRetaining();
-        EXPECT_EQ(linhas("TBREPRESENTADAS", "CODREP"), antes) << c.nome;
-        EXPECT_EQ(dados.planos(usada).size(), 2u) << c.nome;
-    }
+    falhamSemMudar<RepresentadasDados>(
+        "TBREPRESENTADAS", "CODREP",
+        {
+            {"alter none loaded",
+             [](RepresentadasDados& d) {
+                 d.altera(0, {{"FANTASIA", "X"}}, {});
+             }},
+            {"alter deleted meanwhile",
+             [](RepresentadasDados& d) {
+                 d.altera(9, {{"FANTASIA", "X"}}, {});
+             }},
+            {"delete none loaded", [](RepresentadasDados& d) { d.exclui(0); }},
+            {"delete deleted meanwhile", [](RepresentadasDados& d) { d.exclui(9); }},
+            {"delete with products", [usada](RepresentadasDados& d) { d.exclui(usada); }},
+        },
+        [&](const char* nome) { EXPECT_EQ(dados.planos(usada).size(), 2u) << nome; });
 }
 
 } // namespace

@@ -62,30 +62,20 @@ TEST_F(VendedoresDadosTest, AlterationReplacesTheChildRowsOfTheGivenKeyOnlyAndKe
 TEST_F(VendedoresDadosTest, WritesOfNoSellerOrOfOneDeletedMeanwhileFailAndChangeNothing) {
     exec("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND) VALUES (1, 'UM')");
     tr().commitRetaining();
-    const QStringList antes = linhas("TBVENDEDOR", "CODVEND");
-    struct Caso {
-        const char* nome;
-        std::function<void(VendedoresDados&)> escrita;
-    };
-    const Caso casos[] = {
-        {"alter none loaded",
-         [](VendedoresDados& d) {
-             d.altera(0, {{"NOMEVEND", "X"}}, filhos(1));
-         }},
-        {"alter deleted meanwhile",
-         [](VendedoresDados& d) {
-             d.altera(9, {{"NOMEVEND", "X"}}, filhos(1));
-         }},
-        {"delete none loaded", [](VendedoresDados& d) { d.exclui(0); }},
-        {"delete deleted meanwhile", [](VendedoresDados& d) { d.exclui(9); }},
-    };
-    for (const Caso& c : casos) {
-        VendedoresDados dados(tr());
-        EXPECT_ANY_THROW(c.escrita(dados)) << c.nome;
-        tr().rollbackRetaining();
-        EXPECT_EQ(linhas("TBVENDEDOR", "CODVEND"), antes) << c.nome;
-        EXPECT_EQ(conta("TBGRUPOVEND"), 0) << c.nome;
-    }
+    falhamSemMudar<VendedoresDados>("TBVENDEDOR", "CODVEND",
+                                    {
+                                        {"alter none loaded",
+                                         [](VendedoresDados& d) {
+                                             d.altera(0, {{"NOMEVEND", "X"}}, filhos(1));
+                                         }},
+                                        {"alter deleted meanwhile",
+                                         [](VendedoresDados& d) {
+                                             d.altera(9, {{"NOMEVEND", "X"}}, filhos(1));
+                                         }},
+                                        {"delete none loaded", [](VendedoresDados& d) { d.exclui(0); }},
+                                        {"delete deleted meanwhile", [](VendedoresDados& d) { d.exclui(9); }},
+                                    },
+                                    [&](const char* nome) { EXPECT_EQ(conta("TBGRUPOVEND"), 0) << nome; });
 }
 
 TEST_F(VendedoresDadosTest, DeletionTakesTheChildRowsAndIsRefusedWhileAUserNamesTheSeller) {

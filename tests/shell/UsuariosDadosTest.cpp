@@ -70,22 +70,13 @@ TEST_F(UsuariosDadosTest, DeletionTakesBothProfilesAndWritesOfAMissingUserFail) 
     exec("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (1, '01.01', 'S')");
     exec("INSERT INTO TBOPUSUVQX (CODUSU, CODOP, HABILITA) VALUES (1, '01.01', 'S')");
     tr_->commitRetaining();
-    struct Caso {
-        const char* nome;
-        std::function<void(UsuariosDados&)> escrita;
-    };
-    const Caso casos[] = {
-        {"alter none loaded", [](UsuariosDados& d) { d.altera(0, "X", std::nullopt, 7, {}); }},
-        {"alter deleted meanwhile", [](UsuariosDados& d) { d.altera(9, "X", std::nullopt, 7, {}); }},
-        {"delete deleted meanwhile", [](UsuariosDados& d) { d.exclui(9); }},
-    };
-    const QStringList antes = linhas("TBUSUARIO", "CODUSU");
-    for (const Caso& c : casos) {
-        UsuariosDados dados(*tr_);
-        EXPECT_ANY_THROW(c.escrita(dados)) << c.nome;
-        tr_->rollbackRetaining();
-        EXPECT_EQ(linhas("TBUSUARIO", "CODUSU"), antes) << c.nome;
-    }
+    falhamSemMudar<UsuariosDados>(
+        "TBUSUARIO", "CODUSU",
+        {
+            {"alter none loaded", [](UsuariosDados& d) { d.altera(0, "X", std::nullopt, 7, {}); }},
+            {"alter deleted meanwhile", [](UsuariosDados& d) { d.altera(9, "X", std::nullopt, 7, {}); }},
+            {"delete deleted meanwhile", [](UsuariosDados& d) { d.exclui(9); }},
+        });
     UsuariosDados(*tr_).exclui(1);
     EXPECT_TRUE(linhas("TBUSUARIO", "CODUSU").isEmpty());
     EXPECT_TRUE(linhas("TBOPUSU", "CODUSU").isEmpty());
