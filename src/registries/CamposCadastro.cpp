@@ -154,7 +154,7 @@ void ExigeLinhaAlterada(const Query& q) {
         throw std::runtime_error("Registro não encontrado: excluído por outro usuário.");
 }
 
-QTableView* GradeTrabalho(const QString& nome, TabelaTrabalho* dados, QWidget* parent) {
+QTableView* GradeTrabalho(const QString& nome, QAbstractItemModel* dados, QWidget* parent) {
     auto* g = new QTableView(parent);
     g->setObjectName(nome);
     g->setModel(dados);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+class QAbstractItemModel;
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
@@ -68,7 +69,7 @@ void SelecionaChave(QComboBox* lista, const QVariant& chave);
 void ExigeLinhaAlterada(const Query& q);
 
 // A grid over a work table: whole rows selected, read-only.
-QTableView* GradeTrabalho(const QString& nome, TabelaTrabalho* dados, QWidget* parent);
+QTableView* GradeTrabalho(const QString& nome, QAbstractItemModel* dados, QWidget* parent);
 // The row under the grid's cursor, or -1.
 int LinhaAtual(const QTableView* grade);
 void PosicionaLinha(QTableView* grade, int linha);

@@ -14,7 +14,7 @@
 
 namespace velmora {
 
-GradeFilhos::GradeFilhos(const Config& config, TabelaTrabalho* dados, QWidget* parent) : QWidget(parent) {
+GradeFilhos::GradeFilhos(const Config& config, QAbstractItemModel* dados, QWidget* parent) : QWidget(parent) {
     if (config.nomesBotoes.size() < 3 || config.nomesBotoes.size() > 4 ||
         config.textosBotoes.size() != config.nomesBotoes.size())
         throw std::invalid_argument("GradeFilhos: three or four buttons, each with its caption");

@@ -4,16 +4,15 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAbstractItemModel;
 class QPushButton;
 class QTableView;
 class QVBoxLayout;
 
 namespace velmora {
 
-class TabelaTrabalho;
-
-// A tab page of child rows edited beside a registry's record (a seller's factors,
-// a manufacturer's conditions and group factors): the row of buttons Incluir,
+// A page of child rows edited beside a registry's record (a seller's factors, a
+// manufacturer's conditions and group factors, a client's owners and contacts): the row of buttons Incluir,
 // Alterar, Excluir (and Todos where the screen offers it), the grid over the rows,
 // the line naming the grid's keys, and below them whatever edit panel the screen
 // adds to corpo(). Insert, F2 and Delete on the grid press the matching button
@@ -29,7 +28,7 @@ public:
         QString dica; // the keys line below the grid
     };
 
-    GradeFilhos(const Config& config, TabelaTrabalho* dados, QWidget* parent = nullptr);
+    GradeFilhos(const Config& config, QAbstractItemModel* dados, QWidget* parent = nullptr);
 
     QTableView* grade() const { return grade_; }
     QPushButton* incluir() const { return botoes_[0]; }
