@@ -284,10 +284,6 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     PageControl->addTab(abaObs, u("&Observações   "));
 
     // Buttons and changes.
-    auto liga = [this](QAbstractButton* b, void (TFCadCliente::*acao)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
-    };
     liga(BtIncluir, &TFCadCliente::BtIncluirClick);
     liga(BtAlterar, &TFCadCliente::BtAlterarClick);
     liga(BtExcluir, &TFCadCliente::BtExcluirClick);

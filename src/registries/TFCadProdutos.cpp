@@ -169,10 +169,6 @@ void TFCadProdutos::montaTela() {
     grades->addWidget(GbTam);
     raiz->addLayout(grades);
 
-    auto liga = [this](QAbstractButton* b, void (TFCadProdutos::*acao)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
-    };
     liga(BtIncluir, &TFCadProdutos::BtIncluirClick);
     liga(BtAlterar, &TFCadProdutos::BtAlterarClick);
     liga(BtExcluir, &TFCadProdutos::BtExcluirClick);

@@ -315,12 +315,6 @@ void TFCadRepresentadas::montaTela() {
     vg->addWidget(PnlGrupo);
     abas_->addTab(abaGrupos, "Com&issão por grupo");
 
-    // Every press runs under the error handler: a failed write has shown its box
-    // and passes on to it.
-    auto liga = [this](QPushButton* b, void (TFCadRepresentadas::*acao)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
-    };
     liga(BtIncluir, &TFCadRepresentadas::BtIncluirClick);
     liga(BtAlterar, &TFCadRepresentadas::BtAlterarClick);
     liga(BtExcluir, &TFCadRepresentadas::BtExcluirClick);

@@ -233,10 +233,6 @@ void TFCadVendedores::montaTela() {
     vo->addWidget(new QLabel("Use CTRL + Enter para quebrar para próxima linha", abaObs));
     abas_->addTab(abaObs, "Observações  ");
 
-    auto liga = [this](QPushButton* b, void (TFCadVendedores::*acao)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
-    };
     liga(BtIncluir, &TFCadVendedores::BtIncluirClick);
     liga(BtAlterar, &TFCadVendedores::BtAlterarClick);
     liga(BtExcluir, &TFCadVendedores::BtExcluirClick);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
 #include "ui/Messages.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -61,6 +63,13 @@ public:
 
 protected:
     CadastroAbas(const QString& nome, const QString& titulo, Estilo estilo, QWidget* parent);
+
+    // A press on the button runs the screen's handler under the program's error
+    // handler (a failed write has shown its box and passes on to it).
+    template <class Tela> void liga(QAbstractButton* botao, void (Tela::*acao)()) {
+        connect(botao, &QAbstractButton::clicked, this,
+                [this, acao] { ErrorHandler::run([&] { (static_cast<Tela*>(this)->*acao)(); }, this); });
+    }
 
     void setModo(ModoCadastro modo) { modo_ = modo; }
     bool editando() const { return modo_ == ModoInclui || modo_ == ModoAltera; }
