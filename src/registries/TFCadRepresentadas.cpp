@@ -73,7 +73,7 @@ QDate semData() {
 
 TFCadRepresentadas::TFCadRepresentadas(QWidget* parent)
     : CadastroAbas(QStringLiteral("TFCadRepresentadas"), QStringLiteral("Cadastramento de representadas..."),
-                   Estilo{.raizOpcao = QStringLiteral("01.02.0")}, parent) {
+                   Estilo(QStringLiteral("01.02.0")), parent) {
     planos_ = new TabelaTrabalho({{"CODCOND", "Código:"},
                                   {"DESCCOND", "Descrição do plano:"},
                                   {"VLMINPARC", "Vl. mín. parc.:", FormataValor},

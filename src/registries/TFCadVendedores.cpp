@@ -62,7 +62,7 @@ namespace {} // namespace
 
 TFCadVendedores::TFCadVendedores(QWidget* parent)
     : CadastroAbas(QStringLiteral("TFCadVendedores"), QStringLiteral("Cadastramento de vendedores..."),
-                   Estilo{.raizOpcao = QStringLiteral("01.05.0")}, parent) {
+                   Estilo(QStringLiteral("01.05.0")), parent) {
     fatores_ = new TabelaTrabalho(
         {{"CODREP", "Código:"}, {"NOMEREP", "Representada:"}, {"FATCOM", "Fat. Comissão:", formataFator}},
         this);
@@ -539,156 +539,150 @@ void TFCadVendedores::Exclui() {
           [&] { return QStringLiteral("Excluiu o vendedor: %1 - %2").arg(codigo).arg(EdDescricao->text()); });
 }
 
-// Factors per manufacturer.
+// Factors per manufacturer and per group: the same page twice.
+
+TFCadVendedores::PainelFator TFCadVendedores::painel(bool porGrupo) {
+    if (porGrupo)
+        return {3,
+                "CODGRU",
+                "Grupo deve ser informado.",
+                "Grupo já cadastrado para o vendedor.",
+                CbGrupo,
+                EdVlFatGru,
+                grupos_,
+                GridGrupo,
+                BtIncComGru,
+                modoGrupo_,
+                [this](const QVariant& grupo) {
+                    return QVariantMap{{"DESCGRU", CbGrupo->currentText()}};
+                }};
+    return {2,
+            "CODREP",
+            "Representada deve ser informada.",
+            "Representada já cadastrada para o vendedor.",
+            CbRep,
+            EdVlFat,
+            fatores_,
+            GridComissao,
+            BtIncCom,
+            modoFator_,
+            [this](const QVariant& rep) {
+                return QVariantMap{{"NOMEREP", nomeRep(rep)}};
+            }};
+}
+
+void TFCadVendedores::abreFator(PainelFator p) {
+    p.modo = 1;
+    p.lista->setEnabled(true);
+    p.fator->setEnabled(true);
+    p.lista->setFocus();
+}
+
+void TFCadVendedores::alteraFator(PainelFator p) {
+    const int linha = LinhaAtual(p.grade);
+    if (linha < 0) return;
+    p.modo = 2;
+    SelecionaChave(p.lista, p.dados->valor(linha, p.chave));
+    p.fator->setValue(p.dados->valor(linha, "FATCOM").toDouble());
+    p.lista->setEnabled(false);
+    p.fator->setEnabled(true);
+    p.fator->setFocus();
+}
+
+void TFCadVendedores::fechaFator(PainelFator p) {
+    p.fator->setValue(0);
+    p.lista->setCurrentIndex(-1);
+    p.lista->setEnabled(false);
+    p.fator->setEnabled(false);
+    p.modo = 0;
+}
+
+void TFCadVendedores::saiFator(PainelFator p) {
+    auto volta = [&](const char* texto, QWidget* foco) {
+        abas_->setCurrentIndex(p.aba);
+        Messages::information(this, QString::fromUtf8(texto));
+        foco->setFocus();
+    };
+    const double fator = p.fator->value();
+    if (p.modo == 1) {
+        const QVariant chave = ChaveLista(p.lista);
+        if (chave.isNull()) return volta(p.falta, p.lista);
+        if (fator == 0) return volta("Fator deve ser informado.", p.fator);
+        if (p.dados->procura(p.chave, chave) >= 0) return volta(p.repetida, p.lista);
+        if (!Messages::question(this, "Confirma inclusão")) {
+            p.lista->setFocus();
+            return;
+        }
+        QVariantMap valores = p.outrasColunas(chave);
+        valores.insert(p.chave, chave);
+        valores.insert("FATCOM", fator);
+        PosicionaLinha(p.grade, p.dados->acrescenta(valores));
+        fechaFator(p);
+        p.incluir->setFocus();
+    } else if (p.modo == 2) {
+        if (fator == 0) return volta("Fator deve ser informado.", p.fator);
+        if (!Messages::question(this, "Confirma alteração")) {
+            p.fator->setFocus();
+            return;
+        }
+        const int linha = p.dados->procura(p.chave, ChaveLista(p.lista));
+        p.dados->setValor(linha, "FATCOM", fator);
+        PosicionaLinha(p.grade, linha);
+        fechaFator(p);
+        p.grade->setFocus();
+    }
+}
+
+void TFCadVendedores::excluiFator(PainelFator p) {
+    if (!Messages::question(this, "Confirma exclusão")) {
+        abas_->setCurrentIndex(p.aba);
+        p.grade->setFocus();
+        return;
+    }
+    const int linha = LinhaAtual(p.grade);
+    if (linha >= 0) p.dados->remove(linha);
+    PosicionaLinha(p.grade, 0);
+    p.grade->setFocus();
+}
 
 void TFCadVendedores::BtIncComClick() {
-    modoFator_ = 1;
-    CbRep->setEnabled(true);
-    EdVlFat->setEnabled(true);
-    CbRep->setFocus();
+    abreFator(painel(false));
 }
 
 void TFCadVendedores::BtAltIComClick() {
-    const int linha = LinhaAtual(GridComissao);
-    if (linha < 0) return;
-    modoFator_ = 2;
-    SelecionaChave(CbRep, fatores_->valor(linha, "CODREP"));
-    EdVlFat->setValue(fatores_->valor(linha, "FATCOM").toDouble());
-    CbRep->setEnabled(false);
-    EdVlFat->setEnabled(true);
-    EdVlFat->setFocus();
-}
-
-void TFCadVendedores::fechaPainelFator() {
-    EdVlFat->setValue(0);
-    CbRep->setCurrentIndex(-1);
-    CbRep->setEnabled(false);
-    EdVlFat->setEnabled(false);
-    modoFator_ = 0;
+    alteraFator(painel(false));
 }
 
 void TFCadVendedores::EdVlFatExit() {
-    auto volta = [this](const char* texto, QWidget* foco) {
-        abas_->setCurrentIndex(2);
-        Messages::information(this, QString::fromUtf8(texto));
-        foco->setFocus();
-    };
-    const double fator = EdVlFat->value();
-    if (modoFator_ == 1) {
-        const QVariant rep = ChaveLista(CbRep);
-        if (rep.isNull()) return volta("Representada deve ser informada.", CbRep);
-        if (fator == 0) return volta("Fator deve ser informado.", EdVlFat);
-        if (fatores_->procura("CODREP", rep) >= 0)
-            return volta("Representada já cadastrada para o vendedor.", CbRep);
-        if (!Messages::question(this, "Confirma inclusão")) {
-            CbRep->setFocus();
-            return;
-        }
-        const int linha =
-            fatores_->acrescenta({{"CODREP", rep}, {"NOMEREP", nomeRep(rep)}, {"FATCOM", fator}});
-        PosicionaLinha(GridComissao, linha);
-        fechaPainelFator();
-        BtIncCom->setFocus();
-    } else if (modoFator_ == 2) {
-        if (fator == 0) return volta("Fator deve ser informado.", EdVlFat);
-        if (!Messages::question(this, "Confirma alteração")) {
-            EdVlFat->setFocus();
-            return;
-        }
-        const int linha = fatores_->procura("CODREP", ChaveLista(CbRep));
-        fatores_->setValor(linha, "FATCOM", fator);
-        PosicionaLinha(GridComissao, linha);
-        fechaPainelFator();
-        GridComissao->setFocus();
-    }
+    saiFator(painel(false));
 }
 
 void TFCadVendedores::BtExcComClick() {
-    if (!Messages::question(this, "Confirma exclusão")) {
-        abas_->setCurrentIndex(2);
-        GridComissao->setFocus();
-        return;
-    }
-    const int linha = LinhaAtual(GridComissao);
-    if (linha >= 0) fatores_->remove(linha);
-    PosicionaLinha(GridComissao, 0);
-    GridComissao->setFocus();
+    excluiFator(painel(false));
 }
 
-// Factors per group.
+void TFCadVendedores::fechaPainelFator() {
+    fechaFator(painel(false));
+}
 
 void TFCadVendedores::BtIncComGruClick() {
-    modoGrupo_ = 1;
-    CbGrupo->setEnabled(true);
-    EdVlFatGru->setEnabled(true);
-    CbGrupo->setFocus();
+    abreFator(painel(true));
 }
 
 void TFCadVendedores::BtAltIComGruClick() {
-    const int linha = LinhaAtual(GridGrupo);
-    if (linha < 0) return;
-    modoGrupo_ = 2;
-    SelecionaChave(CbGrupo, grupos_->valor(linha, "CODGRU"));
-    EdVlFatGru->setValue(grupos_->valor(linha, "FATCOM").toDouble());
-    CbGrupo->setEnabled(false);
-    EdVlFatGru->setEnabled(true);
-    EdVlFatGru->setFocus();
-}
-
-void TFCadVendedores::fechaPainelGrupo() {
-    EdVlFatGru->setValue(0);
-    CbGrupo->setCurrentIndex(-1);
-    CbGrupo->setEnabled(false);
-    EdVlFatGru->setEnabled(false);
-    modoGrupo_ = 0;
+    alteraFator(painel(true));
 }
 
 void TFCadVendedores::EdVlFatGruExit() {
-    auto volta = [this](const char* texto, QWidget* foco) {
-        abas_->setCurrentIndex(3);
-        Messages::information(this, QString::fromUtf8(texto));
-        foco->setFocus();
-    };
-    const double fator = EdVlFatGru->value();
-    if (modoGrupo_ == 1) {
-        const QVariant grupo = ChaveLista(CbGrupo);
-        if (grupo.isNull()) return volta("Grupo deve ser informado.", CbGrupo);
-        if (fator == 0) return volta("Fator deve ser informado.", EdVlFatGru);
-        if (grupos_->procura("CODGRU", grupo) >= 0)
-            return volta("Grupo já cadastrado para o vendedor.", CbGrupo);
-        if (!Messages::question(this, "Confirma inclusão")) {
-            CbGrupo->setFocus();
-            return;
-        }
-        const int linha =
-            grupos_->acrescenta({{"CODGRU", grupo}, {"FATCOM", fator}, {"DESCGRU", CbGrupo->currentText()}});
-        PosicionaLinha(GridGrupo, linha);
-        fechaPainelGrupo();
-        BtIncComGru->setFocus();
-    } else if (modoGrupo_ == 2) {
-        if (fator == 0) return volta("Fator deve ser informado.", EdVlFatGru);
-        if (!Messages::question(this, "Confirma alteração")) {
-            EdVlFatGru->setFocus();
-            return;
-        }
-        const int linha = grupos_->procura("CODGRU", ChaveLista(CbGrupo));
-        grupos_->setValor(linha, "FATCOM", fator);
-        PosicionaLinha(GridGrupo, linha);
-        fechaPainelGrupo();
-        GridGrupo->setFocus();
-    }
+    saiFator(painel(true));
 }
 
 void TFCadVendedores::BtExcComGruClick() {
-    if (!Messages::question(this, "Confirma exclusão")) {
-        abas_->setCurrentIndex(3);
-        GridGrupo->setFocus();
-        return;
-    }
-    const int linha = LinhaAtual(GridGrupo);
-    if (linha >= 0) grupos_->remove(linha);
-    PosicionaLinha(GridGrupo, 0);
-    GridGrupo->setFocus();
+    excluiFator(painel(true));
+}
+
+void TFCadVendedores::fechaPainelGrupo() {
+    fechaFator(painel(true));
 }
 
 // Goals.

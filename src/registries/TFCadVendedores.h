@@ -5,6 +5,8 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -81,6 +83,30 @@ private:
     QString nomeRep(const QVariant& codigo) const;
     void fechaPainelFator();
     void fechaPainelGrupo();
+
+    // One of the two factor pages (per manufacturer, per group): its tab, key
+    // column and texts, the list and factor field of its panel, its rows, and the
+    // mode of its panel (1 adding, 2 changing a row).
+    struct PainelFator {
+        int aba;
+        const char* chave;
+        const char* falta;
+        const char* repetida;
+        QComboBox* lista;
+        QDoubleSpinBox* fator;
+        TabelaTrabalho* dados;
+        QTableView* grade;
+        QPushButton* incluir;
+        int& modo;
+        // The columns a new row shows besides its key and factor.
+        std::function<QVariantMap(const QVariant& chave)> outrasColunas;
+    };
+    PainelFator painel(bool porGrupo);
+    void abreFator(PainelFator p);
+    void alteraFator(PainelFator p);
+    void fechaFator(PainelFator p);
+    void saiFator(PainelFator p);
+    void excluiFator(PainelFator p);
 
     int modoFator_ = 0;
     int modoGrupo_ = 0;

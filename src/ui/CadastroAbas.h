@@ -39,6 +39,8 @@ class CadastroAbas : public QWidget {
 public:
     // How a screen words its refusals and its questions.
     struct Estilo {
+        Estilo() = default;
+        explicit Estilo(QString raiz) : raizOpcao(std::move(raiz)) {}
         // Prefix of the option codes of the three buttons ("01.04.0"), the mode's
         // number completing it; empty when the screen gives opcao() itself.
         QString raizOpcao;
