@@ -1,4 +1,4 @@
-// The office program as it starts, reporting "pronto" when the login dialog shows.
+// The office program as it starts (the same steps as its main), reporting "pronto" when the login dialog shows.
 #include "registries/RegistraTelas.h"
 #include "shell/ProgramaVelmora.h"
 #include "ui/Application.h"
@@ -23,6 +23,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    velmora::Application::preparaProcesso();
     velmora::Application app(argc, argv);
     AoMostrarLogin filtro;
     app.installEventFilter(&filtro);
