@@ -1,4 +1,5 @@
-// The office program as it starts (the same steps as its main), reporting "pronto" when the login dialog shows.
+// The office program as it starts (the same steps as its main), reporting "pronto" when the login dialog
+// shows.
 #include "registries/RegistraTelas.h"
 #include "shell/ProgramaVelmora.h"
 #include "ui/Application.h"
@@ -24,6 +25,7 @@ public:
 
 int main(int argc, char** argv) {
     velmora::Application::preparaProcesso();
+    velmora::AqueceMotorVelmora();
     velmora::Application app(argc, argv);
     AoMostrarLogin filtro;
     app.installEventFilter(&filtro);

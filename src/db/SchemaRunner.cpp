@@ -199,6 +199,12 @@ int SchemaRunner::apply(Database& db, const std::vector<SchemaScript>& all, cons
     std::vector<const SchemaScript*> pending;
     for (const SchemaScript& s : all)
         if (s.number > version) pending.push_back(&s);
+    // Up to date, which is how a start finds it almost always: a script cut off half
+    // way is above the version, so there is nothing to resume either.
+    if (pending.empty()) {
+        if (progress) progress(0, 0, QString());
+        return version;
+    }
     const SchemaResume at = version > 0 ? progressOf(db) : SchemaResume{};
     bool tracked = version > 0 && hasProgressColumns(db);
     int done = 0;

@@ -106,10 +106,12 @@ TFPrincipal::~TFPrincipal() {
 
 void TFPrincipal::montaRibbon() {
     for (const BotaoRibbon& b : BotoesRibbon()) {
-        QToolButton* botao =
-            ribbon_->addButton(b.aba, b.grupo, b.legenda, b.dica, iconeDoBotao(b.aba, b.legenda));
         const BotaoRibbon copia = b;
-        connect(botao, &QToolButton::clicked, this, [this, copia] { executa(copia); });
+        ribbon_->addButton(
+            b.aba, b.grupo, b.legenda, b.dica, [copia] { return iconeDoBotao(copia.aba, copia.legenda); },
+            [this, copia](QToolButton* botao) {
+                connect(botao, &QToolButton::clicked, this, [this, copia] { executa(copia); });
+            });
     }
 }
 
