@@ -117,6 +117,12 @@ template <class T> void aoAbrirModal(std::function<void(T&)> acao, int timeoutMs
 // Every row of a table as text lines "COL=value|COL=value", in the given order.
 QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy);
 
+// The schema of a database as sorted text lines: each column of each table and view
+// with its type, each index with its fields, each constraint, trigger, procedure and
+// generator with its source, and the version row's VERSAODB. Two databases built
+// alike give equal lists.
+QStringList dumpSchema(Database& db);
+
 // Waits, processing events, until the condition holds or the timeout passes.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
