@@ -1,11 +1,16 @@
 // Reference of the start-up bench: the least a program that opens its database
 // before its login pays. A bare Qt program attaches one embedded database (UTF8, as
-// the office program does) and then shows a dialog; reports "pronto" when it shows.
+// the office program does) and then shows a login-like dialog (a caption, a field and
+// a button: text needs the fonts, as any login does); reports "pronto" when it shows.
 //
 //   bench_startup_banco <database file>   (FIREBIRD and FIREBIRD_LOCK set by the caller)
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <cstdio>
 #include <cstdlib>
 #include <firebird/Interface.h>
@@ -42,6 +47,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     QDialog d;
+    auto* v = new QVBoxLayout(&d);
+    v->addWidget(new QLabel(QStringLiteral("Usuário"), &d));
+    v->addWidget(new QLineEdit(&d));
+    v->addWidget(new QPushButton(QStringLiteral("OK"), &d));
     AoMostrar filtro;
     d.installEventFilter(&filtro);
     d.resize(400, 250);
