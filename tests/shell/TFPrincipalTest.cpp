@@ -89,6 +89,12 @@ TEST_F(TFPrincipalTest, StatusBarAfterTheConfigurationLoad) {
                            "Gráficos", "Utilitários", "Ajuda"}));
 }
 
+TEST_F(TFPrincipalTest, TheStartLoadsNoNetworkLibrary) {
+    // Loaded at the first use of the network: a start without it is quicker.
+    w_->show();
+    EXPECT_FALSE(bibliotecaCarregada("libcurl"));
+}
+
 TEST_F(TFPrincipalTest, EveryButtonChecksItsOptionAtEachPress) {
     w_->show();
     for (const BotaoRibbon& b : BotoesRibbon()) {

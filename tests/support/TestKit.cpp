@@ -323,6 +323,12 @@ QStringList dumpSchema(Database& db) {
     return out;
 }
 
+bool bibliotecaCarregada(const QString& nome) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return false;
+    return QString::fromLocal8Bit(maps.readAll()).contains(nome);
+}
+
 bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
     QElapsedTimer t;
     t.start();

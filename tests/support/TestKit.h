@@ -123,6 +123,9 @@ QStringList dumpTable(Transaction& tr, const QString& table, const QString& orde
 // alike give equal lists.
 QStringList dumpSchema(Database& db);
 
+// True when this process has loaded a shared library whose file name contains nome.
+bool bibliotecaCarregada(const QString& nome);
+
 // Waits, processing events, until the condition holds or the timeout passes.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
