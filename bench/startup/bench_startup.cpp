@@ -5,7 +5,10 @@
 // that opens its database before its login). Prints the medians, the ratios and the
 // machine's load.
 //
-//   build/bench/bench_startup [runs]
+//   build/bench/bench_startup [runs] [another build's bench_startup_velmora]
+//
+// The second argument measures another build of the office program (an earlier
+// commit) in the same turns, for a before-and-after in one run.
 #include "../BenchComum.h"
 #include "core/FirebirdEnv.h"
 #include "core/InstallRoot.h"
@@ -64,18 +67,21 @@ int main(int argc, char** argv) {
     envBanco.insert("FIREBIRD", FirebirdEnv::configDir(raiz.path()));
     envBanco.insert("FIREBIRD_LOCK", FirebirdEnv::lockDir(raiz.path()));
     const QString aqui = QCoreApplication::applicationDirPath();
+    const QString outra = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     // One untimed round first: the files of every program in the page cache.
     mede(aqui + "/bench_startup_nua", {}, env);
     mede(aqui + "/bench_startup_banco", {InstallRoot::localDatabase()}, envBanco);
     mede(aqui + "/bench_startup_velmora", {}, env);
+    if (!outra.isEmpty()) mede(outra, {}, env);
 
     const QString antes = bench::carga();
-    std::vector<double> nua, banco, velmora;
+    std::vector<double> nua, banco, velmora, anterior;
     for (int i = 0; i < runs; ++i) {
         nua.push_back(mede(aqui + "/bench_startup_nua", {}, env));
         banco.push_back(mede(aqui + "/bench_startup_banco", {InstallRoot::localDatabase()}, envBanco));
         velmora.push_back(mede(aqui + "/bench_startup_velmora", {}, env));
+        if (!outra.isEmpty()) anterior.push_back(mede(outra, {}, env));
     }
     const double a = bench::mediana(nua), b = bench::mediana(banco), c = bench::mediana(velmora);
     std::printf("load average before: %s  after: %s  (runs: %d, medians)\n", qPrintable(antes),
@@ -85,5 +91,11 @@ int main(int argc, char** argv) {
     std::printf("Velmora login shown:                 %8.1f ms\n", c);
     std::printf("ratio Velmora / database reference:  %8.2f  (target <= 1.15)\n", c / b);
     std::printf("ratio Velmora / bare window:         %8.2f  (target <= 3)\n", c / a);
+    if (!outra.isEmpty()) {
+        const double d = bench::mediana(anterior);
+        std::printf(
+            "other build, login shown:            %8.1f ms  (%.2f x database reference, %.2f x bare)\n", d,
+            d / b, d / a);
+    }
     return 0;
 }
