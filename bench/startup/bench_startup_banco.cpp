@@ -4,6 +4,7 @@
 // a button: text needs the fonts, as any login does); reports "pronto" when it shows.
 //
 //   bench_startup_banco <database file>   (FIREBIRD and FIREBIRD_LOCK set by the caller)
+#include "AvisaPronto.h"
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -15,20 +16,6 @@
 #include <cstdlib>
 #include <firebird/Interface.h>
 #include <ibase.h>
-
-namespace {
-class AoMostrar : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Show) {
-            std::printf("pronto\n");
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        return false;
-    }
-};
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
@@ -51,7 +38,7 @@ int main(int argc, char** argv) {
     v->addWidget(new QLabel(QStringLiteral("Usuário"), &d));
     v->addWidget(new QLineEdit(&d));
     v->addWidget(new QPushButton(QStringLiteral("OK"), &d));
-    AoMostrar filtro;
+    AvisaPronto filtro;
     d.installEventFilter(&filtro);
     d.resize(400, 250);
     d.show();

@@ -137,16 +137,9 @@ void Database::warmUp(const QString& file) {
     const QString password = databasePassword();
     a.t = std::thread([file, password] {
         try {
-            Firebird::IAttachment* att = conecta(file, password, false, 0, -1);
-            fb::guarded([&] {
-                fb::Status st;
-                try {
-                    att->detach(&st);
-                } catch (...) {
-                    att->release();
-                    throw;
-                }
-            });
+            Database db;
+            db.setHandle(conecta(file, password, false, 0, -1), file);
+            db.detach();
         } catch (...) {
         }
     });
