@@ -11,8 +11,6 @@
 // commit) in the same turns, for a before-and-after in one run.
 #include "../BenchComum.h"
 #include "core/FirebirdEnv.h"
-#include "core/InstallRoot.h"
-#include "shell/Instalacao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,8 +54,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
 
+    // The install root gets its databases from the office program's own first start,
+    // in a process of its own: this one never loads the engine, which would share the
+    // lock table with the programs it times.
     QTemporaryDir raiz;
-    Instalacao::prepara(raiz.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("VELMORA_HOME", raiz.path());
@@ -67,19 +67,21 @@ int main(int argc, char** argv) {
     envBanco.insert("FIREBIRD", FirebirdEnv::configDir(raiz.path()));
     envBanco.insert("FIREBIRD_LOCK", FirebirdEnv::lockDir(raiz.path()));
     const QString aqui = QCoreApplication::applicationDirPath();
+    const QString local = raiz.path() + "/LOCAL.FDB";
     const QString outra = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    // One untimed round first: the files of every program in the page cache.
-    mede(aqui + "/bench_startup_nua", {}, env);
-    mede(aqui + "/bench_startup_banco", {InstallRoot::localDatabase()}, envBanco);
+    // One untimed round first (the first start, then every program's files in the
+    // page cache).
     mede(aqui + "/bench_startup_velmora", {}, env);
+    mede(aqui + "/bench_startup_nua", {}, env);
+    mede(aqui + "/bench_startup_banco", {local}, envBanco);
     if (!outra.isEmpty()) mede(outra, {}, env);
 
     const QString antes = bench::carga();
     std::vector<double> nua, banco, velmora, anterior;
     for (int i = 0; i < runs; ++i) {
         nua.push_back(mede(aqui + "/bench_startup_nua", {}, env));
-        banco.push_back(mede(aqui + "/bench_startup_banco", {InstallRoot::localDatabase()}, envBanco));
+        banco.push_back(mede(aqui + "/bench_startup_banco", {local}, envBanco));
         velmora.push_back(mede(aqui + "/bench_startup_velmora", {}, env));
         if (!outra.isEmpty()) anterior.push_back(mede(outra, {}, env));
     }
