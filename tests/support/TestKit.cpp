@@ -264,19 +264,28 @@ void aoAbrirModal(const char* classe, std::function<void(QWidget*)> acao, int ti
     timer->start(10);
 }
 
-QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy) {
-    // Table and order come from the test's own text, never from data.
-    Query q(tr, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, orderBy));
-    q.open();
+namespace {
+
+// The rows of an open query as lines "value|value", or "COL=value|..." with names.
+QStringList linhasDe(Query& q, bool comNomes) {
     QStringList out;
     for (; !q.eof(); q.next()) {
         QStringList cols;
         for (int i = 0; i < q.fieldCount(); ++i)
-            cols << q.fieldName(i) + "=" +
+            cols << (comNomes ? q.fieldName(i) + "=" : QString()) +
                         (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asText());
         out << cols.join('|');
     }
     return out;
+}
+
+} // namespace
+
+QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy) {
+    // Table and order come from the test's own text, never from data.
+    Query q(tr, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, orderBy));
+    q.open();
+    return linhasDe(q, true);
 }
 
 QStringList dumpSchema(Database& db) {
@@ -311,12 +320,8 @@ QStringList dumpSchema(Database& db) {
     QStringList out;
     for (const char* sql : consultas) {
         Query q(tr, QString::fromLatin1(sql));
-        for (q.open(); !q.eof(); q.next()) {
-            QStringList cols;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                cols << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asText());
-            out << cols.join('|');
-        }
+        q.open();
+        out << linhasDe(q, false);
     }
     tr.commit();
     out.sort();
