@@ -1,8 +1,11 @@
 // Inserts 100k rows shaped like order items through the access layer (one prepared
 // statement, one transaction), fetches them back, and runs the same inserts through
-// isql-fb on a script. Prints rows per second for each and the ratio.
+// isql-fb on a script and the same fetch through the engine's own interface with no
+// decoding (the floor of any fetch). Several rounds in turns; prints the medians of
+// rows per second, the ratios and the machine's load.
 //
-//   build/bench/bench_db [rows]
+//   build/bench/bench_db [rows] [rounds]
+#include "../BenchComum.h"
 #include "core/FirebirdEnv.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -15,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <firebird/Interface.h>
+#include <vector>
 
 using namespace velmora;
 
@@ -24,14 +29,36 @@ static const char* kTable =
     "PRUNIT NUMERIC(15,4), PERCDESC NUMERIC(15,4), TOTAL NUMERIC(15,4), DTINC DATE, "
     "PRIMARY KEY (CODPEDIDO, CODREP, ITEM))";
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-    QTemporaryDir dir;
-    FirebirdEnv::prepare(dir.path());
+namespace {
 
+struct Rodada {
+    double layerInsert, isqlInsert, layerFetch, rawFetch;
+};
+
+// The rows read through the engine's interface into one buffer, decoding nothing.
+int fetchCru(Database& db) {
+    Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    Firebird::ThrowStatusWrapper st(master->getStatus());
+    Firebird::IAttachment* att = db.handle();
+    Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
+    Firebird::IResultSet* rs =
+        att->openCursor(&st, tra, 0, "SELECT * FROM TBITEMPED", 1, nullptr, nullptr, nullptr, nullptr, 0);
+    Firebird::IMessageMetadata* meta = rs->getMetadata(&st);
+    std::vector<unsigned char> buf(meta->getMessageLength(&st));
+    int n = 0;
+    while (rs->fetchNext(&st, buf.data()) == Firebird::IStatus::RESULT_OK)
+        ++n;
+    rs->close(&st);
+    meta->release();
+    tra->commit(&st);
+    st.dispose();
+    return n;
+}
+
+Rodada rodada(const QString& dirPath, int rows, int r, double& sum) {
+    Rodada out{};
     // Through the layer.
-    const QString path = dir.path() + "/bench.fdb";
+    const QString path = dirPath + QStringLiteral("/bench%1.fdb").arg(r);
     Database db = Database::create(path);
     db.executeImmediate(kTable);
     QElapsedTimer t;
@@ -58,11 +85,11 @@ int main(int argc, char** argv) {
         }
         tr.commit();
     }
-    const double layerInsert = rows / (t.nsecsElapsed() / 1e9);
+    out.layerInsert = rows / (t.nsecsElapsed() / 1e9);
 
     t.restart();
     int fetched = 0;
-    double sum = 0;
+    sum = 0;
     {
         Transaction tr(db);
         Query sel(tr, "SELECT * FROM TBITEMPED");
@@ -72,15 +99,18 @@ int main(int argc, char** argv) {
         }
         tr.commit();
     }
-    const double layerFetch = fetched / (t.nsecsElapsed() / 1e9);
+    out.layerFetch = fetched / (t.nsecsElapsed() / 1e9);
+    t.restart();
+    const int cru = fetchCru(db);
+    out.rawFetch = cru / (t.nsecsElapsed() / 1e9);
     db.detach();
 
     // The same inserts through isql-fb on a script.
-    const QString path2 = dir.path() + "/isql.fdb";
+    const QString path2 = dirPath + QStringLiteral("/isql%1.fdb").arg(r);
     Database db2 = Database::create(path2);
     db2.executeImmediate(kTable);
     db2.detach();
-    const QString script = dir.path() + "/ins.sql";
+    const QString script = dirPath + QStringLiteral("/ins%1.sql").arg(r);
     {
         QFile f(script);
         f.open(QIODevice::WriteOnly);
@@ -98,13 +128,40 @@ int main(int argc, char** argv) {
     QProcess isql;
     isql.start("isql-fb", {"-q", "-ch", "UTF8", "-i", script});
     isql.waitForFinished(-1);
-    const double isqlInsert = rows / (t.nsecsElapsed() / 1e9);
+    out.isqlInsert = rows / (t.nsecsElapsed() / 1e9);
     if (isql.exitCode() != 0) std::fprintf(stderr, "isql-fb: %s\n", isql.readAllStandardError().constData());
 
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    QTemporaryDir dir;
+    FirebirdEnv::prepare(dir.path());
+    const QString antes = bench::carga();
+    std::vector<double> li, ii, lf, rf;
+    double sum = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const Rodada x = rodada(dir.path(), rows, r, sum);
+        li.push_back(x.layerInsert);
+        ii.push_back(x.isqlInsert);
+        lf.push_back(x.layerFetch);
+        rf.push_back(x.rawFetch);
+    }
+    const double layerInsert = bench::mediana(li), isqlInsert = bench::mediana(ii),
+                 layerFetch = bench::mediana(lf), rawFetch = bench::mediana(rf);
+    std::printf("load average before: %s  after: %s  (rounds: %d, medians)\n", qPrintable(antes),
+                qPrintable(bench::carga()), rounds);
     std::printf("rows: %d (checksum %.2f)\n", rows, sum);
     std::printf("layer insert: %10.0f rows/s\n", layerInsert);
     std::printf("isql  insert: %10.0f rows/s\n", isqlInsert);
     std::printf("ratio layer/isql: %.2f\n", layerInsert / isqlInsert);
-    std::printf("layer fetch:  %10.0f rows/s\n", layerFetch);
+    std::printf("layer fetch:  %10.0f rows/s  (target >= 300000)\n", layerFetch);
+    std::printf("raw   fetch:  %10.0f rows/s  (the engine's interface, nothing decoded)\n", rawFetch);
+    std::printf("ratio layer/raw fetch: %.2f\n", layerFetch / rawFetch);
     return 0;
 }

@@ -10,6 +10,7 @@
 //     of the search meets.
 //
 //   build/bench/bench_search [rows] [names]
+#include "../BenchComum.h"
 #include "core/FirebirdEnv.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int linhas = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int quantos = argc > 2 ? std::atoi(argv[2]) : 20;
+    const QString cargaAntes = velmora::bench::carga();
     QTemporaryDir dir;
     FirebirdEnv::prepare(dir.path());
     Database db = Database::create(dir.path() + "/pesq.fdb");
@@ -187,5 +189,7 @@ int main(int argc, char** argv) {
     roda(tr, semOrdem, alvos, true, 150, 1000).imprime("no ORDER BY, fresh rows, typist's pace");
     tr.commit();
     db.detach();
+    std::printf("load average before: %s  after: %s\n", qPrintable(cargaAntes),
+                qPrintable(velmora::bench::carga()));
     return 0;
 }

@@ -563,26 +563,35 @@ bool doMesmoUsuario(const QString& pid) {
 }
 
 // Program names from the first command-line argument, not the kernel's process name,
-// which is cut at 15 characters.
-int contaProcessos(const QString& nomeExe, int limite) {
-    const QString procurado = semExe(nomeExe);
-    int quantos = 0;
+// which is cut at 15 characters. The user is looked at only for a process whose name
+// matches: most processes are told apart by their name alone.
+QList<int> contaProcessos(const QStringList& nomesExe) {
+    QStringList procurados;
+    for (const QString& n : nomesExe)
+        procurados << semExe(n);
+    QList<int> quantos(procurados.size(), 0);
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& pid : pids) {
         bool numero = false;
         pid.toLongLong(&numero);
         if (!numero) continue;
-        // On a shared machine another user's copy is not "a copy of mine running".
-        if (!doMesmoUsuario(pid)) continue;
         std::ifstream cmdline("/proc/" + pid.toStdString() + "/cmdline", std::ios::binary);
         std::string primeiro;
         if (!cmdline || !std::getline(cmdline, primeiro, '\0') || primeiro.empty()) continue;
         const QString programa = QFile::decodeName(primeiro.c_str());
         const QString caminho = semExe(programa);
         const QString nome = semExe(programa.mid(programa.lastIndexOf(QLatin1Char('/')) + 1));
-        if (nome.compare(procurado, Qt::CaseInsensitive) == 0 ||
-            caminho.compare(procurado, Qt::CaseInsensitive) == 0) {
-            if (++quantos > limite) break;
+        bool doUsuario = false, visto = false;
+        for (qsizetype i = 0; i < procurados.size(); ++i) {
+            if (nome.compare(procurados[i], Qt::CaseInsensitive) != 0 &&
+                caminho.compare(procurados[i], Qt::CaseInsensitive) != 0)
+                continue;
+            // On a shared machine another user's copy is not "a copy of mine running".
+            if (!visto) {
+                doUsuario = doMesmoUsuario(pid);
+                visto = true;
+            }
+            if (doUsuario) ++quantos[i];
         }
     }
     return quantos;
@@ -590,8 +599,12 @@ int contaProcessos(const QString& nomeExe, int limite) {
 
 } // namespace
 
+QList<int> ContaProgramas(const QStringList& nomesExe) {
+    return contaProcessos(nomesExe);
+}
+
 bool VerificaInstancias(const QString& nomeExe, int limite) {
-    return contaProcessos(nomeExe, limite) > limite;
+    return contaProcessos({nomeExe}).value(0) > limite;
 }
 
 bool ProgramaEmExecucao(const QString& nomeExe) {

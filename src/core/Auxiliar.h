@@ -4,7 +4,9 @@
 
 #include <QChar>
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -126,5 +128,8 @@ bool VerificaInstancias(const QString& nomeExe, int limite);
 // True when any running process of the caller's user has the program nomeExe, compared
 // as above.
 bool ProgramaEmExecucao(const QString& nomeExe);
+// For each name, how many running processes of the caller's user have that program
+// (compared as above), in one pass over the processes.
+QList<int> ContaProgramas(const QStringList& nomesExe);
 
 } // namespace velmora

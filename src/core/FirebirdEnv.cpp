@@ -158,6 +158,11 @@ bool FirebirdEnv::prepare(const QString& root) {
     const QString current = qEnvironmentVariable("FIREBIRD");
     if (!current.isEmpty() && current != dir && current != lastSetByUs) return false;
     prepareFolder(root);
+    // Set already (an earlier call): left alone, since a thread may be reading it.
+    if (current == dir && qEnvironmentVariable("FIREBIRD_LOCK") == lockDir(root)) {
+        lastSetByUs = dir;
+        return true;
+    }
     if (!qputenv("FIREBIRD", QFile::encodeName(dir)) ||
         !qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir(root))))
         fail(QStringLiteral("variáveis de ambiente"));

@@ -7,7 +7,10 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <atomic>
 #include <ibase.h>
+#include <mutex>
+#include <thread>
 
 namespace velmora {
 
@@ -31,6 +34,51 @@ Firebird::IXpbBuilder* makeDpb(fb::Status& st, const QString& password, bool for
     if (forcedWrites >= 0) dpb->insertInt(&st, isc_dpb_force_write, forcedWrites);
     return dpb;
 }
+Firebird::IAttachment* conecta(const QString& name, const QString& password, bool create, int pageSize,
+                               int forcedWrites) {
+    // The engine's lock table lives there; a missing folder would fail the attach.
+    FirebirdEnv::ensureLockDir();
+    Firebird::IAttachment* att = nullptr;
+    fb::guarded([&] {
+        fb::Status st;
+        Firebird::IXpbBuilder* dpb = makeDpb(st, password, create, pageSize, forcedWrites);
+        Firebird::IProvider* prov = fb::master()->getDispatcher();
+        const QByteArray file = name.toUtf8();
+        try {
+            att = create ? prov->createDatabase(&st, file.constData(), dpb->getBufferLength(&st),
+                                                dpb->getBuffer(&st))
+                         : prov->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st),
+                                                dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            prov->release();
+            throw;
+        }
+        dpb->dispose();
+        prov->release();
+    });
+    return att;
+}
+
+// The warm-up thread of warmUp(), joined by the first open after it or at exit.
+struct Aquecimento {
+    std::mutex m;
+    std::thread t;
+    std::atomic<bool> ativo{false};
+    ~Aquecimento() { espera(); }
+    void espera() {
+        if (!ativo.load(std::memory_order_acquire)) return;
+        std::lock_guard<std::mutex> g(m);
+        if (t.joinable()) t.join();
+        ativo.store(false, std::memory_order_release);
+    }
+};
+
+Aquecimento& aquecimento() {
+    static Aquecimento a;
+    return a;
+}
+
 } // namespace
 
 QString databasePassword() {
@@ -76,30 +124,26 @@ Database& Database::operator=(Database&& outro) noexcept {
 
 Database Database::open(const QString& name, const QString& password, bool create, int pageSize,
                         int forcedWrites) {
+    aquecimento().espera();
     Database db;
-    // The engine's lock table lives there; a missing folder would fail the attach.
-    FirebirdEnv::ensureLockDir();
-    fb::guarded([&] {
-        fb::Status st;
-        Firebird::IXpbBuilder* dpb = makeDpb(st, password, create, pageSize, forcedWrites);
-        Firebird::IProvider* prov = fb::master()->getDispatcher();
-        const QByteArray file = name.toUtf8();
-        Firebird::IAttachment* att = nullptr;
-        try {
-            att = create ? prov->createDatabase(&st, file.constData(), dpb->getBufferLength(&st),
-                                                dpb->getBuffer(&st))
-                         : prov->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st),
-                                                dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            prov->release();
-            throw;
-        }
-        dpb->dispose();
-        prov->release();
-        db.setHandle(att, name);
-    });
+    db.setHandle(conecta(name, password, create, pageSize, forcedWrites), name);
     return db;
+}
+
+void Database::warmUp(const QString& file) {
+    Aquecimento& a = aquecimento();
+    std::lock_guard<std::mutex> g(a.m);
+    if (a.t.joinable()) return;
+    const QString password = databasePassword();
+    a.t = std::thread([file, password] {
+        try {
+            Database db;
+            db.setHandle(conecta(file, password, false, 0, -1), file);
+            db.detach();
+        } catch (...) {
+        }
+    });
+    a.ativo.store(true, std::memory_order_release);
 }
 
 Database Database::attach(const QString& name, const QString& password) {

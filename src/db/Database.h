@@ -34,6 +34,14 @@ public:
     // being built, test databases), never for a database the office works on.
     static Database create(const QString& name, const QString& password = databasePassword(),
                            int pageSize = 8192, bool forcedWrites = true);
+    // Loads the engine on a thread of its own by attaching and detaching the file,
+    // so that a program goes on building its window while the engine loads (the
+    // first attach of a process also looks for the ICU library, which takes long).
+    // Every later open waits for this one to end first; so does the program's exit.
+    // Errors are left for the real attach to report. Call it once, before any other
+    // use of the engine and after the process's signal mask is set (the thread
+    // inherits it).
+    static void warmUp(const QString& file);
     // Switches the forced writes of a database file nobody else has open.
     static void setForcedWrites(const QString& name, bool on, const QString& password = databasePassword());
 

@@ -139,6 +139,25 @@ void syncPath(const QString& path) {
     ::fsync(fd);
     ::close(fd);
 }
+// The new file tmp as a copy of an empty database built earlier, brought to the
+// newest scripts; not connected when there is no such copy or it cannot be used
+// (the scripts then build the file).
+Database fromEmptyCopy(const QString& emptyCopy, const QString& tmp, const std::vector<SchemaScript>& all,
+                       const QString& kind) {
+    if (emptyCopy.isEmpty() || !QFileInfo(emptyCopy).isFile()) return {};
+    try {
+        if (!QFile::copy(emptyCopy, tmp)) throw DbError(QString());
+        // A shipped copy may be read-only; the engine writes to its file.
+        QFile::setPermissions(tmp, QFile::permissions(tmp) | QFileDevice::WriteOwner);
+        Database db = Database::attach(tmp);
+        SchemaRunner::apply(db, all, kind);
+        return db;
+    } catch (const DbError&) {
+        QFile::remove(tmp);
+        return {};
+    }
+}
+
 } // namespace
 
 std::vector<SchemaScript> SchemaRunner::scripts(SchemaKind kind) {
@@ -199,6 +218,12 @@ int SchemaRunner::apply(Database& db, const std::vector<SchemaScript>& all, cons
     std::vector<const SchemaScript*> pending;
     for (const SchemaScript& s : all)
         if (s.number > version) pending.push_back(&s);
+    // Up to date, which is how a start finds it almost always: a script cut off half
+    // way is above the version, so there is nothing to resume either.
+    if (pending.empty()) {
+        if (progress) progress(0, 0, QString());
+        return version;
+    }
     const SchemaResume at = version > 0 ? progressOf(db) : SchemaResume{};
     bool tracked = version > 0 && hasProgressColumns(db);
     int done = 0;
@@ -247,12 +272,13 @@ QString SchemaRunner::temporaryName(const QString& path) {
     return path + QStringLiteral(".criando");
 }
 
-bool SchemaRunner::buildFile(const QString& path, SchemaKind kind, const Seed& seed, bool forcedWrites) {
-    return buildFile(path, scripts(kind), kindName(kind), seed, forcedWrites);
+bool SchemaRunner::buildFile(const QString& path, SchemaKind kind, const Seed& seed, bool forcedWrites,
+                             const QString& emptyCopy) {
+    return buildFile(path, scripts(kind), kindName(kind), seed, forcedWrites, emptyCopy);
 }
 
 bool SchemaRunner::buildFile(const QString& path, const std::vector<SchemaScript>& all, const QString& kind,
-                             const Seed& seed, bool forcedWrites) {
+                             const Seed& seed, bool forcedWrites, const QString& emptyCopy) {
     if (QFile::exists(path))
         throw DbError(QStringLiteral("O banco de dados %1 já existe.").arg(QDir::toNativeSeparators(path)));
     const QString tmp = temporaryName(path);
@@ -261,8 +287,9 @@ bool SchemaRunner::buildFile(const QString& path, const std::vector<SchemaScript
         throw DbError(QStringLiteral("Não foi possível remover o arquivo %1 de uma instalação interrompida.")
                           .arg(QDir::toNativeSeparators(tmp)));
     try {
-        {
-            Database db = Database::create(tmp, databasePassword(), 8192, false);
+        Database db = fromEmptyCopy(emptyCopy, tmp, all, kind);
+        if (!db.connected()) {
+            db = Database::create(tmp, databasePassword(), 8192, false);
             try {
                 applyFresh(db, all, kind);
             } catch (const DbError&) {
@@ -273,8 +300,9 @@ bool SchemaRunner::buildFile(const QString& path, const std::vector<SchemaScript
                 db = Database::create(tmp, databasePassword(), 8192, false);
                 apply(db, all, kind);
             }
-            if (seed) seed(db);
         }
+        if (seed) seed(db);
+        db.detach();
         if (forcedWrites) {
             Database::setForcedWrites(tmp, true);
             syncPath(tmp);

@@ -64,10 +64,15 @@ public:
     // with every script and then seed (rows of a first install), and renames it into
     // place only when complete. A temporary file left by an earlier run that was cut
     // off is discarded first: returns true when there was one. Fails when path exists.
+    // emptyCopy, when it names an existing file, is an empty database of this kind
+    // built earlier by these scripts (built with the program): the new file starts as
+    // a copy of it, which costs a fraction of running the scripts, and gets only the
+    // scripts it lacks. Without it, or when it is missing, the scripts build the file.
     static bool buildFile(const QString& path, SchemaKind kind, const Seed& seed = {},
-                          bool forcedWrites = true);
+                          bool forcedWrites = true, const QString& emptyCopy = {});
     static bool buildFile(const QString& path, const std::vector<SchemaScript>& scripts,
-                          const QString& kindName, const Seed& seed = {}, bool forcedWrites = true);
+                          const QString& kindName, const Seed& seed = {}, bool forcedWrites = true,
+                          const QString& emptyCopy = {});
     static QString temporaryName(const QString& path);
 };
 

@@ -72,22 +72,22 @@ ClientePop3::ClientePop3(const ContaPop3& conta, CancelamentoRede* cancela)
 
     // The URL is put together by libcurl's parser, so that a server name cannot bring
     // a path, a user or options of its own.
-    CurlUrl u(curl_url());
+    CurlUrl u(curl().url());
     if (!u) throw ErroRede(QStringLiteral("Sem memória para a conexão POP."));
     QString host = conta_.servidor;
     if (host.contains(':') && !host.startsWith('[')) host = '[' + host + ']';
     const QByteArray esquema = implicito ? "pop3s" : "pop3";
-    CURLUcode rc = curl_url_set(u.get(), CURLUPART_SCHEME, esquema.constData(), 0);
-    if (!rc) rc = curl_url_set(u.get(), CURLUPART_HOST, host.toUtf8().constData(), 0);
-    if (!rc) rc = curl_url_set(u.get(), CURLUPART_PORT, QByteArray::number(porta).constData(), 0);
+    CURLUcode rc = curl().url_set(u.get(), CURLUPART_SCHEME, esquema.constData(), 0);
+    if (!rc) rc = curl().url_set(u.get(), CURLUPART_HOST, host.toUtf8().constData(), 0);
+    if (!rc) rc = curl().url_set(u.get(), CURLUPART_PORT, QByteArray::number(porta).constData(), 0);
     char* url = nullptr;
-    if (!rc) rc = curl_url_get(u.get(), CURLUPART_URL, &url, 0);
+    if (!rc) rc = curl().url_get(u.get(), CURLUPART_URL, &url, 0);
     if (rc) {
-        curl_free(url);
+        curl().libera(url);
         throw ErroRede(QStringLiteral("Servidor POP3 inválido: \"%1\".").arg(conta_.servidor), 0);
     }
     urlBase_ = QByteArray(url);
-    curl_free(url);
+    curl().libera(url);
     while (urlBase_.endsWith('/'))
         urlBase_.chop(1);
 }
@@ -104,41 +104,41 @@ void ClientePop3::fechaSessao() {
 }
 
 void ClientePop3::abreSessao() {
-    multi_.reset(curl_multi_init());
-    h_.reset(curl_easy_init());
+    multi_.reset(curl().multi_init());
+    h_.reset(curl().easy_init());
     if (!h_ || !multi_) {
         fechaSessao();
         throw ErroRede(QStringLiteral("Sem memória para a conexão POP."), CURLE_OUT_OF_MEMORY);
     }
     CURL* h = h_.get();
     const long segundos = std::max(1L, static_cast<long>(std::ceil(conta_.timeoutMs / 1000.0)));
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
+    curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
     // No signals: the timeouts must work on worker threads.
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erro_);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(conta_.timeoutMs));
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(h, CURLOPT_ERRORBUFFER, erro_);
+    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(conta_.timeoutMs));
     // The read timeout: for the server's answers, and for a message that stops coming.
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, segundos);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, segundos);
-    curl_easy_setopt(h, CURLOPT_USE_SSL, usaSsl_);
+    curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, segundos);
+    curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, segundos);
+    curl().easy_setopt(h, CURLOPT_USE_SSL, usaSsl_);
     // Whatever the SSL method chosen: SSLv2 and SSLv3 no longer exist, "SSLv23" meant the
     // best both sides speak, and "TLSv1" is now the floor.
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1));
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!conta_.arquivoCa.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, conta_.arquivoCa.toLocal8Bit().constData());
-    curl_easy_setopt(h, CURLOPT_USERNAME, conta_.usuario.toUtf8().constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, conta_.senha.toUtf8().constData());
-    if (!opcoesLogin_.isEmpty()) curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, opcoesLogin_.constData());
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ClientePop3::recebe);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+        curl().easy_setopt(h, CURLOPT_CAINFO, conta_.arquivoCa.toLocal8Bit().constData());
+    curl().easy_setopt(h, CURLOPT_USERNAME, conta_.usuario.toUtf8().constData());
+    curl().easy_setopt(h, CURLOPT_PASSWORD, conta_.senha.toUtf8().constData());
+    if (!opcoesLogin_.isEmpty()) curl().easy_setopt(h, CURLOPT_LOGIN_OPTIONS, opcoesLogin_.constData());
+    curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &ClientePop3::recebe);
+    curl().easy_setopt(h, CURLOPT_WRITEDATA, this);
     // The protocol trace is watched only for the server's refusals ("-ERR ..."), which
     // say more than libcurl's code.
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &ClientePop3::depura);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, &ClientePop3::depura);
+    curl().easy_setopt(h, CURLOPT_DEBUGDATA, this);
+    curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
 }
 
 size_t ClientePop3::recebe(char* dados, size_t tamanho, size_t n, void* cliente) {
@@ -162,7 +162,7 @@ int ClientePop3::depura(CURL*, curl_infotype tipo, char* dados, size_t n, void* 
 
 QString ClientePop3::textoErro(CURLcode codigo) const {
     QString texto = QString::fromUtf8(erro_).trimmed();
-    if (texto.isEmpty()) texto = QString::fromUtf8(curl_easy_strerror(codigo));
+    if (texto.isEmpty()) texto = QString::fromUtf8(curl().easy_strerror(codigo));
     if (!recusaServidor_.isEmpty()) texto += QStringLiteral(" (%1)").arg(QString::fromUtf8(recusaServidor_));
     return QStringLiteral("POP3 %1: %2 [libcurl %3]")
         .arg(QString::fromUtf8(urlBase_), texto)
@@ -173,17 +173,17 @@ CURLcode ClientePop3::realiza() {
     CURL* h = h_.get();
     CURLM* m = multi_.get();
     conectado_ = false;
-    if (curl_multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (curl().multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
     CURLcode rc = CURLE_OK;
     if (cancela_ && !cancela_->espera(m)) rc = CURLE_ABORTED_BY_CALLBACK;
     for (bool fim = rc != CURLE_OK; !fim;) {
         int ativos = 0;
-        if (curl_multi_perform(m, &ativos) != CURLM_OK) {
+        if (curl().multi_perform(m, &ativos) != CURLM_OK) {
             rc = CURLE_FAILED_INIT;
             break;
         }
         int restantes = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m, &restantes))
+        while (CURLMsg* msg = curl().multi_info_read(m, &restantes))
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == h) {
                 rc = msg->data.result;
                 fim = true;
@@ -194,7 +194,7 @@ CURLcode ClientePop3::realiza() {
             rc = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        if (curl_multi_poll(m, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+        if (curl().multi_poll(m, nullptr, 0, 1000, nullptr) != CURLM_OK) {
             rc = CURLE_FAILED_INIT;
             break;
         }
@@ -203,8 +203,8 @@ CURLcode ClientePop3::realiza() {
     // Asked while the handle is still in the multi handle, which holds the connection.
     curl_socket_t s = CURL_SOCKET_BAD;
     conectado_ =
-        rc == CURLE_OK && curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD;
-    curl_multi_remove_handle(m, h);
+        rc == CURLE_OK && curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD;
+    curl().multi_remove_handle(m, h);
     return rc;
 }
 
@@ -212,9 +212,9 @@ QByteArray ClientePop3::executa(int numero, const char* comando, bool semCorpo) 
     if (!h_) abreSessao();
     CURL* h = h_.get();
     const QByteArray url = numero > 0 ? urlBase_ + '/' + QByteArray::number(numero) : urlBase_ + '/';
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, comando);
-    curl_easy_setopt(h, CURLOPT_NOBODY, semCorpo ? 1L : 0L);
+    curl().easy_setopt(h, CURLOPT_URL, url.constData());
+    curl().easy_setopt(h, CURLOPT_CUSTOMREQUEST, comando);
+    curl().easy_setopt(h, CURLOPT_NOBODY, semCorpo ? 1L : 0L);
     erro_[0] = '\0';
     recusaServidor_.clear();
     linhaParcial_.clear();

@@ -1,18 +1,66 @@
 #include "net/Curl.h"
 
+#include "net/ErroRede.h"
+
+#include <dlfcn.h>
+#include <mutex>
+
 namespace velmora {
 
+namespace {
+
+template <class F> void carrega(void* lib, const char* nome, F& f) {
+    f = reinterpret_cast<F>(::dlsym(lib, nome));
+    if (!f) throw ErroRede(QStringLiteral("A biblioteca de rede (libcurl) não tem a função %1.").arg(nome));
+}
+
+ApiCurl abre() {
+    // The library's name of its ABI: the one the program was built against.
+    void* lib = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) throw ErroRede(QStringLiteral("Não foi possível carregar a biblioteca de rede (libcurl)."));
+    ApiCurl a{};
+    carrega(lib, "curl_global_init", a.global_init);
+    carrega(lib, "curl_easy_init", a.easy_init);
+    carrega(lib, "curl_easy_setopt", a.easy_setopt);
+    carrega(lib, "curl_easy_perform", a.easy_perform);
+    carrega(lib, "curl_easy_getinfo", a.easy_getinfo);
+    carrega(lib, "curl_easy_cleanup", a.easy_cleanup);
+    carrega(lib, "curl_easy_strerror", a.easy_strerror);
+    carrega(lib, "curl_url", a.url);
+    carrega(lib, "curl_url_set", a.url_set);
+    carrega(lib, "curl_url_get", a.url_get);
+    carrega(lib, "curl_url_cleanup", a.url_cleanup);
+    carrega(lib, "curl_free", a.libera);
+    carrega(lib, "curl_multi_init", a.multi_init);
+    carrega(lib, "curl_multi_add_handle", a.multi_add_handle);
+    carrega(lib, "curl_multi_remove_handle", a.multi_remove_handle);
+    carrega(lib, "curl_multi_perform", a.multi_perform);
+    carrega(lib, "curl_multi_poll", a.multi_poll);
+    carrega(lib, "curl_multi_wakeup", a.multi_wakeup);
+    carrega(lib, "curl_multi_info_read", a.multi_info_read);
+    carrega(lib, "curl_multi_cleanup", a.multi_cleanup);
+    // Not thread-safe in every libcurl version; the network work runs on worker threads.
+    a.global_init(CURL_GLOBAL_DEFAULT);
+    return a; // the library stays loaded for the process's life
+}
+
+} // namespace
+
+const ApiCurl& curl() {
+    // A static's initialisation runs once even when threads race for it; a failure
+    // leaves it to be tried again at the next use.
+    static const ApiCurl api = abre();
+    return api;
+}
+
 void inicializaCurl() {
-    // curl_global_init is not thread-safe in every libcurl version; the network work
-    // runs on worker threads.
-    static std::once_flag uma;
-    std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    curl();
 }
 
 void CancelamentoRede::pede() {
     std::lock_guard<std::mutex> trava(m_);
     pedido_ = true;
-    if (multi_) curl_multi_wakeup(multi_);
+    if (multi_) curl().multi_wakeup(multi_);
 }
 
 bool CancelamentoRede::espera(CURLM* multi) {

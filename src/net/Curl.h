@@ -7,16 +7,46 @@
 
 namespace velmora {
 
-// libcurl's global set-up, once per process and safe to call from any thread.
+// The functions of libcurl the program uses. The library is loaded when the network
+// is first used, not at program start: it and the libraries it brings take a good
+// share of a start, and most sessions never reach the network.
+struct ApiCurl {
+    decltype(&::curl_global_init) global_init;
+    decltype(&::curl_easy_init) easy_init;
+    decltype(&::curl_easy_setopt) easy_setopt;
+    decltype(&::curl_easy_perform) easy_perform;
+    decltype(&::curl_easy_getinfo) easy_getinfo;
+    decltype(&::curl_easy_cleanup) easy_cleanup;
+    decltype(&::curl_easy_strerror) easy_strerror;
+    decltype(&::curl_url) url;
+    decltype(&::curl_url_set) url_set;
+    decltype(&::curl_url_get) url_get;
+    decltype(&::curl_url_cleanup) url_cleanup;
+    decltype(&::curl_free) libera;
+    decltype(&::curl_multi_init) multi_init;
+    decltype(&::curl_multi_add_handle) multi_add_handle;
+    decltype(&::curl_multi_remove_handle) multi_remove_handle;
+    decltype(&::curl_multi_perform) multi_perform;
+    decltype(&::curl_multi_poll) multi_poll;
+    decltype(&::curl_multi_wakeup) multi_wakeup;
+    decltype(&::curl_multi_info_read) multi_info_read;
+    decltype(&::curl_multi_cleanup) multi_cleanup;
+};
+
+// Loads libcurl and runs its global set-up, once per process and safe to call from
+// any thread. Throws ErroRede when the library cannot be loaded.
+const ApiCurl& curl();
+
+// The same, for callers that only need the set-up done.
 void inicializaCurl();
 
 struct LiberaCurl {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURL* h) const { curl().easy_cleanup(h); }
+    void operator()(CURLU* u) const { curl().url_cleanup(u); }
 };
 // CURLM and CURL are both void here: a deleter of its own.
 struct LiberaCurlMulti {
-    void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+    void operator()(CURLM* m) const { curl().multi_cleanup(m); }
 };
 using CurlEasy = std::unique_ptr<CURL, LiberaCurl>;
 using CurlUrl = std::unique_ptr<CURLU, LiberaCurl>;

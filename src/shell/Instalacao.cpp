@@ -11,7 +11,9 @@
 #include "shell/DadosDemo.h"
 #include "ui/CatalogoOpcoes.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <exception>
 #include <future>
 #include <stdexcept>
@@ -70,6 +72,26 @@ void insereDemoLocal(Database& local) {
     tl.commit();
 }
 
+// The empty database of this kind built with the program: in the folder "modelos"
+// next to it once installed, or where the build put it; empty when there is none
+// (the schema runner then builds the file). VELMORA_MODELOS, when set, names the
+// folder instead; set empty, the scripts build the files (tests cut them off).
+QString copiaVazia(SchemaKind kind) {
+    const QString nome = QStringLiteral("/") + SchemaRunner::kindName(kind) + QStringLiteral(".fdb");
+    QStringList pastas;
+    if (qEnvironmentVariableIsSet("VELMORA_MODELOS")) {
+        pastas << qEnvironmentVariable("VELMORA_MODELOS");
+        if (pastas.first().isEmpty()) return {};
+    } else {
+        if (QCoreApplication::instance())
+            pastas << QCoreApplication::applicationDirPath() + QStringLiteral("/modelos");
+        pastas << QStringLiteral(VELMORA_MODELOS_DIR);
+    }
+    for (const QString& pasta : pastas)
+        if (QFileInfo::exists(pasta + nome)) return pasta + nome;
+    return {};
+}
+
 // The main database lives on this machine unless the connection file names a server.
 bool mainNestaMaquina() {
     const auto cfg = ConnectCfg::read(InstallRoot::connectCfg());
@@ -117,7 +139,8 @@ bool Instalacao::prepara(const QString& root) {
     if (criaLocal)
         local = std::thread([&] {
             try {
-                SchemaRunner::buildFile(localPath, SchemaKind::Local, insereDemoLocal);
+                SchemaRunner::buildFile(localPath, SchemaKind::Local, insereDemoLocal, true,
+                                        copiaVazia(SchemaKind::Local));
             } catch (...) {
                 falhaLocal = std::current_exception();
             }
@@ -128,8 +151,9 @@ bool Instalacao::prepara(const QString& root) {
             // The password's hash is slow on purpose: it is worked out while the file is built.
             auto senha = std::async(std::launch::async,
                                     [] { return Secrets::hashPassword(QString::fromLatin1(kDemoSenha)); });
-            SchemaRunner::buildFile(mainPath, SchemaKind::Main,
-                                    [&](Database& db) { insereDemoMain(db, senha.get()); });
+            SchemaRunner::buildFile(
+                mainPath, SchemaKind::Main, [&](Database& db) { insereDemoMain(db, senha.get()); }, true,
+                copiaVazia(SchemaKind::Main));
         }
     } catch (...) {
         falhaMain = std::current_exception();

@@ -1,7 +1,9 @@
 #include "shell/ProgramaVelmora.h"
 
 #include "core/Auxiliar.h"
+#include "core/FirebirdEnv.h"
 #include "core/InstallRoot.h"
+#include "db/Database.h"
 #include "shell/Instalacao.h"
 #include "shell/TFPrincipal.h"
 #include "ui/Application.h"
@@ -16,13 +18,27 @@
 
 namespace velmora {
 
+void AqueceMotorVelmora() {
+    try {
+        const QString raiz = InstallRoot::path();
+        FirebirdEnv::prepare(raiz);
+        const QString local = InstallRoot::localDatabase();
+        // A first start builds the files itself, which loads the engine.
+        if (QFileInfo::exists(local)) Database::warmUp(local);
+    } catch (...) {
+        // Whatever failed here fails again, and is reported, where the start needs it.
+    }
+}
+
 bool VerificaInicioVelmora(const QString& nomePrograma) {
-    if (VerificaInstancias(nomePrograma, 1)) {
+    // One look at the running processes answers both questions, asked in this order.
+    const QList<int> copias = ContaProgramas({nomePrograma, QStringLiteral("Trovela.exe")});
+    if (copias[0] > 1) {
         Messages::information(
             nullptr, QStringLiteral("Sistema em andamento. Favor verifique seu estado de execução."));
         return false;
     }
-    if (ProgramaEmExecucao(QStringLiteral("Trovela.exe"))) {
+    if (copias[1] > 0) {
         Messages::information(
             nullptr,
             QStringLiteral("VQx (Trovela) encontra-se em execução. \rFavor fechar e tentar novamente."));

@@ -19,6 +19,11 @@ class TFPrincipal;
 using RegistroDeTelas = std::function<void(PrincipalBase&)>;
 int ExecutaVelmora(Application& app, const std::vector<RegistroDeTelas>& subsistemas);
 
+// First thing in main, right after Application::preparaProcesso(): the database
+// engine starts loading on a thread, over the install's local database when it
+// exists, while the program checks for running copies and builds its window.
+void AqueceMotorVelmora();
+
 // The checks before anything is created; false (after the message) when the
 // program must not go on. The field edition's program name is compared without
 // case and without ".exe".

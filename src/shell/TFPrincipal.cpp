@@ -75,9 +75,12 @@ TFPrincipal::~TFPrincipal() {
 
 void TFPrincipal::montaRibbon() {
     for (const BotaoRibbon& b : BotoesRibbon()) {
-        QToolButton* botao = ribbon_->addButton(b.aba, b.grupo, b.legenda, b.dica, IconeDoTema(b.icone));
         const BotaoRibbon copia = b;
-        connect(botao, &QToolButton::clicked, this, [this, copia] { executa(copia); });
+        ribbon_->addButton(
+            b.aba, b.grupo, b.legenda, b.dica, [copia] { return IconeDoTema(copia.icone); },
+            [this, copia](QToolButton* botao) {
+                connect(botao, &QToolButton::clicked, this, [this, copia] { executa(copia); });
+            });
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -138,7 +139,15 @@ Ribbon::Ribbon(QWidget* parent)
     tabs_->setExpanding(false);
     v->addWidget(tabs_);
     v->addWidget(paginas_);
-    connect(tabs_, &QTabBar::currentChanged, paginas_, &QStackedWidget::setCurrentIndex);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int i) {
+        if (isVisible()) fazAba(i);
+        paginas_->setCurrentIndex(i);
+    });
+}
+
+void Ribbon::showEvent(QShowEvent* e) {
+    fazAba(tabs_->currentIndex());
+    QWidget::showEvent(e);
 }
 
 Ribbon::Aba& Ribbon::aba(const QString& nome) {
@@ -161,15 +170,37 @@ Ribbon::Aba& Ribbon::aba(const QString& nome) {
     pagina->installEventFilter(altura);
     paginas_->addWidget(rolagem);
     tabs_->addTab(nome);
-    abas_.append({nome, pagina, linha, {}, {}});
+    abas_.append({nome, pagina, linha, {}, {}, {}, false});
     return abas_.last();
 }
 
-QToolButton* Ribbon::addButton(const QString& nomeAba, const QString& grupo, const QString& legenda,
-                               const QString& dica, const QIcon& icone) {
+void Ribbon::addButton(const QString& nomeAba, const QString& grupo, const QString& legenda,
+                       const QString& dica, std::function<QIcon()> icone,
+                       std::function<void(QToolButton*)> feito) {
     Aba& a = aba(nomeAba);
-    int g = static_cast<int>(a.grupos.indexOf(grupo));
-    if (g < 0) {
+    if (!a.grupos.contains(grupo)) a.grupos << grupo;
+    Botao b{grupo, legenda, dica, std::move(icone), std::move(feito)};
+    if (a.feita)
+        fazBotao(a, nomeAba, b);
+    else
+        a.pendentes.push_back(std::move(b));
+}
+
+void Ribbon::fazAba(int indice) {
+    if (indice < 0 || indice >= abas_.size()) return;
+    Aba& a = abas_[indice];
+    if (a.feita) return;
+    a.feita = true;
+    const std::vector<Botao> pendentes = std::move(a.pendentes);
+    a.pendentes.clear();
+    for (const Botao& b : pendentes)
+        fazBotao(a, a.nome, b);
+}
+
+void Ribbon::fazBotao(Aba& a, const QString& nomeAba, const Botao& botao) {
+    const int g = static_cast<int>(a.grupos.indexOf(botao.grupo));
+    // Groups come in the order of their first buttons, so the ones before are made.
+    while (a.botoesDoGrupo.size() <= g) {
         auto* caixa = new QFrame(a.pagina);
         caixa->setObjectName("GrupoRibbon");
         auto* v = new QVBoxLayout(caixa);
@@ -178,28 +209,28 @@ QToolButton* Ribbon::addButton(const QString& nomeAba, const QString& grupo, con
         auto* botoes = new QHBoxLayout;
         botoes->setSpacing(1);
         v->addLayout(botoes, 1);
-        auto* rotulo = new QLabel(grupo, caixa);
+        auto* rotulo = new QLabel(a.grupos[a.botoesDoGrupo.size()], caixa);
         rotulo->setObjectName("LegendaGrupo");
         rotulo->setAlignment(Qt::AlignHCenter);
         v->addWidget(rotulo);
         a.linha->insertWidget(a.linha->count() - 1, caixa); // before the stretch
-        a.grupos << grupo;
         a.botoesDoGrupo << botoes;
-        g = static_cast<int>(a.grupos.size()) - 1;
     }
     auto* b = new BotaoGrande(a.pagina);
-    b->setObjectName(QStringLiteral("Btn_%1_%2_%3").arg(nomeAba, grupo, legenda));
-    b->setText(legenda);
-    b->setToolTip(dica);
-    b->setIcon(icone);
+    b->setObjectName(QStringLiteral("Btn_%1_%2_%3").arg(nomeAba, botao.grupo, botao.legenda));
+    b->setText(botao.legenda);
+    b->setToolTip(botao.dica);
+    if (botao.icone) b->setIcon(botao.icone());
     b->setIconSize(QSize(kIcone, kIcone));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     a.botoesDoGrupo[g]->addWidget(b);
-    return b;
+    if (botao.feito) botao.feito(b);
 }
 
-QToolButton* Ribbon::button(const QString& nomeAba, const QString& grupo, const QString& legenda) const {
+QToolButton* Ribbon::button(const QString& nomeAba, const QString& grupo, const QString& legenda) {
+    for (int i = 0; i < abas_.size(); ++i)
+        if (abas_[i].nome == nomeAba) fazAba(i);
     return findChild<QToolButton*>(QStringLiteral("Btn_%1_%2_%3").arg(nomeAba, grupo, legenda));
 }
 

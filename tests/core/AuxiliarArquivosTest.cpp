@@ -271,6 +271,22 @@ TEST_OF(VerificaInstancias, AnotherUsersCopyDoesNotCount) {
     inicia(programa);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ProgramaEmExecucao(nome); }, 10000));
     EXPECT_FALSE(VerificaInstancias(nome, 1)) << "only the copy of this user counts";
+    EXPECT_EQ(ContaProgramas({nome}), QList<int>({1})) << "only the copy of this user counts";
+}
+
+TEST_F(InstanciasTest, SeveralNamesAreCountedInOnePass) {
+    const QString outro = nome + "Campo";
+    const QString ausente = nome + "Ausente";
+    EXPECT_EQ(ContaProgramas({nome, outro, ausente}), QList<int>({0, 0, 0}));
+    inicia(copiaPrograma(nome));
+    inicia(copiaPrograma(nome + ".exe"));
+    inicia(copiaPrograma(outro));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return VerificaInstancias(nome, 1) && ProgramaEmExecucao(outro); }, 10000));
+    // Each name in any case and with or without ".exe"; a name asked twice counts twice.
+    EXPECT_EQ(ContaProgramas({nome.toUpper(), outro + ".EXE", ausente, nome + ".exe"}),
+              QList<int>({2, 1, 0, 2}));
+    EXPECT_EQ(ContaProgramas({}), QList<int>());
 }
 
 TEST_OF(VerificaInstancias, TheCallerCountsItself) {

@@ -4,6 +4,7 @@
 #include "db/Transaction.h"
 #include "support/TestKit.h"
 
+#include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -145,4 +146,93 @@ TEST(SchemaRunner, ScriptsAreNumberedWithoutGaps) {
         for (size_t i = 0; i < scripts.size(); ++i)
             EXPECT_EQ(scripts[i].number, int(i) + 1) << scripts[i].name.toStdString();
     }
+}
+
+namespace {
+
+bool temTabela(Database& db, const QString& tabela) {
+    return !columns(db, tabela).isEmpty();
+}
+
+bool gravacaoForcada(Database& db) {
+    Transaction tr(db);
+    Query q(tr, "SELECT MON$FORCED_WRITES FROM MON$DATABASE");
+    q.open();
+    return q.field(0).asInt() == 1;
+}
+
+} // namespace
+
+TEST(Schema, ANewFileStartsFromAnEmptyCopyWhenThereIsOneAndFromTheScriptsOtherwise) {
+    TempInstall install(0);
+    const QString raiz = install.root();
+    const auto todos = SchemaRunner::scripts(SchemaKind::Local);
+    ASSERT_GE(todos.size(), 2u);
+    // What the scripts build, to compare with.
+    const QString referencia = raiz + "/referencia.fdb";
+    SchemaRunner::buildFile(referencia, SchemaKind::Local);
+    QStringList esquema;
+    {
+        Database ref = Database::attach(referencia);
+        esquema = dumpSchema(ref);
+    }
+    ASSERT_TRUE(
+        esquema.contains(QStringLiteral("VERSAO|%1").arg(SchemaRunner::latestVersion(SchemaKind::Local))));
+    ASSERT_GT(esquema.filter("COLUNA|TBCONFIG|").size(), 10);
+    // Copies carry a table of their own, so that a file made from one shows it.
+    auto copia = [&](const QString& nome, const std::vector<SchemaScript>& scripts) {
+        const QString arquivo = raiz + "/" + nome;
+        SchemaRunner::buildFile(arquivo, scripts, "local", {}, false);
+        Database db = Database::attach(arquivo);
+        db.executeImmediate("CREATE TABLE MARCA_DA_COPIA (ID INTEGER)");
+        return arquivo;
+    };
+    const QString atual = copia("atual.fdb", todos);
+    // Built by an older program: one script short.
+    const QString antiga = copia("antiga.fdb", std::vector<SchemaScript>(todos.begin(), todos.end() - 1));
+    const QString lixo = raiz + "/lixo.fdb";
+    {
+        QFile f(lixo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64 * 1024, 'x'));
+    }
+    const struct {
+        const char* caso;
+        QString copia;
+        bool daCopia;
+    } casos[] = {
+        {"a copy of the newest scripts", atual, true},
+        {"a copy one script short", antiga, true},
+        {"no copy", QString(), false},
+        {"a copy that is missing", raiz + "/falta.fdb", false},
+        {"a file that is no database", lixo, false},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const QString novo = raiz + QStringLiteral("/novo%1.fdb").arg(++n);
+        int semeado = 0;
+        SchemaRunner::buildFile(
+            novo, SchemaKind::Local,
+            [&](Database& db) {
+                ++semeado;
+                Transaction tr(db);
+                Query(tr, "INSERT INTO TBCONFIG (TERMINAL, MODELOIMPRESSAO, LAYOUTIMPPED) VALUES (9, 0, 0)")
+                    .exec();
+                tr.commit();
+            },
+            true, c.copia);
+        EXPECT_EQ(semeado, 1);
+        EXPECT_FALSE(QFile::exists(SchemaRunner::temporaryName(novo)));
+        Database db = Database::attach(novo);
+        EXPECT_EQ(SchemaRunner::currentVersion(db), SchemaRunner::latestVersion(SchemaKind::Local));
+        EXPECT_EQ(temTabela(db, "MARCA_DA_COPIA"), c.daCopia);
+        EXPECT_TRUE(gravacaoForcada(db)) << "the office works on it";
+        QStringList obtido = dumpSchema(db);
+        obtido.removeIf([](const QString& l) { return l.contains("MARCA_DA_COPIA"); });
+        EXPECT_EQ(obtido, esquema);
+        Transaction tr(db);
+        EXPECT_EQ(dumpTable(tr, "TBCONFIG", "TERMINAL").size(), 1);
+    }
+    EXPECT_TRUE(QFile::exists(atual)) << "the copy itself stays as it was";
 }

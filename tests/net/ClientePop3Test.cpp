@@ -1,4 +1,5 @@
 #include "net/ClientePop3.h"
+#include "net/Curl.h"
 
 #include "net/ErroRede.h"
 #include "support/TestKit.h"
@@ -129,3 +130,13 @@ TEST_OF(ClientePop3, CaixaVaziaEMensagemInexistente) {
 }
 
 } // namespace
+
+TEST(Curl, TheNetworkLibraryIsLoadedAtItsFirstUse) {
+    EXPECT_FALSE(test::bibliotecaCarregada("libcurl")) << "nothing has used the network yet";
+    const ApiCurl& api = curl();
+    EXPECT_TRUE(test::bibliotecaCarregada("libcurl"));
+    EXPECT_EQ(&api, &curl()) << "loaded once";
+    CurlEasy h(api.easy_init());
+    ASSERT_TRUE(h);
+    EXPECT_STREQ(api.easy_strerror(CURLE_OK), "No error");
+}

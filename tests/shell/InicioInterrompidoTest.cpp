@@ -1,6 +1,8 @@
 // Starts cut off by a real kill at a chosen step (the helper program started with
 // VELMORA_SCHEMA_STOP), then started again: the databases must come out whole, equal
-// to clean ones.
+// to clean ones. A cut inside a script is a first start whose scripts build the files
+// (no empty copies built with the program, VELMORA_MODELOS empty); a cut before the
+// rename is one that copies them.
 #include "core/InstallRoot.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -41,7 +43,9 @@ Saida inicia(const QStringList& args, const QString& corte = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("VELMORA_SCHEMA_STOP");
+    env.remove("VELMORA_MODELOS");
     if (!corte.isEmpty()) env.insert("VELMORA_SCHEMA_STOP", corte);
+    if (!corte.isEmpty() && !corte.endsWith(":rename")) env.insert("VELMORA_MODELOS", QString());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VELMORA_INICIO_TESTE), args);
     if (!p.waitForFinished(90000)) {

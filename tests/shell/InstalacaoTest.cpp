@@ -14,6 +14,7 @@
 #include "ui/CatalogoOpcoes.h"
 #include "ui/PrincipalBase.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -63,6 +64,42 @@ TEST(Instalacao, FirstStartCreatesTheDemoDatabasesOnlyOnce) {
     EXPECT_EQ(ConfigMain::load(tr).CODPEDIDO, 17);
     tr.commit();
     main.detach();
+    InstallRoot::setPath(QString());
+    ensureFirebirdEnv();
+    QDir(FirebirdEnv::lockDir(root.path())).removeRecursively();
+}
+
+TEST(Instalacao, TheFirstStartCopiesTheEmptyDatabasesBuiltWithTheProgram) {
+    // Files the schema runner builds, to compare with.
+    TempInstall referencia(TempInstall::Main | TempInstall::Local);
+    QStringList esquemaMain, esquemaLocal;
+    {
+        Database main = Database::attach(referencia.mainPath());
+        Database local = Database::attach(referencia.localPath());
+        esquemaMain = dumpSchema(main);
+        esquemaLocal = dumpSchema(local);
+    }
+    ASSERT_FALSE(esquemaMain.isEmpty());
+    const QDateTime inicio = QDateTime::currentDateTime();
+    QTemporaryDir root(QDir::tempPath() + "/velmora-inst-XXXXXX");
+    ASSERT_TRUE(Instalacao::prepara(root.path()));
+    const struct {
+        QString arquivo;
+        QStringList esquema;
+    } casos[] = {{InstallRoot::mainDatabase(), esquemaMain}, {InstallRoot::localDatabase(), esquemaLocal}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo.toStdString());
+        Database db = Database::attach(c.arquivo);
+        EXPECT_EQ(dumpSchema(db), c.esquema);
+        Transaction tr(db);
+        Query q(tr, "SELECT MON$CREATION_DATE, MON$FORCED_WRITES FROM MON$DATABASE");
+        q.open();
+        // Created before this test began: a copy of the one built with the program.
+        const QDateTime criado = q.field(0).asDateTime();
+        EXPECT_LT(criado, QDateTime(inicio.date(), inicio.time(), Qt::UTC));
+        EXPECT_EQ(q.field(1).asInt(), 1) << "forced writes on in the office's file";
+        tr.commit();
+    }
     InstallRoot::setPath(QString());
     ensureFirebirdEnv();
     QDir(FirebirdEnv::lockDir(root.path())).removeRecursively();

@@ -93,6 +93,12 @@ TEST_OF(TFPrincipal, StatusBarAfterTheConfigurationLoad) {
                            "Gráficos", "Utilitários", "Ajuda"}));
 }
 
+TEST_OF(TFPrincipal, TheStartLoadsNoNetworkLibrary) {
+    // Loaded at the first use of the network: a start without it is quicker.
+    w_.show();
+    EXPECT_FALSE(bibliotecaCarregada("libcurl"));
+}
+
 TEST_OF(TFPrincipal, EveryButtonChecksItsOptionAtEachPress) {
     w_.show();
     for (const BotaoRibbon& b : BotoesRibbon()) {

@@ -267,6 +267,23 @@ std::function<void(QMessageBox&)> responde(QMessageBox::StandardButton botao) {
     };
 }
 
+namespace {
+
+// The rows of an open query as lines "value|value", or "COL=value|..." with names.
+QStringList linhasDe(Query& q, bool comNomes) {
+    QStringList out;
+    for (; !q.eof(); q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            cols << (comNomes ? q.fieldName(i) + "=" : QString()) +
+                        (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asText());
+        out << cols.join('|');
+    }
+    return out;
+}
+
+} // namespace
+
 QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy) {
     // Table and order come from the test's own text, never from data.
     return dumpQuery(tr, QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, orderBy));
@@ -275,15 +292,53 @@ QStringList dumpTable(Transaction& tr, const QString& table, const QString& orde
 QStringList dumpQuery(Transaction& tr, const QString& select) {
     Query q(tr, select);
     q.open();
+    return linhasDe(q, true);
+}
+
+QStringList dumpSchema(Database& db) {
+    static const char* const consultas[] = {
+        "SELECT 'COLUNA', TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), RF.RDB$FIELD_POSITION, "
+        "F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$FIELD_LENGTH, F.RDB$FIELD_SCALE, "
+        "F.RDB$FIELD_PRECISION, "
+        "F.RDB$CHARACTER_SET_ID, RF.RDB$COLLATION_ID, RF.RDB$NULL_FLAG, "
+        "CAST(RF.RDB$DEFAULT_SOURCE AS VARCHAR(2000)), CAST(F.RDB$COMPUTED_SOURCE AS VARCHAR(2000)) "
+        "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME WHERE "
+        "COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'INDICE', TRIM(I.RDB$INDEX_NAME), TRIM(I.RDB$RELATION_NAME), I.RDB$UNIQUE_FLAG, "
+        "I.RDB$INDEX_TYPE, "
+        "I.RDB$INDEX_INACTIVE, TRIM(I.RDB$FOREIGN_KEY), TRIM(S.RDB$FIELD_NAME), S.RDB$FIELD_POSITION "
+        "FROM RDB$INDICES I LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+        "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'RESTRICAO', TRIM(C.RDB$CONSTRAINT_NAME), TRIM(C.RDB$CONSTRAINT_TYPE), "
+        "TRIM(C.RDB$RELATION_NAME), "
+        "TRIM(C.RDB$INDEX_NAME) FROM RDB$RELATION_CONSTRAINTS C JOIN RDB$RELATIONS R "
+        "ON R.RDB$RELATION_NAME = C.RDB$RELATION_NAME WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'GATILHO', TRIM(RDB$TRIGGER_NAME), TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, "
+        "RDB$TRIGGER_SEQUENCE, RDB$TRIGGER_INACTIVE, CAST(RDB$TRIGGER_SOURCE AS VARCHAR(8000)) "
+        "FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'PROCEDIMENTO', TRIM(RDB$PROCEDURE_NAME), CAST(RDB$PROCEDURE_SOURCE AS VARCHAR(8000)) "
+        "FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+        "SELECT 'GERADOR', TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = "
+        "0",
+        "SELECT 'VERSAO', VERSAODB FROM TBINFBANCO",
+    };
+    Transaction tr(db);
     QStringList out;
-    for (; !q.eof(); q.next()) {
-        QStringList cols;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            cols << q.fieldName(i) + "=" +
-                        (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asText());
-        out << cols.join('|');
+    for (const char* sql : consultas) {
+        Query q(tr, QString::fromLatin1(sql));
+        q.open();
+        out << linhasDe(q, false);
     }
+    tr.commit();
+    out.sort();
     return out;
+}
+
+bool bibliotecaCarregada(const QString& nome) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return false;
+    return QString::fromLocal8Bit(maps.readAll()).contains(nome);
 }
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs) {

@@ -128,6 +128,15 @@ QStringList dumpTable(Transaction& tr, const QString& table, const QString& orde
 // The rows of a query the same way.
 QStringList dumpQuery(Transaction& tr, const QString& select);
 
+// The schema of a database as sorted text lines: each column of each table and view
+// with its type, each index with its fields, each constraint, trigger, procedure and
+// generator with its source, and the version row's VERSAODB. Two databases built
+// alike give equal lists.
+QStringList dumpSchema(Database& db);
+
+// True when this process has loaded a shared library whose file name contains nome.
+bool bibliotecaCarregada(const QString& nome);
+
 // Waits, processing events, until the condition holds or the timeout passes.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 

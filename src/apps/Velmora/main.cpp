@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
     velmora::Application::preparaProcesso();
+    velmora::AqueceMotorVelmora();
     velmora::Application app(argc, argv);
     return velmora::ExecutaVelmora(app, {velmora::RegistraTelasCadastros, velmora::RegistraTelasPedidos});
 }
