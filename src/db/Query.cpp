@@ -116,6 +116,7 @@ struct ColumnInfo {
     unsigned charset = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
+    double divisor = 1; // 10^-scale, for scaled numbers
 };
 
 // The shape of one input field; equal shapes reuse the built metadata.
@@ -365,6 +366,7 @@ void Query::prepare() {
             c.charset = d->outMeta->getCharSet(&st, i);
             c.offset = d->outMeta->getOffset(&st, i);
             c.nullOffset = d->outMeta->getNullOffset(&st, i);
+            c.divisor = c.scale < 0 ? pow10(-c.scale) : 1.0;
             if (!d->columnIndex.contains(c.name)) d->columnIndex.insert(c.name, static_cast<int>(i));
         }
         d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
@@ -482,11 +484,16 @@ bool Query::fetchOne() {
         }
     });
     if (!got) return false;
-    d->current.assign(c.size(), QVariant());
+    // Every value is written below (NULL as an empty value), so the vector is reused
+    // when a reader left it, and rebuilt when a reader took it.
+    d->current.resize(c.size());
     const unsigned char* buf = d->outBuf.data();
     for (size_t i = 0; i < c.size(); ++i) {
         const ColumnInfo& col = c[i];
-        if (*reinterpret_cast<const short*>(buf + col.nullOffset) == -1) continue;
+        if (*reinterpret_cast<const short*>(buf + col.nullOffset) == -1) {
+            d->current[i] = QVariant();
+            continue;
+        }
         const unsigned char* p = buf + col.offset;
         QVariant v;
         switch (col.type) {
@@ -511,17 +518,17 @@ bool Query::fetchOne() {
         }
         case SQL_SHORT: {
             const qint16 x = *reinterpret_cast<const qint16*>(p);
-            v = col.scale < 0 ? QVariant(x / pow10(-col.scale)) : QVariant(int(x));
+            v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(int(x));
             break;
         }
         case SQL_LONG: {
             const qint32 x = *reinterpret_cast<const qint32*>(p);
-            v = col.scale < 0 ? QVariant(x / pow10(-col.scale)) : QVariant(int(x));
+            v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(int(x));
             break;
         }
         case SQL_INT64: {
             const qint64 x = *reinterpret_cast<const qint64*>(p);
-            v = col.scale < 0 ? QVariant(x / pow10(-col.scale)) : QVariant(x);
+            v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(x);
             break;
         }
         case SQL_FLOAT:
@@ -552,7 +559,7 @@ bool Query::fetchOne() {
         default:
             break;
         }
-        d->current[i] = v;
+        d->current[i] = std::move(v);
     }
     return true;
 }
@@ -817,6 +824,13 @@ int Query::fetchAll() {
     }
     if (!d->rows.empty() && pos_ >= 0) setCurrentFromBuffer(pos_);
     return static_cast<int>(d->rows.size());
+}
+
+std::vector<QVariant> Query::takeRow() {
+    if (eof_) return {};
+    std::vector<QVariant> row = std::move(d->current);
+    d->current.clear();
+    return row;
 }
 
 void Query::setCurrentFromBuffer(int index) {

@@ -88,6 +88,9 @@ public:
     Field field(int index) const;
     Field field(const QString& name) const; // throws DbError for an unknown name
     Field operator[](const QString& name) const { return field(name); }
+    // The current row's values moved out, one per column (the row reads as empty
+    // until the next move): for a reader that keeps every row it reads.
+    std::vector<QVariant> takeRow();
 
     Transaction& transaction() const { return *tr_; }
 
