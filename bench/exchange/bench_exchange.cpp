@@ -3,6 +3,7 @@
 // the same statements through isql-fb. Prints statements per second and the ratio.
 //
 //   build/bench/bench_exchange [statements]
+#include "../BenchComum.h"
 #include "core/Cp1252.h"
 #include "core/FirebirdEnv.h"
 #include "db/Database.h"
@@ -54,13 +55,14 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     int ok = 0;
-    double leitura = 0;
+    double leitura = 0, execucao = 0;
     {
         Transaction tr(db);
         ExecutorScript ex(tr);
         const auto comandos = LeitorScript::leArquivo(script, {"TBCLIENTE"});
         leitura = t.nsecsElapsed() / 1e9;
         ok = ex.executa(comandos);
+        execucao = t.nsecsElapsed() / 1e9 - leitura;
         tr.commit();
     }
     const double reader = ok / (t.nsecsElapsed() / 1e9);
@@ -94,9 +96,10 @@ int main(int argc, char** argv) {
     if (isql.exitCode() != 0)
         std::fprintf(stderr, "isql-fb: %s\n", isql.readAllStandardError().left(500).constData());
 
-    std::printf("statements: %d (reader ran %d)\n", n, ok);
+    std::printf("statements: %d (reader ran %d), load %s\n", n, ok, qPrintable(velmora::bench::carga()));
     std::printf("script reader: %10.0f statements/s\n", reader);
-    std::printf("  of which reading and checking the file: %.2f s\n", leitura);
+    std::printf("  of which reading and checking the file: %.2f s, running the statements %.2f s\n", leitura,
+                execucao);
     std::printf("isql-fb -i:    %10.0f statements/s\n", viaIsql);
     std::printf("ratio reader/isql: %.2f\n", reader / viaIsql);
     return 0;

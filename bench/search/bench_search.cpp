@@ -8,6 +8,8 @@
 //   - the fresh-rows cases again at a typist's pace: a pause after the dialog opens
 //     and between keys (the dialog reads ahead while idle), which is what a user
 //     of the search meets.
+// For the fresh-rows cases it also times the dialog's opening: from the query's open
+// to the first rows painted in the grid.
 //
 //   build/bench/bench_search [rows] [names]
 #include "../BenchComum.h"
@@ -22,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -84,25 +87,44 @@ void pausa(int ms) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-Medidas roda(Transaction& tr, const QString& sql, const std::vector<QString>& alvos, bool novasLinhas,
-             int pausaMs = 0, int pausaAbrirMs = 0) {
-    Medidas m;
+struct Rodada {
+    Medidas teclas;
+    Medidas abertura; // query open to the first rows painted
+    void imprime(const char* nome) {
+        teclas.imprime(nome);
+        if (!abertura.ms.empty()) abertura.imprime("  opening (open to first rows painted)");
+    }
+};
+
+Rodada roda(Transaction& tr, const QString& sql, const std::vector<QString>& alvos, bool novasLinhas,
+            int pausaMs = 0, int pausaAbrirMs = 0) {
+    Rodada r;
+    Medidas& m = r.teclas;
     TFPesquisa dlg;
     dlg.show();
     auto* ed = dlg.findChild<QLineEdit*>("EdPesquisa");
+    auto* grid = dlg.findChild<QTableView*>("GridPesquisa");
     std::unique_ptr<Query> q;
     std::unique_ptr<RowsModel> dados;
     int errados = 0;
     for (const QString& alvo : alvos) {
-        if (!dados || novasLinhas) {
+        QElapsedTimer abre;
+        const bool nova = !dados || novasLinhas;
+        if (nova) {
             dlg.prepara(nullptr, "NOME");
             dados.reset();
+            q.reset();
+            abre.start();
             q = std::make_unique<Query>(tr, sql);
             q->open();
             dados = std::make_unique<RowsModel>();
             dados->setQuery(q.get());
         }
         dlg.prepara(dados.get(), "NOME");
+        if (nova) {
+            grid->viewport()->repaint();
+            if (novasLinhas) r.abertura.ms.push_back(abre.nsecsElapsed() / 1e6);
+        }
         QApplication::processEvents();
         pausa(pausaAbrirMs);
         for (QChar c : alvo) {
@@ -116,7 +138,7 @@ Medidas roda(Transaction& tr, const QString& sql, const std::vector<QString>& al
             ++errados;
     }
     if (errados) std::printf("  (%d names not found: the search is wrong)\n", errados);
-    return m;
+    return r;
 }
 
 } // namespace
@@ -156,7 +178,8 @@ int main(int argc, char** argv) {
         }
         tr.commit();
     }
-    std::printf("rows: %d (inserted in %.1f s)\n", linhas, t.elapsed() / 1000.0);
+    std::printf("rows: %d (inserted in %.1f s), load %s\n", linhas, t.elapsed() / 1000.0,
+                qPrintable(velmora::bench::carga()));
 
     // 20 names, 6 to 10 letters typed of each.
     std::vector<QString> alvos;
@@ -187,6 +210,7 @@ int main(int argc, char** argv) {
     // opening the dialog and the first key.
     roda(tr, ordenado, alvos, true, 150, 1000).imprime("ORDER BY NOME, fresh rows, typist's pace");
     roda(tr, semOrdem, alvos, true, 150, 1000).imprime("no ORDER BY, fresh rows, typist's pace");
+    std::printf("load at the end: %s\n", qPrintable(velmora::bench::carga()));
     tr.commit();
     db.detach();
     std::printf("load average before: %s  after: %s\n", qPrintable(cargaAntes),

@@ -42,12 +42,13 @@ QByteArray Cp1252::encode(const QString& text) {
     return out;
 }
 
-QString Cp1252::decode(const QByteArray& bytes) {
+QString Cp1252::decode(QByteArrayView bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
+    auto* dst = reinterpret_cast<char16_t*>(out.data());
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        dst[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kHigh[b - 0x80]) : QChar(b);
+        const unsigned b = src[i];
+        dst[i] = b - 0x80u < 0x20u ? kHigh[b - 0x80u] : char16_t(b);
     }
     return out;
 }
@@ -61,7 +62,7 @@ QStringList Cp1252::decodeLines(const QByteArray& bytes) {
         if (end < 0) end = bytes.size();
         qsizetype len = end - start;
         if (end < bytes.size() && len > 0 && bytes.at(end - 1) == '\r') --len;
-        lines.append(decode(bytes.mid(start, len)));
+        lines.append(decode(QByteArrayView(bytes).sliced(start, len)));
         start = next;
     }
     return lines;

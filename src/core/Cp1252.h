@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,7 @@ public:
     static QByteArray encode(const QString& text);
     // Every byte decodes; the five bytes 1252 leaves undefined (0x81, 0x8D, 0x8F,
     // 0x90, 0x9D) come back as U+0081... so that decode/encode keeps any file intact.
-    static QString decode(const QByteArray& bytes);
+    static QString decode(QByteArrayView bytes);
 
     // Splits on LF, dropping a CR right before it; a last line without an end is kept,
     // a final line end does not make an extra empty line.

@@ -116,6 +116,7 @@ struct ColumnInfo {
     unsigned charset = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
+    double divisor = 1; // 10^-scale, for scaled numbers
 };
 
 // The shape of one input field; equal shapes reuse the built metadata.
@@ -210,18 +211,41 @@ struct Query::Impl {
     Firebird::IStatement* stmt = nullptr;
     unsigned stmtType = 0;
     Firebird::IMessageMetadata* inDescribed = nullptr;
+    std::vector<InShape> described; // each input field as the statement describes it
     Firebird::IMessageMetadata* inMeta = nullptr;
     std::vector<InShape> inShapes;
+    std::vector<unsigned> inOffsets, inNullOffsets;
     std::vector<unsigned char> inBuf;
+    // Kept from one execution to the next, so that running a prepared statement
+    // again allocates nothing for its shapes.
+    std::vector<InShape> shapes;
+    std::vector<QByteArray> encoded;
     Firebird::IMessageMetadata* outMeta = nullptr;
     std::vector<unsigned char> outBuf;
     std::vector<ColumnInfo> columns;
     QHash<QString, int> columnIndex;
-    QHash<QString, Param> params;
+    // One value per distinct parameter name, in the order of paramNames(); slotAt
+    // gives the value of each "?" of the text.
+    QHash<QString, int> slotOf;
+    std::vector<int> slotAt;
+    std::vector<Param> paramValues;
+    QHash<QString, Param> otherParams; // names the text does not have (yet)
+    // The count of the last execution, asked of the engine only when wanted.
+    bool affectedPending = false;
     Firebird::IResultSet* cursor = nullptr;
     std::vector<QVariant> current;
     std::vector<std::vector<QVariant>> rows;
     bool singletonPending = false;
+
+    Param& param(const QString& name) {
+        auto it = slotOf.constFind(name);
+        if (it == slotOf.constEnd()) {
+            const QString upper = name.toUpper();
+            it = slotOf.constFind(upper);
+            if (it == slotOf.constEnd()) return otherParams[upper];
+        }
+        return paramValues[static_cast<size_t>(*it)];
+    }
 
     void releaseMeta(Firebird::IMessageMetadata*& m) {
         if (m) m->release();
@@ -246,6 +270,7 @@ struct Query::Impl {
         releaseMeta(inDescribed);
         releaseMeta(inMeta);
         releaseMeta(outMeta);
+        described.clear();
         inShapes.clear();
         columns.clear();
         columnIndex.clear();
@@ -270,14 +295,33 @@ Query::~Query() {
 }
 
 void Query::setSql(const QString& sql) {
+    // The count of the last statement stays readable.
+    try {
+        rowsAffected();
+    } catch (const DbError&) {
+        rowsAffected_ = 0;
+    }
     close();
     d->unprepare();
     sql_ = sql;
     d->parsed = parseNamedParams(sql);
-    QHash<QString, Param> kept;
-    for (const QString& n : d->parsed.names)
-        if (d->params.contains(n)) kept.insert(n, d->params.value(n));
-    d->params = kept;
+    // Values already given for names the new text has are kept.
+    QHash<QString, Param> given = std::move(d->otherParams);
+    for (auto it = d->slotOf.cbegin(); it != d->slotOf.cend(); ++it)
+        if (d->paramValues[static_cast<size_t>(it.value())].set)
+            given.insert(it.key(), d->paramValues[size_t(it.value())]);
+    d->otherParams.clear();
+    d->slotOf.clear();
+    d->paramValues.clear();
+    d->slotAt.clear();
+    for (const QString& n : d->parsed.names) {
+        auto it = d->slotOf.constFind(n);
+        if (it == d->slotOf.constEnd()) {
+            it = d->slotOf.insert(n, static_cast<int>(d->paramValues.size()));
+            d->paramValues.push_back(given.value(n));
+        }
+        d->slotAt.push_back(*it);
+    }
 }
 
 bool Query::prepared() const {
@@ -285,9 +329,9 @@ bool Query::prepared() const {
 }
 
 QStringList Query::paramNames() const {
-    QStringList out;
-    for (const QString& n : d->parsed.names)
-        if (!out.contains(n)) out << n;
+    QStringList out(static_cast<qsizetype>(d->paramValues.size()));
+    for (auto it = d->slotOf.cbegin(); it != d->slotOf.cend(); ++it)
+        out[it.value()] = it.key();
     return out;
 }
 
@@ -301,6 +345,12 @@ void Query::prepare() {
                                                     Firebird::IStatement::PREPARE_PREFETCH_METADATA);
         d->stmtType = d->stmt->getType(&st);
         d->inDescribed = d->stmt->getInputMetadata(&st);
+        const unsigned nIn = d->inDescribed->getCount(&st);
+        d->described.resize(nIn);
+        for (unsigned i = 0; i < nIn; ++i)
+            d->described[i] = {d->inDescribed->getType(&st, i) & ~1u, d->inDescribed->getLength(&st, i),
+                               d->inDescribed->getScale(&st, i), d->inDescribed->getSubType(&st, i),
+                               d->inDescribed->getCharSet(&st, i)};
         d->outMeta = d->stmt->getOutputMetadata(&st);
         const unsigned n = d->outMeta->getCount(&st);
         d->columns.resize(n);
@@ -316,27 +366,45 @@ void Query::prepare() {
             c.charset = d->outMeta->getCharSet(&st, i);
             c.offset = d->outMeta->getOffset(&st, i);
             c.nullOffset = d->outMeta->getNullOffset(&st, i);
+            c.divisor = c.scale < 0 ? pow10(-c.scale) : 1.0;
             if (!d->columnIndex.contains(c.name)) d->columnIndex.insert(c.name, static_cast<int>(i));
         }
         d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
     });
-    if (static_cast<unsigned>(d->parsed.names.size()) != fb::guarded([&] {
-            fb::Status st;
-            return d->inDescribed->getCount(&st);
-        }))
+    if (static_cast<size_t>(d->parsed.names.size()) != d->described.size())
         throw DbError(QStringLiteral("Parâmetros do comando não conferem com o texto SQL."));
 }
 
-void Query::setParam(const QString& name, const QVariant& value) {
-    d->params.insert(name.toUpper(), fromVariant(value));
-}
+namespace {
 
-void Query::setParam(const QString& name, Money value) {
+Param fromMoney(Money value) {
     Param p;
     p.set = true;
     p.kind = Param::MoneyKind;
     p.moneyRaw = value.raw();
-    d->params.insert(name.toUpper(), p);
+    return p;
+}
+
+} // namespace
+
+void Query::setParam(const QString& name, const QVariant& value) {
+    d->param(name) = fromVariant(value);
+}
+
+void Query::setParam(const QString& name, Money value) {
+    d->param(name) = fromMoney(value);
+}
+
+void Query::setParamAt(int index, const QVariant& value) {
+    if (index < 0 || index >= static_cast<int>(d->paramValues.size()))
+        throw DbError(QStringLiteral("Parâmetro inexistente: %1").arg(index));
+    d->paramValues[static_cast<size_t>(index)] = fromVariant(value);
+}
+
+void Query::setParamAt(int index, Money value) {
+    if (index < 0 || index >= static_cast<int>(d->paramValues.size()))
+        throw DbError(QStringLiteral("Parâmetro inexistente: %1").arg(index));
+    d->paramValues[static_cast<size_t>(index)] = fromMoney(value);
 }
 
 void Query::setNull(const QString& name) {
@@ -344,7 +412,9 @@ void Query::setNull(const QString& name) {
 }
 
 void Query::clearParams() {
-    d->params.clear();
+    for (Param& p : d->paramValues)
+        p = Param();
+    d->otherParams.clear();
 }
 
 namespace {
@@ -414,11 +484,16 @@ bool Query::fetchOne() {
         }
     });
     if (!got) return false;
-    d->current.assign(c.size(), QVariant());
+    // Every value is written below (NULL as an empty value), so the vector is reused
+    // when a reader left it, and rebuilt when a reader took it.
+    d->current.resize(c.size());
     const unsigned char* buf = d->outBuf.data();
     for (size_t i = 0; i < c.size(); ++i) {
         const ColumnInfo& col = c[i];
-        if (*reinterpret_cast<const short*>(buf + col.nullOffset) == -1) continue;
+        if (*reinterpret_cast<const short*>(buf + col.nullOffset) == -1) {
+            d->current[i] = QVariant();
+            continue;
+        }
         const unsigned char* p = buf + col.offset;
         QVariant v;
         switch (col.type) {
@@ -443,17 +518,17 @@ bool Query::fetchOne() {
         }
         case SQL_SHORT: {
             const qint16 x = *reinterpret_cast<const qint16*>(p);
-            v = col.scale < 0 ? QVariant(x / pow10(-col.scale)) : QVariant(int(x));
+            v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(int(x));
             break;
         }
         case SQL_LONG: {
             const qint32 x = *reinterpret_cast<const qint32*>(p);
-            v = col.scale < 0 ? QVariant(x / pow10(-col.scale)) : QVariant(int(x));
+            v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(int(x));
             break;
         }
         case SQL_INT64: {
             const qint64 x = *reinterpret_cast<const qint64*>(p);
-            v = col.scale < 0 ? QVariant(x / pow10(-col.scale)) : QVariant(x);
+            v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(x);
             break;
         }
         case SQL_FLOAT:
@@ -484,7 +559,7 @@ bool Query::fetchOne() {
         default:
             break;
         }
-        d->current[i] = v;
+        d->current[i] = std::move(v);
     }
     return true;
 }
@@ -493,67 +568,67 @@ void Query::bindInput() {
     const auto& names = d->parsed.names;
     const unsigned n = static_cast<unsigned>(names.size());
     if (n == 0) return;
-    fb::guarded([&] {
-        fb::Status st;
-        std::vector<InShape> shapes(n);
-        std::vector<QByteArray> encoded(n);
-        std::vector<const Param*> values(n);
-        for (unsigned i = 0; i < n; ++i) {
-            auto it = d->params.constFind(names[i]);
-            if (it == d->params.constEnd() || !it->set)
-                throw DbError(QStringLiteral("Parâmetro sem valor: %1").arg(names[i]));
-            const Param& p = *it;
-            values[i] = &p;
-            const unsigned dType = d->inDescribed->getType(&st, i) & ~1u;
-            InShape& s = shapes[i];
-            if (dType == SQL_BLOB) {
-                s = {SQL_BLOB, sizeof(ISC_QUAD), 0, d->inDescribed->getSubType(&st, i), 0};
-                if (p.kind != Param::Null)
-                    encoded[i] = p.kind == Param::Bytes ? p.value.toByteArray() : p.value.toString().toUtf8();
-                continue;
-            }
-            switch (p.kind) {
-            case Param::Null:
-                s = {dType, d->inDescribed->getLength(&st, i), d->inDescribed->getScale(&st, i),
-                     d->inDescribed->getSubType(&st, i), d->inDescribed->getCharSet(&st, i)};
-                break;
-            case Param::Int:
-                s = {SQL_LONG, 4, 0, 0, 0};
-                break;
-            case Param::Int64:
-                s = {SQL_INT64, 8, 0, 0, 0};
-                break;
-            case Param::MoneyKind:
-                s = {SQL_INT64, 8, -4, 0, 0};
-                break;
-            case Param::Double:
-                s = {SQL_DOUBLE, 8, 0, 0, 0};
-                break;
-            case Param::Timestamp:
-                s = {SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0, 0, 0};
-                break;
-            case Param::Time:
-                s = {SQL_TYPE_TIME, sizeof(ISC_TIME), 0, 0, 0};
-                break;
-            case Param::Bool:
-                s = {SQL_BOOLEAN, 1, 0, 0, 0};
-                break;
-            case Param::Text:
-            case Param::Bytes: {
+    std::vector<InShape>& shapes = d->shapes;
+    std::vector<QByteArray>& encoded = d->encoded;
+    shapes.resize(n);
+    encoded.resize(n);
+    auto value = [&](unsigned i) -> const Param& {
+        return d->paramValues[static_cast<size_t>(d->slotAt[i])];
+    };
+    for (unsigned i = 0; i < n; ++i) {
+        const Param& p = value(i);
+        if (!p.set) throw DbError(QStringLiteral("Parâmetro sem valor: %1").arg(names[i]));
+        const InShape& described = d->described[i];
+        InShape& s = shapes[i];
+        if (described.type == SQL_BLOB) {
+            s = {SQL_BLOB, sizeof(ISC_QUAD), 0, described.subType, 0};
+            if (p.kind != Param::Null)
                 encoded[i] = p.kind == Param::Bytes ? p.value.toByteArray() : p.value.toString().toUtf8();
-                if (encoded[i].size() > 32765)
-                    throw DbError(QStringLiteral("Texto longo demais para o parâmetro %1.").arg(names[i]));
-                // Keep the described width when the text fits, so that the message
-                // shape (and its metadata) stays the same from row to row.
-                unsigned len = static_cast<unsigned>(qMax<qsizetype>(1, encoded[i].size()));
-                if (dType == SQL_VARYING || dType == SQL_TEXT)
-                    len = qMax(len, d->inDescribed->getLength(&st, i));
-                s = {SQL_VARYING, len, 0, 0, p.kind == Param::Bytes ? 1u : kCharsetUtf8};
-                break;
-            }
-            }
+            continue;
         }
-        if (!d->inMeta || shapes != d->inShapes) {
+        switch (p.kind) {
+        case Param::Null:
+            s = described;
+            break;
+        case Param::Int:
+            s = {SQL_LONG, 4, 0, 0, 0};
+            break;
+        case Param::Int64:
+            s = {SQL_INT64, 8, 0, 0, 0};
+            break;
+        case Param::MoneyKind:
+            s = {SQL_INT64, 8, -4, 0, 0};
+            break;
+        case Param::Double:
+            s = {SQL_DOUBLE, 8, 0, 0, 0};
+            break;
+        case Param::Timestamp:
+            s = {SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0, 0, 0};
+            break;
+        case Param::Time:
+            s = {SQL_TYPE_TIME, sizeof(ISC_TIME), 0, 0, 0};
+            break;
+        case Param::Bool:
+            s = {SQL_BOOLEAN, 1, 0, 0, 0};
+            break;
+        case Param::Text:
+        case Param::Bytes: {
+            encoded[i] = p.kind == Param::Bytes ? p.value.toByteArray() : p.value.toString().toUtf8();
+            if (encoded[i].size() > 32765)
+                throw DbError(QStringLiteral("Texto longo demais para o parâmetro %1.").arg(names[i]));
+            // Keep the described width when the text fits, so that the message
+            // shape (and its metadata) stays the same from row to row.
+            unsigned len = static_cast<unsigned>(qMax<qsizetype>(1, encoded[i].size()));
+            if (described.type == SQL_VARYING || described.type == SQL_TEXT)
+                len = qMax(len, described.length);
+            s = {SQL_VARYING, len, 0, 0, p.kind == Param::Bytes ? 1u : kCharsetUtf8};
+            break;
+        }
+        }
+    }
+    if (!d->inMeta || shapes != d->inShapes) {
+        fb::guarded([&] {
+            fb::Status st;
             d->releaseMeta(d->inMeta);
             Firebird::IMetadataBuilder* b = d->inDescribed->getBuilder(&st);
             try {
@@ -572,63 +647,81 @@ void Query::bindInput() {
             }
             b->release();
             d->inShapes = shapes;
+            d->inOffsets.resize(n);
+            d->inNullOffsets.resize(n);
+            for (unsigned i = 0; i < n; ++i) {
+                d->inOffsets[i] = d->inMeta->getOffset(&st, i);
+                d->inNullOffsets[i] = d->inMeta->getNullOffset(&st, i);
+            }
             d->inBuf.assign(d->inMeta->getMessageLength(&st), 0);
+        });
+    }
+    unsigned char* buf = d->inBuf.data();
+    for (unsigned i = 0; i < n; ++i) {
+        const Param& p = value(i);
+        unsigned char* at = buf + d->inOffsets[i];
+        short* nul = reinterpret_cast<short*>(buf + d->inNullOffsets[i]);
+        if (p.kind == Param::Null) {
+            *nul = -1;
+            continue;
         }
-        unsigned char* buf = d->inBuf.data();
-        for (unsigned i = 0; i < n; ++i) {
-            const Param& p = *values[i];
-            unsigned char* at = buf + d->inMeta->getOffset(&st, i);
-            short* nul = reinterpret_cast<short*>(buf + d->inMeta->getNullOffset(&st, i));
-            if (p.kind == Param::Null) {
-                *nul = -1;
-                continue;
-            }
-            *nul = 0;
-            if (shapes[i].type == SQL_BLOB) {
-                const ISC_QUAD id = writeBlob(*tr_, encoded[i], shapes[i].subType);
-                std::memcpy(at, &id, sizeof id);
-                continue;
-            }
-            switch (p.kind) {
-            case Param::Int:
-                *reinterpret_cast<qint32*>(at) = p.value.toInt();
-                break;
-            case Param::Int64:
-                *reinterpret_cast<qint64*>(at) = p.value.toLongLong();
-                break;
-            case Param::MoneyKind:
-                *reinterpret_cast<qint64*>(at) = p.moneyRaw;
-                break;
-            case Param::Double:
-                *reinterpret_cast<double*>(at) = p.value.toDouble();
-                break;
-            case Param::Timestamp: {
-                const ISC_TIMESTAMP ts = encodeTimestamp(p.value.toDateTime());
-                std::memcpy(at, &ts, sizeof ts);
-                break;
-            }
-            case Param::Time:
-                *reinterpret_cast<ISC_TIME*>(at) =
-                    static_cast<ISC_TIME>(p.value.toTime().msecsSinceStartOfDay() * 10);
-                break;
-            case Param::Bool:
-                *at = p.value.toBool() ? 1 : 0;
-                break;
-            case Param::Text:
-            case Param::Bytes: {
-                const QByteArray& e = encoded[i];
-                *reinterpret_cast<unsigned short*>(at) = static_cast<unsigned short>(e.size());
-                std::memcpy(at + 2, e.constData(), static_cast<size_t>(e.size()));
-                break;
-            }
-            case Param::Null:
-                break;
-            }
+        *nul = 0;
+        if (shapes[i].type == SQL_BLOB) {
+            const ISC_QUAD id = fb::guarded([&] { return writeBlob(*tr_, encoded[i], shapes[i].subType); });
+            std::memcpy(at, &id, sizeof id);
+            continue;
         }
-    });
+        switch (p.kind) {
+        case Param::Int:
+            *reinterpret_cast<qint32*>(at) = p.value.toInt();
+            break;
+        case Param::Int64:
+            *reinterpret_cast<qint64*>(at) = p.value.toLongLong();
+            break;
+        case Param::MoneyKind:
+            *reinterpret_cast<qint64*>(at) = p.moneyRaw;
+            break;
+        case Param::Double:
+            *reinterpret_cast<double*>(at) = p.value.toDouble();
+            break;
+        case Param::Timestamp: {
+            const ISC_TIMESTAMP ts = encodeTimestamp(p.value.toDateTime());
+            std::memcpy(at, &ts, sizeof ts);
+            break;
+        }
+        case Param::Time:
+            *reinterpret_cast<ISC_TIME*>(at) =
+                static_cast<ISC_TIME>(p.value.toTime().msecsSinceStartOfDay() * 10);
+            break;
+        case Param::Bool:
+            *at = p.value.toBool() ? 1 : 0;
+            break;
+        case Param::Text:
+        case Param::Bytes: {
+            const QByteArray& e = encoded[i];
+            *reinterpret_cast<unsigned short*>(at) = static_cast<unsigned short>(e.size());
+            std::memcpy(at + 2, e.constData(), static_cast<size_t>(e.size()));
+            break;
+        }
+        case Param::Null:
+            break;
+        }
+    }
+}
+
+int Query::rowsAffected() const {
+    if (d->affectedPending && d->stmt) {
+        d->affectedPending = false;
+        rowsAffected_ = fb::guarded([&] {
+            fb::Status st;
+            return static_cast<int>(d->stmt->getAffectedRecords(&st));
+        });
+    }
+    return rowsAffected_;
 }
 
 void Query::run(bool wantRows) {
+    d->affectedPending = false;
     close();
     prepare();
     bindInput();
@@ -647,7 +740,10 @@ void Query::run(bool wantRows) {
         } else {
             d->stmt->execute(&st, tra, hasInput ? d->inMeta : nullptr, hasInput ? d->inBuf.data() : nullptr,
                              hasOutput ? d->outMeta : nullptr, hasOutput ? d->outBuf.data() : nullptr);
-            rowsAffected_ = static_cast<int>(d->stmt->getAffectedRecords(&st));
+            // Asked of the engine only when a caller wants it: a script of many
+            // statements never does.
+            rowsAffected_ = 0;
+            d->affectedPending = true;
             d->singletonPending = hasOutput;
         }
     });
@@ -728,6 +824,13 @@ int Query::fetchAll() {
     }
     if (!d->rows.empty() && pos_ >= 0) setCurrentFromBuffer(pos_);
     return static_cast<int>(d->rows.size());
+}
+
+std::vector<QVariant> Query::takeRow() {
+    if (eof_) return {};
+    std::vector<QVariant> row = std::move(d->current);
+    d->current.clear();
+    return row;
 }
 
 void Query::setCurrentFromBuffer(int index) {

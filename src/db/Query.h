@@ -60,6 +60,10 @@ public:
     void setParam(const QString& name, const QVariant& value);
     void setParam(const QString& name, Money value);
     void setNull(const QString& name);
+    // By position among the distinct names (the order of paramNames()): for a
+    // statement run many times, without a look-up of the name each time.
+    void setParamAt(int index, const QVariant& value);
+    void setParamAt(int index, Money value);
     void clearParams();
 
     // Statements that return rows.
@@ -76,7 +80,7 @@ public:
     void last();
     bool prior();
     int recordCount() const;
-    int rowsAffected() const { return rowsAffected_; }
+    int rowsAffected() const;
 
     int fieldCount() const;
     QString fieldName(int index) const;
@@ -84,6 +88,9 @@ public:
     Field field(int index) const;
     Field field(const QString& name) const; // throws DbError for an unknown name
     Field operator[](const QString& name) const { return field(name); }
+    // The current row's values moved out, one per column (the row reads as empty
+    // until the next move): for a reader that keeps every row it reads.
+    std::vector<QVariant> takeRow();
 
     Transaction& transaction() const { return *tr_; }
 
@@ -101,7 +108,7 @@ private:
     bool eof_ = true;
     bool buffered_ = false;
     int pos_ = -1;
-    int rowsAffected_ = 0;
+    mutable int rowsAffected_ = 0;
 };
 
 } // namespace velmora

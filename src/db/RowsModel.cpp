@@ -59,9 +59,9 @@ int RowsModel::columnOf(const QString& fieldName) const {
 }
 
 std::vector<QVariant> RowsModel::readCurrent() const {
-    std::vector<QVariant> row(static_cast<size_t>(names_.size()));
-    for (int c = 0; c < names_.size(); ++c)
-        row[static_cast<size_t>(c)] = query_->field(c).value();
+    // The query moves on to the next row right after: its values are taken, not copied.
+    std::vector<QVariant> row = query_->takeRow();
+    row.resize(static_cast<size_t>(names_.size()));
     return row;
 }
 

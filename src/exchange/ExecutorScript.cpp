@@ -11,7 +11,23 @@ namespace velmora {
 struct ExecutorScript::Impl {
     Transaction* tr;
     QHash<QString, std::shared_ptr<Query>> preparados;
-    QHash<int, QString> nomes; // ":P1" ... -> "P1"
+    // The statement of the previous line: a script runs long stretches of one form,
+    // whose lines share one SQL text.
+    QString ultimoSql;
+    Query* ultimo = nullptr;
+
+    Query& preparado(const QString& sql) {
+        if (ultimo && (sql.isSharedWith(ultimoSql) || sql == ultimoSql)) return *ultimo;
+        std::shared_ptr<Query>& q = preparados[sql];
+        if (!q) {
+            auto nova = std::make_shared<Query>(*tr, sql);
+            nova->prepare();
+            q = nova;
+        }
+        ultimoSql = sql;
+        ultimo = q.get();
+        return *q;
+    }
 };
 
 ExecutorScript::ExecutorScript(Transaction& tr) : d(std::make_unique<Impl>()) {
@@ -24,30 +40,24 @@ int ExecutorScript::executa(const std::vector<ComandoScript>& comandos, const Ao
     int ok = 0;
     for (const ComandoScript& c : comandos) {
         try {
-            std::shared_ptr<Query>& q = d->preparados[c.sql];
-            if (!q) {
-                auto nova = std::make_shared<Query>(*d->tr, c.sql);
-                nova->prepare();
-                q = nova;
-            }
+            Query& q = d->preparado(c.sql);
+            // The reader numbers the values :P1, :P2... in order, each once.
             for (int i = 0; i < c.valores.size(); ++i) {
-                QString& nome = d->nomes[i];
-                if (nome.isEmpty()) nome = QStringLiteral("P%1").arg(i + 1);
                 const QVariant& v = c.valores[i];
-                if (v.isNull())
-                    q->setNull(nome);
-                else if (v.metaType() == QMetaType::fromType<Money>())
-                    q->setParam(nome, v.value<Money>());
+                if (v.metaType() == QMetaType::fromType<Money>())
+                    q.setParamAt(i, v.value<Money>());
                 else
-                    q->setParam(nome, v);
+                    q.setParamAt(i, v);
             }
-            q->exec();
+            q.exec();
             ++ok;
         } catch (const DbError& e) {
             // A statement that failed to prepare is not kept: the next one with the
             // same text tries again and reports its own failure.
-            if (d->preparados.value(c.sql) && !d->preparados.value(c.sql)->prepared())
+            if (d->preparados.value(c.sql) && !d->preparados.value(c.sql)->prepared()) {
                 d->preparados.remove(c.sql);
+                d->ultimo = nullptr;
+            }
             if (!aoFalhar) throw;
             if (!aoFalhar(c, e)) break;
         }

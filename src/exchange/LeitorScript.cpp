@@ -5,7 +5,11 @@
 
 #include <QFile>
 
-#include <limits>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 
 namespace velmora {
 
@@ -14,75 +18,146 @@ ErroScript::ErroScript(const QString& mensagem, int linha)
 
 namespace {
 
-const QLatin1String kFimArquivo("End Of File");
+constexpr std::string_view kFimArquivo("End Of File");
 
-struct Token {
-    enum Tipo { Nome, Numero, Texto, Simbolo, Fim } tipo = Fim;
-    QString texto; // name as written, number text, literal value, or the symbol
+// The file's lines are read as bytes (cp1252) and a line given as text as UTF-16:
+// the grammar is ASCII, only literals and messages need the characters.
+QString decodifica(std::string_view s) {
+    return Cp1252::decode(QByteArrayView(s.data(), qsizetype(s.size())));
+}
+QString decodifica(std::u16string_view s) {
+    return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
+}
+
+template <typename Car> char maiuscula(Car c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : char(c);
+}
+
+template <typename Car> bool mesmaPalavra(std::basic_string_view<Car> n, std::string_view p) {
+    if (n.size() != p.size()) return false;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (maiuscula(n[i]) != p[i]) return false;
+    return true;
+}
+
+bool ascii(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// What one reading keeps from line to line: the allowed tables, and the SQL text of
+// every statement form met, so that lines of one form share one text (and the
+// executor one prepared statement).
+struct Contexto {
+    explicit Contexto(const QStringList& permitidas) : tabelas(permitidas) {
+        for (const QString& t : permitidas)
+            tabelasAscii.push_back(ascii(t) ? t.toUpper().toStdString() : std::string());
+    }
+
+    struct Forma {
+        QString sql;
+        QString tabela;
+    };
+
+    const QStringList& tabelas;
+    std::vector<std::string> tabelasAscii; // upper case; empty for a name that is not plain ASCII
+    std::unordered_map<std::string, Forma> formas;
+    std::string sql; // the statement being read, with :P1, :P2... in place of the values
+    std::string semAspas;
+    std::u16string semAspas16;
+
+    std::basic_string<char>& buffer(char) { return semAspas; }
+    std::basic_string<char16_t>& buffer(char16_t) { return semAspas16; }
 };
 
-class Analisador {
+template <typename Car> class Analisador {
 public:
-    Analisador(const QString& linha, int numero, const QStringList& tabelas)
-        : s_(linha), numero_(numero), tabelas_(tabelas) {}
+    using Vista = std::basic_string_view<Car>;
+
+    Analisador(Vista linha, int numero, Contexto& ctx) : s_(linha), numero_(numero), ctx_(ctx) {}
 
     ComandoScript comando() {
         ComandoScript c;
         c.linha = numero_;
+        std::string& sql = ctx_.sql;
+        sql.clear();
         const Token t = proximo();
         if (palavra(t, "INSERT")) {
             exigePalavra("INTO");
             c.tipo = ComandoScript::Insere;
-            c.tabela = tabela();
-            exigeSimbolo(u'(');
-            QStringList colunas;
-            do
-                colunas << nome();
-            while (simboloOu(u',', u')'));
+            sql += "INSERT INTO ";
+            tabela();
+            exigeSimbolo('(');
+            sql += " (";
+            qsizetype colunas = 0;
+            do {
+                if (colunas++) sql += ", ";
+                nome();
+            } while (simboloOu(',', ')'));
             exigePalavra("VALUES");
-            exigeSimbolo(u'(');
-            QStringList marcas;
-            do
-                marcas << valor(c);
-            while (simboloOu(u',', u')'));
-            if (marcas.size() != colunas.size())
+            exigeSimbolo('(');
+            sql += ") VALUES (";
+            c.valores.reserve(colunas);
+            do {
+                if (!c.valores.isEmpty()) sql += ", ";
+                valor(c);
+            } while (simboloOu(',', ')'));
+            if (c.valores.size() != colunas)
                 recusa(QStringLiteral("número de valores diferente do de colunas"));
-            c.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(c.tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+            sql += ')';
         } else if (palavra(t, "DELETE")) {
             exigePalavra("FROM");
-            c.tabela = tabela();
+            sql += "DELETE FROM ";
+            tabela();
             c.tipo = ComandoScript::ApagaTudo;
-            c.sql = QStringLiteral("DELETE FROM ") + c.tabela;
             const Token w = proximo();
             if (w.tipo != Token::Fim) {
                 if (!palavra(w, "WHERE")) recusa();
                 c.tipo = ComandoScript::ApagaOnde;
-                c.sql += QStringLiteral(" WHERE ") + igualdade(c);
+                sql += " WHERE ";
+                igualdade(c);
             }
         } else if (palavra(t, "UPDATE")) {
             c.tipo = ComandoScript::Atualiza;
-            c.tabela = tabela();
+            sql += "UPDATE ";
+            tabela();
             exigePalavra("SET");
-            QStringList pares;
+            sql += " SET ";
             Token sep;
             do {
-                pares << igualdade(c);
+                if (!c.valores.isEmpty()) sql += ", ";
+                igualdade(c);
                 sep = proximo();
-            } while (sep.tipo == Token::Simbolo && sep.texto == QLatin1String(","));
+            } while (sep.tipo == Token::Simbolo && sep.texto[0] == ',');
             if (!palavra(sep, "WHERE")) recusa();
-            c.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                        .arg(c.tabela, pares.join(QStringLiteral(", ")), igualdade(c));
+            sql += " WHERE ";
+            igualdade(c);
         } else {
             recusa();
         }
         if (proximo().tipo != Token::Fim) recusa();
+        auto forma = ctx_.formas.find(sql);
+        if (forma == ctx_.formas.end())
+            forma = ctx_.formas
+                        .emplace(sql, Contexto::Forma{QString::fromLatin1(sql.data(), qsizetype(sql.size())),
+                                                      QString::fromLatin1(sql.data() + tabelaIni_,
+                                                                          qsizetype(tabelaTam_))})
+                        .first;
+        c.sql = forma->second.sql;
+        c.tabela = forma->second.tabela;
         return c;
     }
 
 private:
+    struct Token {
+        enum Tipo { Nome, Numero, Texto, Simbolo, Fim } tipo = Fim;
+        Vista texto;        // as written; a literal without its quotes
+        bool pares = false; // a literal holding two single quotes for a double quote
+    };
+
     [[noreturn]] void recusa(const QString& motivo = {}) const {
-        QString trecho = s_.left(120);
+        QString trecho = decodifica(s_.substr(0, 120));
         if (s_.size() > 120) trecho += QStringLiteral("...");
         throw ErroScript(QStringLiteral("Linha %1 do script recusada: não é um comando aceito%2.\n%3")
                              .arg(numero_)
@@ -90,204 +165,252 @@ private:
                          numero_);
     }
 
-    static bool ehLetra(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
-    static bool ehDigito(QChar c) { return c >= u'0' && c <= u'9'; }
+    static bool ehLetra(Car c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+    static bool ehDigito(Car c) { return c >= '0' && c <= '9'; }
 
     Token proximo() {
-        while (i_ < s_.size() && (s_[i_] == u' ' || s_[i_] == u'\t'))
+        const size_t n = s_.size();
+        while (i_ < n && (s_[i_] == ' ' || s_[i_] == '\t'))
             ++i_;
         Token t;
-        if (i_ >= s_.size()) return t;
-        const QChar c = s_[i_];
+        if (i_ >= n) return t;
+        const Car c = s_[i_];
+        const size_t ini = i_;
         if (ehLetra(c)) {
-            const qsizetype ini = i_;
-            while (i_ < s_.size() && (ehLetra(s_[i_]) || ehDigito(s_[i_]) || s_[i_] == u'$'))
+            while (i_ < n && (ehLetra(s_[i_]) || ehDigito(s_[i_]) || s_[i_] == '$'))
                 ++i_;
             t.tipo = Token::Nome;
-            t.texto = s_.mid(ini, i_ - ini);
-        } else if (ehDigito(c) || (c == u'-' && i_ + 1 < s_.size() && ehDigito(s_[i_ + 1]))) {
-            const qsizetype ini = i_++;
-            while (i_ < s_.size() && ehDigito(s_[i_]))
+            t.texto = s_.substr(ini, i_ - ini);
+        } else if (ehDigito(c) || (c == '-' && i_ + 1 < n && ehDigito(s_[i_ + 1]))) {
+            ++i_;
+            while (i_ < n && ehDigito(s_[i_]))
                 ++i_;
-            if (i_ + 1 < s_.size() && s_[i_] == u'.' && ehDigito(s_[i_ + 1])) {
+            if (i_ + 1 < n && s_[i_] == '.' && ehDigito(s_[i_ + 1])) {
                 ++i_;
-                while (i_ < s_.size() && ehDigito(s_[i_]))
+                while (i_ < n && ehDigito(s_[i_]))
                     ++i_;
             }
             t.tipo = Token::Numero;
-            t.texto = s_.mid(ini, i_ - ini);
-        } else if (c == u'\'') {
+            t.texto = s_.substr(ini, i_ - ini);
+        } else if (c == '\'') {
             // Up to the closing quote in one piece; two quotes inside stand for a double quote.
-            QString v;
-            qsizetype ini = ++i_;
+            ++i_;
             for (;;) {
-                const qsizetype fim = s_.indexOf(u'\'', i_);
-                if (fim < 0) recusa(QStringLiteral("texto sem aspas de fechamento"));
-                if (fim + 1 < s_.size() && s_[fim + 1] == u'\'') {
-                    v += QStringView(s_).mid(ini, fim - ini);
-                    v += u'"';
-                    i_ = ini = fim + 2;
+                const size_t fim = s_.find(Car('\''), i_);
+                if (fim == Vista::npos) recusa(QStringLiteral("texto sem aspas de fechamento"));
+                if (fim + 1 < n && s_[fim + 1] == '\'') {
+                    t.pares = true;
+                    i_ = fim + 2;
                     continue;
                 }
-                v += QStringView(s_).mid(ini, fim - ini);
+                t.texto = s_.substr(ini + 1, fim - ini - 1);
                 i_ = fim + 1;
                 break;
             }
             t.tipo = Token::Texto;
-            t.texto = std::move(v);
-        } else if (c == u'(' || c == u')' || c == u',' || c == u'=') {
+        } else if (c == '(' || c == ')' || c == ',' || c == '=') {
             ++i_;
             t.tipo = Token::Simbolo;
-            t.texto = c;
+            t.texto = s_.substr(ini, 1);
         } else {
             recusa();
         }
         return t;
     }
 
-    static bool palavra(const Token& t, const char* p) {
-        return t.tipo == Token::Nome && t.texto.compare(QLatin1String(p), Qt::CaseInsensitive) == 0;
+    static bool palavra(const Token& t, std::string_view p) {
+        return t.tipo == Token::Nome && mesmaPalavra(t.texto, p);
     }
-    void exigePalavra(const char* p) {
+    void exigePalavra(std::string_view p) {
         if (!palavra(proximo(), p)) recusa();
     }
-    void exigeSimbolo(QChar s) {
+    void exigeSimbolo(char s) {
         const Token t = proximo();
-        if (t.tipo != Token::Simbolo || t.texto[0] != s) recusa();
+        if (t.tipo != Token::Simbolo || t.texto[0] != Car(s)) recusa();
     }
     // True for the first symbol, false for the second; anything else is refused.
-    bool simboloOu(QChar continua, QChar termina) {
+    bool simboloOu(char continua, char termina) {
         const Token t = proximo();
-        if (t.tipo == Token::Simbolo && t.texto[0] == continua) return true;
-        if (t.tipo == Token::Simbolo && t.texto[0] == termina) return false;
+        if (t.tipo == Token::Simbolo && t.texto[0] == Car(continua)) return true;
+        if (t.tipo == Token::Simbolo && t.texto[0] == Car(termina)) return false;
         recusa();
     }
-    QString nome() {
-        const Token t = proximo();
-        if (t.tipo != Token::Nome || ehReservada(t.texto)) recusa();
-        return t.texto.toUpper();
-    }
-    // ":P1", ":P2"... made once for the usual column counts.
-    static QString marca(qsizetype n) {
-        static const QStringList marcas = [] {
-            QStringList m;
-            for (int i = 1; i <= 256; ++i)
-                m << QStringLiteral(":P%1").arg(i);
-            return m;
-        }();
-        return n <= marcas.size() ? marcas[n - 1] : QStringLiteral(":P%1").arg(n);
-    }
-    static bool ehReservada(const QString& n) {
-        static const char* const palavras[] = {"INSERT", "INTO",   "VALUES", "DELETE", "FROM",
-                                               "WHERE",  "UPDATE", "SET",    "NULL"};
-        for (const char* p : palavras)
-            if (n.compare(QLatin1String(p), Qt::CaseInsensitive) == 0) return true;
+    static bool ehReservada(Vista n) {
+        static constexpr std::string_view palavras[] = {"INSERT", "INTO",   "VALUES", "DELETE", "FROM",
+                                                        "WHERE",  "UPDATE", "SET",    "NULL"};
+        for (std::string_view p : palavras)
+            if (mesmaPalavra(n, p)) return true;
         return false;
     }
-    QString tabela() {
-        const QString t = nome();
+    Vista leNome() {
+        const Token t = proximo();
+        if (t.tipo != Token::Nome || ehReservada(t.texto)) recusa();
+        return t.texto;
+    }
+    // The name, upper case, onto the statement text.
+    void nome() {
+        for (Car ch : leNome())
+            ctx_.sql += maiuscula(ch);
+    }
+    void tabela() {
+        const Vista t = leNome();
         bool permitida = false;
-        for (const QString& p : tabelas_)
-            if (p.compare(t, Qt::CaseInsensitive) == 0) permitida = true;
+        for (size_t i = 0; i < ctx_.tabelasAscii.size() && !permitida; ++i) {
+            const std::string& p = ctx_.tabelasAscii[i];
+            permitida = p.empty()
+                            ? ctx_.tabelas[qsizetype(i)].compare(decodifica(t), Qt::CaseInsensitive) == 0
+                            : mesmaPalavra(t, p);
+        }
+        tabelaIni_ = ctx_.sql.size();
+        tabelaTam_ = t.size();
+        for (Car ch : t)
+            ctx_.sql += maiuscula(ch);
         if (!permitida)
             throw ErroScript(
                 QStringLiteral("Linha %1 do script recusada: a tabela %2 não pode ser alterada por "
                                "este arquivo.")
                     .arg(numero_)
-                    .arg(t),
+                    .arg(QString::fromLatin1(ctx_.sql.data() + tabelaIni_, qsizetype(tabelaTam_))),
                 numero_);
-        return t;
     }
     // "c=v" as "C=:Pn".
-    QString igualdade(ComandoScript& c) {
-        const QString col = nome();
-        exigeSimbolo(u'=');
-        return col + u'=' + valor(c);
+    void igualdade(ComandoScript& c) {
+        nome();
+        exigeSimbolo('=');
+        ctx_.sql += '=';
+        valor(c);
     }
-    QString valor(ComandoScript& c) {
+    void valor(ComandoScript& c) {
         const Token t = proximo();
-        QVariant v;
         if (t.tipo == Token::Texto) {
-            v = t.texto;
+            QString v = decodifica(t.texto);
+            if (t.pares) v.replace(QStringLiteral("''"), QStringLiteral("\""));
+            c.valores.append(QVariant(std::move(v)));
         } else if (t.tipo == Token::Numero) {
-            v = numero(t.texto);
+            c.valores.append(numero(t.texto));
         } else if (palavra(t, "NULL")) {
-            v = QVariant();
+            c.valores.append(QVariant());
         } else {
             recusa(QStringLiteral("valor vazio ou inválido"));
         }
-        c.valores << v;
-        return marca(c.valores.size());
+        char marca[24] = ":P";
+        const auto fim = std::to_chars(marca + 2, marca + sizeof marca, c.valores.size()).ptr;
+        ctx_.sql.append(marca, size_t(fim - marca));
+    }
+    // Digits into *n; false past the range of qint64.
+    static bool inteiro(Vista digitos, bool negativo, qint64* n) {
+        quint64 v = 0;
+        const quint64 limite = negativo ? quint64(1) << 63 : (quint64(1) << 63) - 1;
+        for (Car ch : digitos) {
+            const unsigned d = unsigned(ch - '0');
+            if (v > (limite - d) / 10) return false;
+            v = v * 10 + d;
+        }
+        *n = negativo ? qint64(0 - v) : qint64(v);
+        return true;
     }
     // Whole numbers as integers, up to four decimals as exact amounts; anything else as
     // its text, which the database converts as it would the literal.
-    static QVariant numero(const QString& texto) {
-        const qsizetype ponto = texto.indexOf(u'.');
-        if (ponto < 0) {
-            bool ok = false;
-            const qlonglong n = texto.toLongLong(&ok);
-            if (ok) return QVariant::fromValue<qint64>(n);
-            return texto;
+    static QVariant numero(Vista texto) {
+        const bool neg = texto[0] == '-';
+        const size_t ponto = texto.find(Car('.'));
+        if (ponto == Vista::npos) {
+            qint64 n = 0;
+            if (inteiro(texto.substr(neg ? 1 : 0), neg, &n)) return QVariant::fromValue<qint64>(n);
+            return decodifica(texto);
         }
-        if (texto.size() - ponto - 1 <= 4 && ponto <= 14) {
-            const bool neg = texto.startsWith(u'-');
-            const qint64 inteiro = texto.mid(neg ? 1 : 0, ponto - (neg ? 1 : 0)).toLongLong();
-            const qint64 frac = texto.mid(ponto + 1).leftJustified(4, u'0').toLongLong();
-            const qint64 raw = inteiro * Money::Scale + frac;
+        const size_t casas = texto.size() - ponto - 1;
+        if (casas <= 4 && ponto <= 14) {
+            qint64 parteInteira = 0, frac = 0;
+            inteiro(texto.substr(neg ? 1 : 0, ponto - (neg ? 1 : 0)), false, &parteInteira);
+            inteiro(texto.substr(ponto + 1), false, &frac);
+            for (size_t i = casas; i < 4; ++i)
+                frac *= 10;
+            const qint64 raw = parteInteira * Money::Scale + frac;
             return QVariant::fromValue(Money::fromRaw(neg ? -raw : raw));
         }
-        return texto;
+        return decodifica(texto);
     }
 
-    const QString& s_;
+    Vista s_;
     int numero_;
-    const QStringList& tabelas_;
-    qsizetype i_ = 0;
+    Contexto& ctx_;
+    size_t i_ = 0;
+    size_t tabelaIni_ = 0;
+    size_t tabelaTam_ = 0;
 };
 
 // A byte no writer produces: control characters (a tab aside) and the five positions
-// cp1252 leaves undefined.
-qsizetype caractereInvalido(const QString& linha) {
-    for (qsizetype i = 0; i < linha.size(); ++i) {
-        const char16_t c = linha[i].unicode();
-        if ((c < 0x20 && c != u'\t') || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 ||
+// cp1252 leaves undefined (decoded to the C1 controls of the same value).
+template <typename Car> qsizetype caractereInvalido(std::basic_string_view<Car> linha) {
+    for (size_t i = 0; i < linha.size(); ++i) {
+        const auto c = static_cast<std::make_unsigned_t<Car>>(linha[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 ||
             c == 0x9D)
-            return i;
+            return qsizetype(i);
     }
     return -1;
+}
+
+template <typename Car>
+ComandoScript interpretaLinha(std::basic_string_view<Car> linha, int numero, Contexto& ctx) {
+    const qsizetype invalido = caractereInvalido(linha);
+    if (invalido >= 0)
+        throw ErroScript(QStringLiteral("Linha %1 do script recusada: caractere inválido na posição %2.")
+                             .arg(numero)
+                             .arg(invalido + 1),
+                         numero);
+    // The receiving database always read the lines with every double quote removed.
+    std::basic_string_view<Car> limpa = linha;
+    if (linha.find(Car('"')) != linha.npos) {
+        std::basic_string<Car>& b = ctx.buffer(Car());
+        b.clear();
+        for (Car ch : linha)
+            if (ch != '"') b += ch;
+        limpa = b;
+    }
+    return Analisador<Car>(limpa, numero, ctx).comando();
 }
 
 } // namespace
 
 ComandoScript LeitorScript::interpreta(const QString& linha, int numero,
                                        const QStringList& tabelasPermitidas) {
-    if (caractereInvalido(linha) >= 0)
-        throw ErroScript(QStringLiteral("Linha %1 do script recusada: caractere inválido na posição %2.")
-                             .arg(numero)
-                             .arg(caractereInvalido(linha) + 1),
-                         numero);
-    QString decodificada = linha;
-    decodificada.remove(u'"');
-    Analisador a(decodificada, numero, tabelasPermitidas);
-    ComandoScript c = a.comando();
+    Contexto ctx(tabelasPermitidas);
+    ComandoScript c = interpretaLinha(
+        std::u16string_view(reinterpret_cast<const char16_t*>(linha.utf16()), size_t(linha.size())), numero,
+        ctx);
     c.texto = linha;
     return c;
 }
 
 std::vector<ComandoScript> LeitorScript::le(const QByteArray& bytes, const QStringList& tabelasPermitidas,
                                             const QString& nomeArquivo) {
-    const QStringList linhas = Cp1252::decodeLines(bytes);
+    // Split on LF, a CR right before it dropped; a final line end makes no extra line.
+    std::vector<std::string_view> linhas;
+    const std::string_view tudo(bytes.constData(), size_t(bytes.size()));
+    for (size_t ini = 0; ini < tudo.size();) {
+        size_t fim = tudo.find('\n', ini);
+        const size_t proxima = fim == tudo.npos ? tudo.size() : fim + 1;
+        if (fim == tudo.npos) fim = tudo.size();
+        size_t tam = fim - ini;
+        if (fim < tudo.size() && tam > 0 && tudo[fim - 1] == '\r') --tam;
+        linhas.push_back(tudo.substr(ini, tam));
+        ini = proxima;
+    }
     const QString nome = nomeArquivo.isEmpty() ? QStringLiteral("do script") : nomeArquivo;
-    if (linhas.size() < 2 || linhas.last() != kFimArquivo)
+    if (linhas.size() < 2 || linhas.back() != kFimArquivo)
         throw ErroScript(QStringLiteral("O arquivo %1 está incompleto: falta a linha final \"End Of File\". "
                                         "Nada dele foi executado.")
                              .arg(nome),
                          0);
+    Contexto ctx(tabelasPermitidas);
     std::vector<ComandoScript> comandos;
     comandos.reserve(linhas.size());
-    for (qsizetype i = 1; i < linhas.size(); ++i) {
+    for (size_t i = 1; i < linhas.size(); ++i) {
         if (linhas[i] == kFimArquivo) continue;
-        comandos.push_back(interpreta(linhas[i], int(i + 1), tabelasPermitidas));
+        comandos.push_back(interpretaLinha(linhas[i], int(i + 1), ctx));
+        comandos.back().texto = decodifica(linhas[i]);
     }
     return comandos;
 }

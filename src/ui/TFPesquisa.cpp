@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -33,6 +34,12 @@ QPushButton* botaoNavegador(QWidget* pai, const char* nome, QStyle::StandardPixm
 }
 
 // The date as typed on a pt-BR workstation (dd/mm/yyyy, leading zeros optional).
+// How long the idle reading works before it lets the event loop run, and how long
+// it waits after the opening and after a key, so that a user typing on is not
+// slowed by it.
+constexpr qint64 kTurnoLeituraMs = 8;
+constexpr int kEsperaLeituraMs = 50;
+
 QDate leData(const QString& texto) {
     return QDate::fromString(texto.trimmed(), "d/M/yyyy");
 }
@@ -65,6 +72,9 @@ TFPesquisa::TFPesquisa(QWidget* parent) : QDialog(parent) {
     AjustaGrade(grid_);
     grid_->horizontalHeader()->setSectionsClickable(false);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // No row numbers: the look-up grid shows the fields only, and a header that sizes
+    // itself to the row count would be measured again at every batch read.
+    grid_->verticalHeader()->hide();
     // The chosen row must stay visible while the user types in the search box.
     QPalette paleta = grid_->palette();
     paleta.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -138,18 +148,27 @@ void TFPesquisa::prepara(RowsModel* dados, const QString& campo) {
     setResult(Cancelar);
     ultimoTexto_.clear();
     ultimaLinha_ = -1;
+    // The first rows are painted before the reading starts.
     if (dados_ && dados_->canFetchMore({}))
-        leitura_->start();
+        leitura_->start(kEsperaLeituraMs);
     else
         leitura_->stop();
 }
 
 void TFPesquisa::leAdiante() {
-    if (!dados_ || !isVisible() || !dados_->canFetchMore({})) {
-        leitura_->stop();
-        return;
-    }
-    dados_->fetchMore({});
+    // Batches for a few milliseconds at a time: the grid lays itself out and repaints
+    // once per turn of the event loop, not once per batch, and a key waits at most
+    // for one turn.
+    QElapsedTimer turno;
+    turno.start();
+    if (leitura_->interval() != 0) leitura_->setInterval(0);
+    do {
+        if (!dados_ || !isVisible() || !dados_->canFetchMore({})) {
+            leitura_->stop();
+            return;
+        }
+        dados_->fetchMore({});
+    } while (turno.elapsed() < kTurnoLeituraMs);
 }
 
 void TFPesquisa::showEvent(QShowEvent* evento) {
@@ -304,6 +323,7 @@ bool TFPesquisa::eventFilter(QObject* objeto, QEvent* evento) {
         if (tecla->key() != Qt::Key_Backspace && tecla->key() != Qt::Key_Delete && !t.isEmpty() &&
             t.at(0).isPrint())
             posiciona(edPesquisa_->text() + t);
+        if (leitura_->isActive()) leitura_->start(kEsperaLeituraMs);
         return false;
     }
     if (evento->type() == QEvent::KeyRelease) {

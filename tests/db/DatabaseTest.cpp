@@ -344,6 +344,67 @@ TEST_P(DatabasePorAcesso, NamedParametersAndTheirErrors) {
     EXPECT_THROW(tooLong.exec(), DbError);
 }
 
+TEST_P(DatabasePorAcesso, ParametersByPositionAndValuesKeptAcrossTexts) {
+    db_.executeImmediate("CREATE TABLE P (A INTEGER, B VARCHAR(20), C NUMERIC(15,4))");
+    Transaction tr(db_);
+    // Positions follow the distinct names in order; a repeated name is one position.
+    Query ins(tr, "INSERT INTO P (A, B, C) VALUES (:A, :B, :C)");
+    Query upd(tr, "UPDATE P SET B = :B WHERE A = :A OR A = :A + 100");
+    EXPECT_EQ(upd.paramNames(), QStringList({"B", "A"}));
+    for (int i = 1; i <= 3; ++i) {
+        ins.setParamAt(0, i);
+        ins.setParamAt(1, QString("linha %1").arg(i));
+        ins.setParamAt(2, Money::fromRaw(i * 12345));
+        ins.exec();
+        EXPECT_EQ(ins.rowsAffected(), 1);
+    }
+    // A position not set again keeps its value.
+    ins.setParamAt(1, QVariant());
+    ins.setParamAt(0, 4);
+    ins.exec();
+    EXPECT_THROW(ins.setParamAt(3, 1), DbError);
+    EXPECT_THROW(ins.setParamAt(-1, 1), DbError);
+    upd.setParamAt(0, "novo");
+    upd.setParamAt(1, 2);
+    upd.exec();
+    Query ver(tr, "SELECT A, B, C FROM P ORDER BY A");
+    QStringList linhas;
+    for (ver.open(); !ver.eof(); ver.next())
+        linhas << QString("%1|%2|%3")
+                      .arg(ver.field(0).asInt())
+                      .arg(ver.field(1).asText())
+                      .arg(ver.field(2).asMoney().raw());
+    EXPECT_EQ(linhas, QStringList({"1|linha 1|12345", "2|novo|24690", "3|linha 3|37035", "4||37035"}));
+
+    // A value given before the text names it is kept for it; one the new text does
+    // not name is dropped.
+    Query q(tr);
+    q.setParam("a", 3);
+    q.setSql("SELECT COUNT(*) FROM P WHERE A = :A");
+    q.open();
+    EXPECT_EQ(q.field(0).asInt(), 1);
+    q.setSql("SELECT COUNT(*) FROM P WHERE A = :A AND B = :B");
+    q.setParam("B", "linha 3");
+    q.open();
+    EXPECT_EQ(q.field(0).asInt(), 1) << "A=3 kept from the previous text";
+    q.setSql("SELECT COUNT(*) FROM P WHERE B = :C");
+    EXPECT_THROW(q.open(), DbError) << "C was never given";
+
+    // The count of changed rows is that of the last execution, also when asked after
+    // the statement ran again without being asked.
+    Query del(tr, "DELETE FROM P WHERE A <= :A");
+    del.setParam("A", 1);
+    del.exec();
+    del.setParam("A", 3);
+    del.exec();
+    EXPECT_EQ(del.rowsAffected(), 2);
+    EXPECT_EQ(del.rowsAffected(), 2);
+    del.setSql("SELECT COUNT(*) FROM P");
+    EXPECT_EQ(del.rowsAffected(), 2) << "still readable after the text changes";
+    del.open();
+    EXPECT_EQ(del.rowsAffected(), 0);
+}
+
 TEST_P(DatabasePorAcesso, ConstraintErrorsCarryFirebirdsCodes) {
     db_.executeImmediate("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)");
     Transaction tr(db_);

@@ -2,6 +2,7 @@
 #include "exchange/LeitorScript.h"
 #include "exchange/ValoresScript.h"
 
+#include "core/Cp1252.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -142,6 +143,60 @@ TEST_OF(LeitorScript, ValuesAreBoundNotPasted) {
               3);
     EXPECT_EQ(linhas("SELECT COD, NOME, VALOR FROM TBTESTE ORDER BY COD"),
               "1|a\"bc|NULL/2|:P1 -- ; DROP TABLE TBCHAVE|NULL/3|NULL|1,23456");
+}
+
+TEST(LeitorScript, NumbersLiteralsAndNamesAsRead) {
+    struct Caso {
+        const char* valor;    // as the line holds it
+        const char* tipo;     // what it is bound as
+        const char* esperado; // the integer, the amount's raw value, or the text
+    };
+    const Caso casos[] = {
+        {"007", "qlonglong", "7"},
+        {"-9223372036854775808", "qlonglong", "-9223372036854775808"},
+        {"9223372036854775807", "qlonglong", "9223372036854775807"},
+        {"9223372036854775808", "QString", "9223372036854775808"},
+        {"-0.5", "velmora::Money", "-5000"},
+        {"1.2", "velmora::Money", "12000"},
+        {"12345678901234.5678", "velmora::Money", "123456789012345678"},
+        {"-1234567890123.5", "velmora::Money", "-12345678901235000"},
+        {"-12345678901234.5", "QString", "-12345678901234.5"},
+        {"1.23456", "QString", "1.23456"},
+        {"'a''''b'", "QString", "a\"\"b"},
+        {"'\xe9\x80\x9f'", "QString", "é€Ÿ"},
+        {"NULL", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        const QByteArray linha = QByteArray("update TbTeste set Nome = ") + c.valor + " where cod=1";
+        const auto comandos = LeitorScript::le("\r\n" + linha + "\r\nEnd Of File", kTabelas);
+        ASSERT_EQ(comandos.size(), 1u);
+        const ComandoScript& cmd = comandos[0];
+        EXPECT_EQ(cmd.sql, "UPDATE TBTESTE SET NOME=:P1 WHERE COD=:P2");
+        EXPECT_EQ(cmd.tabela, "TBTESTE");
+        EXPECT_EQ(cmd.texto, Cp1252::decode(linha));
+        ASSERT_EQ(cmd.valores.size(), 2);
+        const QVariant& v = cmd.valores[0];
+        EXPECT_STREQ(v.isNull() ? "" : v.typeName(), c.tipo);
+        const QString texto = v.metaType() == QMetaType::fromType<Money>()
+                                  ? QString::number(v.value<Money>().raw())
+                                  : v.toString();
+        EXPECT_EQ(texto, QString::fromUtf8(c.esperado));
+    }
+
+    // Lines of one form share one statement text, which the executor prepares once.
+    const auto comandos =
+        LeitorScript::le(script({"INSERT INTO TBTESTE (COD) VALUES (1)", "DELETE FROM TBTESTE",
+                                 "insert into tbteste (cod) values (2)"}),
+                         kTabelas);
+    ASSERT_EQ(comandos.size(), 3u);
+    EXPECT_TRUE(comandos[0].sql.isSharedWith(comandos[2].sql));
+
+    // A line given as text keeps any character of its literals.
+    const ComandoScript c = LeitorScript::interpreta(
+        QString::fromUtf8("INSERT INTO TBTESTE (NOME) VALUES ('łódź')"), 5, kTabelas);
+    EXPECT_EQ(c.valores.value(0).toString(), QString::fromUtf8("łódź"));
+    EXPECT_EQ(c.linha, 5);
 }
 
 TEST_OF(LeitorScript, EmptyScriptAndFirstLineAndInnerEndOfFile) {

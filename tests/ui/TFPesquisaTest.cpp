@@ -6,6 +6,7 @@
 #include "support/TestKit.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -294,6 +295,28 @@ TEST_OF(TFPesquisa, ANewCallStartsEmptyAndKeepsTheRowsCursor) {
     abre("DTCAD");
     EXPECT_EQ(dlg_.tipoCampo(), TFPesquisa::TipoCampo::Data);
     EXPECT_EQ(dlg_.linhaAtual(), 0) << "new rows start at the first";
+}
+
+TEST_OF(TFPesquisa, TypingWhileTheRestIsReadFindsEveryRowAndTheReadingGoesOn) {
+    Query ins(tr_, "INSERT INTO TBPESQ (SEQ, COD, NOME) VALUES (:S, :S, :N)");
+    for (int i = 100; i < 1100; ++i) {
+        ins.setParam("S", i);
+        ins.setParam("N", i == 1000 ? QString("Xavier") : QString("Fulano %1").arg(i));
+        ins.exec();
+    }
+    FakeMessages caixas;
+    abre("NOME", 10);
+    EXPECT_FALSE(grid()->verticalHeader()->isVisible()) << "the grid shows the fields only";
+    // A key before the idle reading reaches the row reads on to it.
+    typeText(ed(), "x");
+    EXPECT_EQ(dados_->value(dlg_.linhaAtual(), "NOME").toString(), "Xavier");
+    // Keys put the idle reading off; it still reads the rest once the typing stops.
+    ed()->clear();
+    typeText(ed(), "ful");
+    EXPECT_EQ(dlg_.linhaAtual(), 6);
+    ASSERT_TRUE(waitFor([&] { return !dados_->canFetchMore({}); }));
+    EXPECT_EQ(dados_->rowCount(), 1006);
+    EXPECT_EQ(dlg_.linhaAtual(), 6) << "reading never moves the grid";
 }
 
 TEST_OF(TFPesquisa, AnIdleDialogReadsTheRestWithoutMovingAndALongerTextSearchesOn) {
