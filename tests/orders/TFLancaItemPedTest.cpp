@@ -1,4 +1,5 @@
 #include "orders/TFLancaItemPed.h"
+#include "registries/TFPesqPro.h"
 
 #include "support/JanelaTest.h"
 
@@ -285,6 +286,56 @@ TEST_OF(TFLancaItemPed, AltersAnItemAndCloses) {
     EXPECT_EQ(local("SELECT ITEM, QTDPRO FROM TBITEMPEDTMP"), QStringList{"ITEM=7|QTDPRO=3"});
     EXPECT_EQ(local("SELECT COR, QTDGRADE FROM TBGRADEITEMTMP ORDER BY COR"),
               (QStringList{"COR=AZUL|QTDGRADE=2", "COR=VERDE|QTDGRADE=1"}));
+}
+
+} // namespace
+
+namespace {
+
+// F11 opens the product search for the dialog's manufacturer; Esc closes the grid
+// quantity editor first, then the dialog.
+TEST_OF(TFLancaItemPed, SearchAndKeys) {
+    ctx.codRep = 1;
+    abreInclusao();
+    CodRepPesqPro = 0;
+    int repDaPesquisa = -1;
+    auto vistos = aoAbrirModal<TFPesqPro>([&](TFPesqPro& p) {
+        repDaPesquisa = CodRepPesqPro;
+        p.reject();
+    });
+    QTest::keyClick(c("EdCodPro"), Qt::Key_F11);
+    ASSERT_TRUE(waitFor([&] { return repDaPesquisa != -1; }));
+    EXPECT_EQ(repDaPesquisa, 1);
+    QApplication::setActiveWindow(d);
+    ASSERT_TRUE(waitFor([&] { return d->isActiveWindow(); }));
+
+    digita("EdCodPro", "TEN-05", "EdQtd");
+    auto* cor = c<QComboBox>("CbCor");
+    cor->setCurrentIndex(cor->findText("AZUL"));
+    c<QPushButton>("BtIncluirGr")->click();
+    auto* lista = c<QTableWidget>("GridGrade");
+    lista->setCurrentCell(0, 0);
+    lista->setFocus();
+    QTest::keyClick(lista, Qt::Key_F2);
+    ASSERT_TRUE(c<QWidget>("PlQtdGr")->isVisible());
+    QTest::keyClick(c("EdQtdGrAlt"), Qt::Key_Escape);
+    EXPECT_FALSE(c<QWidget>("PlQtdGr")->isVisible());
+    EXPECT_TRUE(lista->isVisible());
+    EXPECT_TRUE(d->isVisible());
+    QTest::keyClick(lista, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(msgs_->verifyAllShown());
+}
+
+// A client that pays no IPI gets 0 proposed; F5 saves.
+TEST_OF(TFLancaItemPed, NoIpiAndF5) {
+    ctx.semIpi = true;
+    abreInclusao();
+    digita("EdCodPro", "CAL-02", "EdQtd");
+    EXPECT_EQ(c("EdPercIpi")->text(), "0,00");
+    QTest::keyClick(c("EdQtd"), Qt::Key_F5);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(local("SELECT CODPRO, PERCIPI FROM TBITEMPEDTMP"), QStringList{"CODPRO=CAL-02|PERCIPI=0"});
 }
 
 } // namespace
