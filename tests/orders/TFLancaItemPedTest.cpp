@@ -327,12 +327,16 @@ TEST_OF(TFLancaItemPed, SearchAndKeys) {
     EXPECT_TRUE(msgs_->verifyAllShown());
 }
 
-// A client that pays no IPI gets 0 proposed; F5 saves.
+// A client that pays no IPI gets 0 proposed; Enter moves on; F5 saves.
 TEST_OF(TFLancaItemPed, NoIpiAndF5) {
     ctx.semIpi = true;
     abreInclusao();
     digita("EdCodPro", "CAL-02", "EdQtd");
     EXPECT_EQ(c("EdPercIpi")->text(), "0,00");
+    // Enter moves on to the next control.
+    ASSERT_EQ(foco(), c("EdQtd"));
+    QTest::keyClick(c("EdQtd"), Qt::Key_Return);
+    EXPECT_EQ(foco(), c<QComboBox>("CbAltPreco"));
     QTest::keyClick(c("EdQtd"), Qt::Key_F5);
     EXPECT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(local("SELECT CODPRO, PERCIPI FROM TBITEMPEDTMP"), QStringList{"CODPRO=CAL-02|PERCIPI=0"});
