@@ -431,7 +431,6 @@ void TFLancaItemPed::EdCodProExit() {
     } else {
         mostraGrade(true);
         EdQtd->setEnabled(false);
-        VerificaQtdGr();
         CbAltPreco->setFocus();
     }
     ocupado_ = false;
