@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -39,5 +44,41 @@ constexpr int kTentativasCodigoNovo = 10;
 // code is not taken, passes on at once. Returns the code stored.
 int IncluiComProximoCodigo(Transaction& tr, const QString& tabela, const QString& coluna,
                            const std::function<void(int codigo)>& insere);
+
+// The columns a registry writes, in order, each with its value (a null QVariant
+// writes NULL, a Money put in with QVariant::fromValue is bound exactly): one list
+// serves the insert and the update of a row.
+using Colunas = std::vector<std::pair<QString, QVariant>>;
+
+// One row of a table, its columns by name (upper case, as the database gives them).
+using Linha = QHash<QString, QVariant>;
+
+// INSERT INTO tabela of the columns, each bound as a parameter of its own name.
+// Throws std::invalid_argument for names that are not plain identifiers.
+void InsereLinha(Transaction& tr, const QString& tabela, const Colunas& colunas);
+// UPDATE tabela SET the columns WHERE chave = valorChave; the row must exist (see
+// ExigeLinhaAlterada), else the update throws. Throws std::invalid_argument for names
+// that are not plain identifiers.
+void AlteraLinha(Transaction& tr, const QString& tabela, const Colunas& colunas, const QString& chave,
+                 const QVariant& valorChave);
+// The same for a key of more than one column (each column = its value).
+void AlteraLinha(Transaction& tr, const QString& tabela, const Colunas& colunas, const Colunas& chave);
+// DELETE FROM tabela WHERE chave = valorChave; with exigeLinha, no row deleted throws.
+// Returns the number of rows deleted.
+int ApagaLinhas(Transaction& tr, const QString& tabela, const QString& chave, const QVariant& valorChave,
+                bool exigeLinha = false);
+int ApagaLinhas(Transaction& tr, const QString& tabela, const Colunas& chave, bool exigeLinha = false);
+// Every column of the row WHERE chave = valorChave, or nothing when there is none.
+std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const QString& chave,
+                             const QVariant& valorChave);
+std::optional<Linha> LeLinha(Transaction& tr, const QString& tabela, const Colunas& chave);
+
+// The rows of a query with one :CODIGO parameter (the parent's code; none when the
+// code is an invalid QVariant), each as a Linha.
+std::vector<Linha> LinhasDoCodigo(Transaction& tr, const QString& sql, const QVariant& codigo);
+
+// The rows of a look-up list: its key and the column it shows, ordered by ordem.
+// Throws std::invalid_argument for names that are not plain identifiers.
+QString SqlLista(const QString& tabela, const QString& chave, const QString& mostra, const QString& ordem);
 
 } // namespace velmora

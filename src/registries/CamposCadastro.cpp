@@ -52,7 +52,7 @@ private:
 
 } // namespace
 
-QLineEdit* EditCadastro(QWidget* pai, const char* nome, int maximo) {
+QLineEdit* EditCadastro(QWidget* pai, const QString& nome, int maximo) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
     if (maximo > 0) e->setMaxLength(maximo);
@@ -155,7 +155,7 @@ void ExigeLinhaAlterada(const Query& q) {
         throw std::runtime_error("Registro não encontrado: excluído por outro usuário.");
 }
 
-QTableView* GradeTrabalho(const QString& nome, TabelaTrabalho* dados, QWidget* parent) {
+QTableView* GradeTrabalho(const QString& nome, QAbstractItemModel* dados, QWidget* parent) {
     auto* g = new QTableView(parent);
     g->setObjectName(nome);
     g->setModel(dados);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 
+class QAbstractItemModel;
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
@@ -22,7 +23,7 @@ class Transaction;
 // Small pieces the manufacturer, product and seller screens share.
 
 // A text edit of the given name; maximo 0 leaves its length free.
-QLineEdit* EditCadastro(QWidget* pai, const char* nome, int maximo);
+QLineEdit* EditCadastro(QWidget* pai, const QString& nome, int maximo = 0);
 
 // The row of operation buttons of these registries, left to right, with the
 // documented names: "&Incluir", "&Alterar", "&Excluir", "Con&firmar",
@@ -68,7 +69,7 @@ void SelecionaChave(QComboBox* lista, const QVariant& chave);
 void ExigeLinhaAlterada(const Query& q);
 
 // A grid over a work table: whole rows selected, read-only.
-QTableView* GradeTrabalho(const QString& nome, TabelaTrabalho* dados, QWidget* parent);
+QTableView* GradeTrabalho(const QString& nome, QAbstractItemModel* dados, QWidget* parent);
 // The row under the grid's cursor, or -1.
 int LinhaAtual(const QTableView* grade);
 void PosicionaLinha(QTableView* grade, int linha);

@@ -6,6 +6,7 @@
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
 #include "registries/AuxiliarCadastro.h"
+#include "registries/GradeFilhos.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoFone.h"
 #include "ui/ErrorHandler.h"
@@ -114,31 +115,21 @@ ListaPessoasCliente::ListaPessoasCliente(Config config, Transaction& tr, QWidget
       dados_(new RowsModel(this)) {
     auto* layout = new QVBoxLayout(this);
 
-    paginaGrid_ = new QWidget(this);
-    auto* lGrid = new QVBoxLayout(paginaGrid_);
-    lGrid->setContentsMargins(0, 0, 0, 0);
-    auto* botoes = new QHBoxLayout;
-    btIncluir_ = new QPushButton(QStringLiteral("Incluir"), paginaGrid_);
-    btIncluir_->setObjectName(cfg_.nomeIncluir);
-    btAlterar_ = new QPushButton(QStringLiteral("Alterar"), paginaGrid_);
-    btAlterar_->setObjectName(cfg_.nomeAlterar);
-    btExcluir_ = new QPushButton(QStringLiteral("Excluir"), paginaGrid_);
-    btExcluir_->setObjectName(cfg_.nomeExcluir);
-    for (QPushButton* b : {btIncluir_, btAlterar_, btExcluir_})
-        botoes->addWidget(b);
-    botoes->addStretch();
-    lGrid->addLayout(botoes);
-    grid_ = new QTableView(paginaGrid_);
-    grid_->setObjectName(cfg_.nomeGrid);
-    grid_->setModel(dados_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->hide();
+    auto* pagina =
+        new GradeFilhos({cfg_.nomeGrid,
+                         {cfg_.nomeIncluir, cfg_.nomeAlterar, cfg_.nomeExcluir},
+                         {QStringLiteral("Incluir"), QStringLiteral("Alterar"), QStringLiteral("Excluir")},
+                         cfg_.dica},
+                        dados_, this);
+    pagina->corpo()->setContentsMargins(0, 0, 0, 0);
+    paginaGrid_ = pagina;
+    btIncluir_ = pagina->incluir();
+    btAlterar_ = pagina->alterar();
+    btExcluir_ = pagina->excluir();
+    grid_ = pagina->grade();
+    grid_->horizontalHeader()->setStretchLastSection(false);
     grid_->installEventFilter(this);
     AjustaGrade(grid_);
-    lGrid->addWidget(grid_, 1);
-    lGrid->addWidget(new QLabel(cfg_.dica, paginaGrid_));
     layout->addWidget(paginaGrid_);
 
     painel_ = new QGroupBox(QString::fromUtf8("MODO DE ALTERAÇÃO"), this);
@@ -502,18 +493,9 @@ void ListaPessoasCliente::marca() {
 
 bool ListaPessoasCliente::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == grid_ && evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        void (ListaPessoasCliente::*acao)() = nullptr;
-        if (tecla->key() == Qt::Key_Insert)
-            acao = &ListaPessoasCliente::inclui;
-        else if (tecla->key() == Qt::Key_F2)
-            acao = &ListaPessoasCliente::altera;
-        else if (tecla->key() == Qt::Key_Delete)
-            acao = &ListaPessoasCliente::exclui;
-        else if (tecla->text() == QLatin1String("*"))
-            acao = &ListaPessoasCliente::marca;
-        if (acao) {
-            ErrorHandler::run([&] { (this->*acao)(); }, this);
+        // Insert, F2 and Delete are the page's; "*" marks the default row.
+        if (static_cast<QKeyEvent*>(evento)->text() == QLatin1String("*")) {
+            ErrorHandler::run([this] { marca(); }, this);
             return true;
         }
     }

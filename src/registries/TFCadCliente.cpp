@@ -7,6 +7,7 @@
 #include "registries/AuxiliarCadastro.h"
 #include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
+#include "registries/ClientesDados.h"
 #include "registries/GrupoOpcoes.h"
 #include "registries/ListaPessoasCliente.h"
 #include "registries/TFPesCliGen.h"
@@ -34,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
@@ -46,7 +48,6 @@ namespace velmora {
 
 namespace {
 
-enum { Browse = 0, Incluir = 1, Alterar = 2, Excluir = 3 };
 enum { TpFisica = 0, TpJuridica = 1 };
 enum { Sim = 0, Nao = 1 };
 
@@ -54,18 +55,11 @@ QString u(const char* texto) {
     return QString::fromUtf8(texto);
 }
 
-QLineEdit* novoEdit(QWidget* pai, const QString& nome, int largura = 0) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (largura > 0) e->setMaxLength(largura);
-    return e;
-}
-
 } // namespace
 
-TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("FCadCliente"));
-    setWindowTitle(QStringLiteral("Cadastramento de clientes..."));
+TFCadCliente::TFCadCliente(QWidget* parent)
+    : CadastroAbas(QStringLiteral("FCadCliente"), QStringLiteral("Cadastramento de clientes..."), {},
+                   parent) {
 
     auto* principal = new QHBoxLayout(this);
 
@@ -107,16 +101,29 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     auto* lCodigo = new QHBoxLayout(codigo);
     lCodigo->setContentsMargins(0, 0, 0, 0);
     lCodigo->setSpacing(2);
-    EdCodigo = novoEdit(codigo, QStringLiteral("EdCodigo"));
+    EdCodigo = EditCadastro(codigo, QStringLiteral("EdCodigo"));
     BtPesqCodigo = new QToolButton(codigo);
     BtPesqCodigo->setObjectName(QStringLiteral("EdCodigoPesq"));
     BtPesqCodigo->setText(QStringLiteral("..."));
     BtPesqCodigo->setFocusPolicy(Qt::NoFocus);
     lCodigo->addWidget(EdCodigo);
     lCodigo->addWidget(BtPesqCodigo);
-    EdCodigo->installEventFilter(this);
+    // Digits only; leaving the field looks the client up, F11 searches. Not while
+    // the field is read-only (browse, include) or its own look-up runs.
+    auto* vigia = new VigiaCampo(EdCodigo,
+                                 {[this] {
+                                      saindoCodigo_ = true;
+                                      const QScopeGuard fim([this] { saindoCodigo_ = false; });
+                                      EdCodigoExit();
+                                  },
+                                  [this] {
+                                      if (BtPesqCodigo->isEnabled()) EdCodigoPropertiesButtonClick();
+                                  },
+                                  [this] { return saindoCodigo_ || EdCodigo->isReadOnly(); }},
+                                 this);
+    vigia->setSoDigitos(true);
     poe(0, 0, u("Código:"), codigo);
-    EdDtCadastro = novoEdit(this, QStringLiteral("EdDtCadastro"));
+    EdDtCadastro = EditCadastro(this, QStringLiteral("EdDtCadastro"));
     MascaraCampo(EdDtCadastro, QStringLiteral("99/99/9999;_"));
     poe(0, 1, QStringLiteral("Dt. Cadastro:"), EdDtCadastro);
     RgTpCli = new GrupoOpcoes(QStringLiteral("RgTpCli"), QStringLiteral("Tipo"), {u("Física"), u("Jurídica")},
@@ -124,7 +131,7 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     cab->addWidget(RgTpCli, 0, 4, 1, 2);
 
     auto texto = [&](const QString& coluna, const QString& nome, int largura) {
-        QLineEdit* e = novoEdit(this, nome, largura);
+        QLineEdit* e = EditCadastro(this, nome, largura);
         textos_.push_back({coluna, e, largura});
         return e;
     };
@@ -133,7 +140,7 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     poe(2, 0, QStringLiteral("Fantasia:"), texto("FANTASIACLI", "EdFantasiaCli", 50), 3);
     poe(3, 0, u("Endereço:"), texto("LOGRADOUROCLI", "EdEndCli", 100), 2);
     poe(3, 2, QStringLiteral("Nr.:"), texto("NUMLOGRADOURO", "EdNumCli", 20));
-    EdCEP = novoEdit(this, QStringLiteral("EdCEP"));
+    EdCEP = EditCadastro(this, QStringLiteral("EdCEP"));
     MascaraCampo(EdCEP, QStringLiteral("99999-999;_"));
     poe(4, 0, QStringLiteral("CEP:"), EdCEP);
     poe(4, 1, u("Referência:"), texto("PONTOREFCLI", "EdRefeCli", 50), 2);
@@ -173,17 +180,17 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
         grade->addWidget(rotulo, linha, coluna * 2);
         grade->addWidget(w, linha, coluna * 2 + 1);
     };
-    EdCNPJ = novoEdit(abaPrincipal, QStringLiteral("EdCNPJ"));
+    EdCNPJ = EditCadastro(abaPrincipal, QStringLiteral("EdCNPJ"));
     MascaraCampo(EdCNPJ, QStringLiteral("99.999.999/9999-99;_"));
     LbCNPJ = new QLabel(QStringLiteral("CNPJ:"), abaPrincipal);
     poeAba(g, lin, 0, LbCNPJ, EdCNPJ);
-    EdCpfCnpj = novoEdit(abaPrincipal, QStringLiteral("EdCpfCnpj"));
+    EdCpfCnpj = EditCadastro(abaPrincipal, QStringLiteral("EdCpfCnpj"));
     MascaraCampo(EdCpfCnpj, QStringLiteral("999.999.999-99;_"));
     LbCpf = new QLabel(QStringLiteral("CPF:"), abaPrincipal);
     poeAba(g, ++lin, 0, LbCpf, EdCpfCnpj);
     LbRgInsc = new QLabel(QStringLiteral("Insc. Est:"), abaPrincipal);
     poeAba(g, lin, 1, LbRgInsc, texto("INSCESTRGCLI", "EdRgInsc", 30));
-    EdDtFund = novoEdit(abaPrincipal, QStringLiteral("EdDtFund"));
+    EdDtFund = EditCadastro(abaPrincipal, QStringLiteral("EdDtFund"));
     MascaraData(EdDtFund);
     LbDtFund = new QLabel(u("Dt. Fundação:"), abaPrincipal);
     poeAba(g, ++lin, 0, LbDtFund, EdDtFund);
@@ -214,9 +221,9 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     g->addWidget(RgRestringeCli, ++lin, 0, 1, 2);
     EdMotivoRest = texto("MOTIVORESTRICAO", "EdMotivoRest", 100);
     poeAba(g, lin, 1, new QLabel(QStringLiteral("Motivo:"), abaPrincipal), EdMotivoRest);
-    EdDtPriCompra = novoEdit(abaPrincipal, QStringLiteral("EdDtPriCompra"));
+    EdDtPriCompra = EditCadastro(abaPrincipal, QStringLiteral("EdDtPriCompra"));
     poeAba(g, ++lin, 0, new QLabel(u("Dt. 1ª Compra:"), abaPrincipal), EdDtPriCompra);
-    EdDtUltCompra = novoEdit(abaPrincipal, QStringLiteral("EdDtUltCompra"));
+    EdDtUltCompra = EditCadastro(abaPrincipal, QStringLiteral("EdDtUltCompra"));
     poeAba(g, lin, 1, new QLabel(QStringLiteral("Dt. Ult. Compra:"), abaPrincipal), EdDtUltCompra);
     for (QLineEdit* e : {EdDtCadastro, EdDtPriCompra, EdDtUltCompra}) {
         e->setReadOnly(true);
@@ -277,10 +284,6 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
     PageControl->addTab(abaObs, u("&Observações   "));
 
     // Buttons and changes.
-    auto liga = [this](QAbstractButton* b, void (TFCadCliente::*acao)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
-    };
     liga(BtIncluir, &TFCadCliente::BtIncluirClick);
     liga(BtAlterar, &TFCadCliente::BtAlterarClick);
     liga(BtExcluir, &TFCadCliente::BtExcluirClick);
@@ -292,9 +295,6 @@ TFCadCliente::TFCadCliente(QWidget* parent) : QWidget(parent) {
             [this] { ErrorHandler::run([this] { EdCodigoPropertiesButtonClick(); }, this); });
     connect(RgTpCli, &GrupoOpcoes::alterado, this, [this] { RgTpCliPropertiesChange(); });
     connect(RgRestringeCli, &GrupoOpcoes::alterado, this, [this] { RgRestringeCliPropertiesChange(); });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, this, [this] { aoTeclarEsc(); });
 
     ComportamentoForm::instala(this);
     RgPredioPro->setItemIndex(Nao);
@@ -306,21 +306,15 @@ TFCadCliente::~TFCadCliente() = default;
 
 // --- modes ---
 
-QString TFCadCliente::opcao(int botao) const {
+QString TFCadCliente::opcao(ModoCadastro modo) const {
     const QString ramo = FPrincipal->EdicaoCampo == 1 ? QStringLiteral("01.02.0") : QStringLiteral("01.04.0");
-    return ramo + QString::number(botao);
-}
-
-bool TFCadCliente::permitido(int botao) {
-    if (FPrincipal->OpcaoUsuario(opcao(botao))) return true;
-    Messages::information(this, u("Usuário não habilitado para esta operação."));
-    return false;
+    return ramo + QString::number(static_cast<int>(modo));
 }
 
 void TFCadCliente::BtIncluirClick() {
-    if (!permitido(Incluir)) return;
+    if (!permitido(ModoInclui)) return;
     LigaDesliga(false);
-    modo_ = Incluir;
+    setModo(ModoInclui);
     EdCodigo->setReadOnly(true);
     BtPesqCodigo->setEnabled(false);
     EdDtFund->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -330,18 +324,18 @@ void TFCadCliente::BtIncluirClick() {
 }
 
 void TFCadCliente::BtAlterarClick() {
-    if (!permitido(Alterar)) return;
+    if (!permitido(ModoAltera)) return;
     LigaDesliga(false);
-    modo_ = Alterar;
+    setModo(ModoAltera);
     BtPesqCodigo->setEnabled(true);
     RgTpCliPropertiesChange();
     EdCodigo->setFocus();
 }
 
 void TFCadCliente::BtExcluirClick() {
-    if (!permitido(Excluir)) return;
+    if (!permitido(ModoExclui)) return;
     LigaDesliga(false);
-    modo_ = Excluir;
+    setModo(ModoExclui);
     LigaDesliga(true);
     EdCodigo->setReadOnly(false);
     BtPesqCodigo->setEnabled(true);
@@ -355,7 +349,7 @@ void TFCadCliente::BtExcluirClick() {
 }
 
 void TFCadCliente::BtCancelarClick() {
-    modo_ = Browse;
+    setModo(ModoNavega);
     LigaDesliga(true);
     BtPesqCodigo->setEnabled(false);
     BtIncluir->setFocus();
@@ -401,7 +395,7 @@ void TFCadCliente::LigaDesliga(bool liga) {
     EdDtPriCompra->setText(dtPri);
     EdDtUltCompra->setText(dtUlt);
     cnpjCarregado_.clear();
-    codCarregado_ = 0;
+    esqueceCarregada();
     RgTpCli->setItemIndex(TpJuridica);
     RgTpCliPropertiesChange();
     RgRestringeCli->setItemIndex(Nao);
@@ -440,7 +434,7 @@ void TFCadCliente::RgTpCliPropertiesChange() {
 }
 
 void TFCadCliente::RgRestringeCliPropertiesChange() {
-    const bool edita = modo_ != Browse && modo_ != Excluir;
+    const bool edita = editando();
     EdMotivoRest->setReadOnly(!(edita && RgRestringeCli->itemIndex() == Sim));
 }
 
@@ -450,10 +444,7 @@ void TFCadCliente::FormActivate() {
     Transaction& tr = FPrincipal->FbTrans;
     tr.ensureStarted();
     for (const Lista& l : listas_)
-        CarregaLista(
-            l.cb, tr,
-            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4").arg(l.chave, l.mostra, l.tabela, l.ordem),
-            l.chave, l.mostra);
+        CarregaLista(l.cb, tr, SqlLista(l.tabela, l.chave, l.mostra, l.ordem), l.chave, l.mostra);
 }
 
 const TFCadCliente::Lista& TFCadCliente::lista(const QString& coluna) const {
@@ -472,18 +463,18 @@ bool TFCadCliente::recusa(const QString& texto, QWidget* foco, int aba) {
 }
 
 bool TFCadCliente::valida() {
-    if ((modo_ == Alterar || modo_ == Excluir) && EdCodigo->text().trimmed().isEmpty())
-        return recusa(u("Código deve ser informado."), EdCodigo);
-    if (modo_ == Alterar || modo_ == Excluir) {
+    if (alteraOuExclui() && EdCodigo->text().trimmed().isEmpty())
+        return recusa(TextosCadastro::CodigoObrigatorio, EdCodigo);
+    if (alteraOuExclui()) {
         // Only the client loaded on screen is written: a code typed afterwards and
         // never looked up, or one that cannot be a client, is refused here.
         bool ok = false;
         const qlonglong codigo = EdCodigo->text().trimmed().toLongLong(&ok);
         if (!ok || codigo > std::numeric_limits<int>::max()) return recusa(u("Código inválido"), EdCodigo);
-        if (codCarregado_ == 0 || codigo != codCarregado_)
-            return recusa(u("Código não cadastrado no sistema."), EdCodigo);
+        if (!ehCarregada(codigo)) return recusa(TextosCadastro::NaoCadastrado, EdCodigo);
     }
-    if (EdRazaoCli->text().trimmed().isEmpty()) return recusa(u("Descrição deve ser informada."), EdRazaoCli);
+    if (EdRazaoCli->text().trimmed().isEmpty())
+        return recusa(TextosCadastro::DescricaoObrigatoria, EdRazaoCli);
     if (ChaveLista(lista("CODBAIRROCLI").cb).isNull())
         return recusa(QStringLiteral("Bairro deve ser informado."), lista("CODBAIRROCLI").cb);
     if (ChaveLista(lista("CODCIDADECLI").cb).isNull())
@@ -510,33 +501,24 @@ bool TFCadCliente::valida() {
     if (listaCont_->quantosPadrao() <= 0)
         return recusa(QStringLiteral("Selecione pelo menos um contato padrão!"), listaCont_->grid(), 3);
 
-    auto jaCadastrado = [&] {
-        Transaction& tr = FPrincipal->FbTrans;
-        tr.ensureStarted();
-        Query q(tr, QStringLiteral("SELECT CODCLI FROM TBCLIENTE WHERE CNPJCPFCLI=:CNPJCPFCLI"));
-        q.setParam(QStringLiteral("CNPJCPFCLI"), digitos);
-        q.open();
-        return !q.eof();
-    };
-    if (modo_ == Incluir && jaCadastrado()) return recusa(u("CNPJ/CPF já cadastrado no sistema!"), doc, 0);
-    if (modo_ == Alterar && digitos != cnpjCarregado_ && jaCadastrado())
+    auto jaCadastrado = [&] { return ClientesDados(transacao()).documentoCadastrado(digitos); };
+    if (modo() == ModoInclui && jaCadastrado())
+        return recusa(u("CNPJ/CPF já cadastrado no sistema!"), doc, 0);
+    if (modo() == ModoAltera && digitos != cnpjCarregado_ && jaCadastrado())
         return recusa(j ? u("CNPJ já cadastrado no sistema!") : u("CPF já cadastrado no sistema!"), doc, 0);
     return true;
 }
 
 void TFCadCliente::BtConfirmarClick() {
-    if (modo_ == Browse) return;
+    if (modo() == ModoNavega) return;
     if (!valida()) return;
-    const QString pergunta = modo_ == Incluir   ? u("Confirma inclusão?")
-                             : modo_ == Alterar ? u("Confirma alteração?")
-                                                : u("Confirma exclusão?");
-    if (!Messages::question(this, pergunta)) {
-        if (modo_ == Incluir) EdCodigo->setFocus();
+    if (!confirmaModo()) {
+        if (modo() == ModoInclui) EdCodigo->setFocus();
         return;
     }
-    if (modo_ == Incluir)
+    if (modo() == ModoInclui)
         Inclui();
-    else if (modo_ == Alterar)
+    else if (modo() == ModoAltera)
         Altera();
     else
         Exclui();
@@ -544,7 +526,7 @@ void TFCadCliente::BtConfirmarClick() {
 }
 
 void TFCadCliente::aposGravar() {
-    modo_ = Browse;
+    setModo(ModoNavega);
     LigaDesliga(true);
     BtPesqCodigo->setEnabled(false);
     BtIncluir->setFocus();
@@ -552,8 +534,8 @@ void TFCadCliente::aposGravar() {
     RgTpCli->setItemIndex(TpJuridica);
 }
 
-std::vector<std::pair<QString, QVariant>> TFCadCliente::valores() const {
-    std::vector<std::pair<QString, QVariant>> v;
+Colunas TFCadCliente::valores() const {
+    Colunas v;
     v.emplace_back("TPCLI", RgTpCli->itemIndex());
     for (const Texto& t : textos_)
         v.emplace_back(t.coluna, CortaTexto(t.ed->text(), t.largura));
@@ -575,82 +557,34 @@ std::vector<std::pair<QString, QVariant>> TFCadCliente::valores() const {
 }
 
 void TFCadCliente::Inclui() {
-    Transaction& tr = FPrincipal->FbTrans;
-    GravaRegistro(tr, this, [&] {
-        novoCodigo_ = IncluiComProximoCodigo(
-            tr, QStringLiteral("TBCLIENTE"), QStringLiteral("CODCLI"), [&](int codigo) {
-                const QDateTime agora = QDateTime::currentDateTime();
-                auto v = valores();
-                v.emplace_back("CODCLI", codigo);
-                v.emplace_back("DTCADASTROCLI", agora);
-                v.emplace_back("INCLUIDO", QStringLiteral("S"));
-                v.emplace_back("DTINCLUIDO", agora);
-                v.emplace_back("STCLIENTE", QStringLiteral("P"));
-                QStringList cols, params;
-                for (const auto& [c, _] : v) {
-                    cols << c;
-                    params << QLatin1Char(':') + c;
-                }
-                Query q(tr, QStringLiteral("INSERT INTO TBCLIENTE (%1) VALUES (%2)")
-                                .arg(cols.join(", "), params.join(", ")));
-                for (const auto& [c, valor] : v)
-                    q.setParam(c, valor);
-                q.exec();
-                listaProp_->grava(tr, codigo);
-                listaCont_->grava(tr, codigo);
+    int codigo = 0;
+    grava(
+        [&](Transaction& tr) {
+            codigo = ClientesDados(tr).inclui(valores(), [&](int novo) {
+                listaProp_->grava(tr, novo);
+                listaCont_->grava(tr, novo);
             });
-        FPrincipal->GeraLogUsu(1, QStringLiteral("Incluiu o cliente: ") + QString::number(novoCodigo_) +
-                                      QStringLiteral(" - ") + EdRazaoCli->text());
-    });
+        },
+        [&] { return QStringLiteral("Incluiu o cliente: %1 - %2").arg(codigo).arg(EdRazaoCli->text()); });
 }
 
 void TFCadCliente::Altera() {
-    Transaction& tr = FPrincipal->FbTrans;
-    const int codigo = codCarregado_;
-    GravaRegistro(tr, this, [&] {
-        auto v = valores();
-        v.emplace_back("ALTERADO", QStringLiteral("S"));
-        v.emplace_back("DTALTERADO", QDateTime::currentDateTime());
-        v.emplace_back("STCLIENTE", QStringLiteral("P"));
-        QStringList sets;
-        for (const auto& [c, _] : v)
-            sets << c + QStringLiteral("=:") + c;
-        Query q(tr, QStringLiteral("UPDATE TBCLIENTE SET %1 WHERE CODCLI=:CODCLI").arg(sets.join(", ")));
-        for (const auto& [c, valor] : v)
-            q.setParam(c, valor);
-        q.setParam(QStringLiteral("CODCLI"), codigo);
-        q.exec();
-        ExigeLinhaAlterada(q);
-        for (const char* tabela : {"TBPROPCLI", "TBCONTATO"}) {
-            Query d(tr, QStringLiteral("DELETE FROM %1 WHERE CODCLI=:CODCLI").arg(tabela));
-            d.setParam(QStringLiteral("CODCLI"), codigo);
-            d.exec();
-        }
-        listaProp_->grava(tr, codigo);
-        listaCont_->grava(tr, codigo);
-        FPrincipal->GeraLogUsu(2, QStringLiteral("Alterou o cliente: ") + QString::number(codigo) +
-                                      QStringLiteral(" - ") + EdRazaoCli->text());
-    });
+    const int codigo = chaveCarregada();
+    grava(
+        [&](Transaction& tr) {
+            ClientesDados(tr).altera(codigo, valores(), [&] {
+                listaProp_->grava(tr, codigo);
+                listaCont_->grava(tr, codigo);
+            });
+        },
+        [&] { return QStringLiteral("Alterou o cliente: %1 - %2").arg(codigo).arg(EdRazaoCli->text()); });
 }
 
 void TFCadCliente::Exclui() {
-    Transaction& tr = FPrincipal->FbTrans;
-    const int codigo = codCarregado_;
-    GravaRegistro(
-        tr, this,
-        [&] {
-            // Owners and contacts go with their client, in the same unit of work;
-            // titles or orders still naming the client refuse the whole deletion.
-            for (const char* tabela : {"TBPROPCLI", "TBCONTATO", "TBCLIENTE"}) {
-                Query d(tr, QStringLiteral("DELETE FROM %1 WHERE CODCLI=:CODCLI").arg(tabela));
-                d.setParam(QStringLiteral("CODCLI"), codigo);
-                d.exec();
-                if (QLatin1String(tabela) == QLatin1String("TBCLIENTE")) ExigeLinhaAlterada(d);
-            }
-            FPrincipal->GeraLogUsu(3, QStringLiteral("Excluiu o cliente: ") + QString::number(codigo) +
-                                          QStringLiteral(" - ") + EdRazaoCli->text());
-        },
-        FalhaGravacao{MessageKind::Plain});
+    const int codigo = chaveCarregada();
+    grava([&](Transaction& tr) { ClientesDados(tr).exclui(codigo); },
+          [&] { return QStringLiteral("Excluiu o cliente: %1 - %2").arg(codigo).arg(EdRazaoCli->text()); },
+          FalhaGravacao{MessageKind::Plain});
 }
 
 // --- loading a client ---
@@ -665,15 +599,8 @@ void TFCadCliente::EdCodigoExit() {
         bool ok = false;
         const int codigo = t.toInt(&ok);
         if (!ok) throw ErroConversao("code out of range");
-        Transaction& tr = FPrincipal->FbTrans;
-        tr.ensureStarted();
-        // 0 is never a client: the client search's "&Ok" with nothing listed gives
-        // it, and it must find nothing.
-        Query q(tr, QStringLiteral("SELECT CODCLI FROM TBCLIENTE WHERE CODCLI=:CODCLI AND CODCLI<>0"));
-        q.setParam(QStringLiteral("CODCLI"), codigo);
-        q.open();
-        if (q.eof()) {
-            Messages::information(this, u("Código não cadastrado no sistema."));
+        if (!ClientesDados(transacao()).existe(codigo)) {
+            Messages::information(this, TextosCadastro::NaoCadastrado);
             EdCodigo->setFocus();
             return;
         }
@@ -685,10 +612,13 @@ void TFCadCliente::EdCodigoExit() {
 }
 
 void TFCadCliente::carrega(int codigo) {
-    Transaction& tr = FPrincipal->FbTrans;
-    Query q(tr, QStringLiteral("SELECT * FROM TBCLIENTE WHERE CODCLI=:CODCLI"));
-    q.setParam(QStringLiteral("CODCLI"), codigo);
-    q.open();
+    Transaction& tr = transacao();
+    const std::optional<Linha> linha = ClientesDados(tr).le(codigo);
+    if (!linha) throw std::runtime_error("client not found");
+    struct {
+        const Linha& l;
+        Field field(const QString& coluna) const { return Field(l.value(coluna)); }
+    } q{*linha};
     RgTpCli->setItemIndex(q.field("TPCLI").asInt() == TpFisica ? TpFisica : TpJuridica);
     RgTpCliPropertiesChange();
     for (const Texto& t : textos_)
@@ -716,9 +646,9 @@ void TFCadCliente::carrega(int codigo) {
 
     listaProp_->carrega(tr, codigo);
     listaCont_->carrega(tr, codigo);
-    codCarregado_ = codigo;
+    carregou(codigo);
 
-    if (modo_ == Excluir)
+    if (modo() == ModoExclui)
         BtConfirmar->setFocus();
     else
         EdRazaoCli->setFocus();
@@ -740,43 +670,20 @@ void TFCadCliente::BtFichaCliClick() {
 
 // --- keys, activation, closing ---
 
-void TFCadCliente::fechaTela() {
-    FechaTela(this);
-}
-
-void TFCadCliente::aoTeclarEsc() {
-    if (listaProp_->painelAberto()) return listaProp_->cancelaPainel();
-    if (listaCont_->painelAberto()) return listaCont_->cancelaPainel();
-    fechaTela();
+bool TFCadCliente::fechaPainelAberto() {
+    if (listaProp_->painelAberto()) {
+        listaProp_->cancelaPainel();
+        return true;
+    }
+    if (listaCont_->painelAberto()) {
+        listaCont_->cancelaPainel();
+        return true;
+    }
+    return false;
 }
 
 bool TFCadCliente::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == EdCodigo) {
-        if (evento->type() == QEvent::KeyPress) {
-            auto* tecla = static_cast<QKeyEvent*>(evento);
-            if (tecla->key() == Qt::Key_F11 && !(tecla->modifiers() & ~Qt::KeypadModifier)) {
-                if (BtPesqCodigo->isEnabled())
-                    ErrorHandler::run([this] { EdCodigoPropertiesButtonClick(); }, this);
-                return true;
-            }
-            // Digits and Backspace only (moving keys pass).
-            const QString t = tecla->text();
-            if (!t.isEmpty() && tecla->key() != Qt::Key_Backspace && tecla->key() != Qt::Key_Return &&
-                tecla->key() != Qt::Key_Enter && tecla->key() != Qt::Key_Tab &&
-                tecla->key() != Qt::Key_Escape && !(t.size() == 1 && t[0].isDigit() && t[0].unicode() < 0x80))
-                return true;
-        } else if (evento->type() == QEvent::FocusOut && !saindoCodigo_) {
-            // A box or dialog coming up is not leaving the field, nor is anything
-            // while its own look-up runs.
-            const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-                VigiaCampo::saiuParaOutroControle(EdCodigo) && !EdCodigo->isReadOnly()) {
-                saindoCodigo_ = true;
-                ErrorHandler::run([this] { EdCodigoExit(); }, this);
-                saindoCodigo_ = false;
-            }
-        }
-    } else if (objeto == MemoObs && evento->type() == QEvent::KeyPress) {
+    if (objeto == MemoObs && evento->type() == QEvent::KeyPress) {
         // Capitals as typed.
         auto* tecla = static_cast<QKeyEvent*>(evento);
         const QString t = tecla->text();
@@ -789,26 +696,9 @@ bool TFCadCliente::eventFilter(QObject* objeto, QEvent* evento) {
     return QWidget::eventFilter(objeto, evento);
 }
 
-void TFCadCliente::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->move(0, 0);
-        // Becoming the active child of the main window is this screen's activation.
-        if (QMdiArea* area = sub->mdiArea(); area && !ligadoArea_) {
-            ligadoArea_ = true;
-            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* ativa) {
-                if (ativa == sub) ErrorHandler::run([this] { FormActivate(); }, this);
-            });
-        }
-    }
+void TFCadCliente::aoMostrar() {
     LbDtFund->setText(juridica() ? u("Dt. Fundação:") : QStringLiteral("Dt. Nasc:"));
     PageControl->setCurrentIndex(0);
-}
-
-void TFCadCliente::changeEvent(QEvent* evento) {
-    QWidget::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        ErrorHandler::run([this] { FormActivate(); }, this);
 }
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "db/AuxiliarDb.h"
+#include "ui/CadastroAbas.h"
+
 #include <QString>
-#include <QWidget>
 #include <vector>
 
 class QComboBox;
@@ -28,14 +30,11 @@ class ListaPessoasCliente;
 //
 // Other screens open it on one client: OpcaoClick, BtAlterarClick, the code into
 // EdCodigo, EdCodigoExit.
-class TFCadCliente : public QWidget {
+class TFCadCliente : public CadastroAbas {
     Q_OBJECT
 public:
     explicit TFCadCliente(QWidget* parent = nullptr);
     ~TFCadCliente() override;
-
-    // 0 browse, 1 include, 2 alter, 3 delete.
-    int modo() const { return modo_; }
 
     void BtIncluirClick();
     void BtAlterarClick();
@@ -62,8 +61,10 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
+    QString opcao(ModoCadastro modo) const override;
+    bool fechaPainelAberto() override;
+    void aoAtivar() override { FormActivate(); }
+    void aoMostrar() override;
 
 private:
     struct Texto {
@@ -81,28 +82,18 @@ private:
         QString tabela, chave, mostra, ordem;
     };
 
-    QString opcao(int botao) const;
-    bool permitido(int botao);
     bool valida();
     bool recusa(const QString& texto, QWidget* foco, int aba = -1);
     QLineEdit* campoDocumento() const;
     bool juridica() const;
     const Lista& lista(const QString& coluna) const;
-    std::vector<std::pair<QString, QVariant>> valores() const;
+    Colunas valores() const;
     void carrega(int codigo);
-    void fechaTela();
-    void aoTeclarEsc();
     void aposGravar();
     void habilitaEdicao(bool edita);
 
-    int modo_ = 0;
     QString cnpjCarregado_;
-    // The client on screen: alterations and deletions write this key only, never
-    // whatever the code field holds by then. 0 while none is loaded.
-    int codCarregado_ = 0;
-    int novoCodigo_ = 0;
     bool saindoCodigo_ = false;
-    bool ligadoArea_ = false;
 
     QPushButton* BtIncluir;
     QPushButton* BtAlterar;

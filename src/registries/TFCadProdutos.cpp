@@ -3,6 +3,7 @@
 #include "core/Auxiliar.h"
 #include "db/Query.h"
 #include "registries/CamposCadastro.h"
+#include "registries/ProdutosDados.h"
 #include "registries/TFConsultaProRep.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
@@ -50,11 +51,18 @@ struct Ocupa {
     bool& flag;
 };
 
+CadastroAbas::Estilo estilo() {
+    CadastroAbas::Estilo e;
+    e.caixaRecusa = MessageKind::Warning;
+    e.tituloRecusa = QStringLiteral("Atenção.");
+    return e;
+}
+
 } // namespace
 
-TFCadProdutos::TFCadProdutos(QWidget* parent) : QWidget(parent) {
-    setObjectName("TFCadProdutos");
-    setWindowTitle("Cadastramento de produtos...");
+TFCadProdutos::TFCadProdutos(QWidget* parent)
+    : CadastroAbas(QStringLiteral("TFCadProdutos"), QStringLiteral("Cadastramento de produtos..."), estilo(),
+                   parent) {
     cores_ = new TabelaTrabalho({{"DESCCOR", "Cores:"}}, this);
     tamanhos_ = new TabelaTrabalho({{"DESCGRADE", "Tamanhos:"}}, this);
     montaTela();
@@ -80,7 +88,15 @@ void TFCadProdutos::montaTela() {
     // A code picked in the inquiry comes as stored (an import may have kept small
     // letters); what is typed goes to upper case.
     EdCodigo = edit(this, "EdCodigo", 20, true);
-    EdCodigo->installEventFilter(this);
+    // Leaving the code looks the product up, F11 searches; not while the screen's
+    // own work moves the focus.
+    new VigiaCampo(EdCodigo,
+                   {[this] { EdCodigoExit(); },
+                    [this] {
+                        if (BtPesqCodigo->isEnabled()) pesquisa();
+                    },
+                    [this] { return ocupado_; }},
+                   this);
     BtPesqCodigo = new QToolButton(this);
     BtPesqCodigo->setObjectName("BtPesqCodigo");
     BtPesqCodigo->setText("...");
@@ -153,10 +169,6 @@ void TFCadProdutos::montaTela() {
     grades->addWidget(GbTam);
     raiz->addLayout(grades);
 
-    auto liga = [this](QAbstractButton* b, void (TFCadProdutos::*acao)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
-    };
     liga(BtIncluir, &TFCadProdutos::BtIncluirClick);
     liga(BtAlterar, &TFCadProdutos::BtAlterarClick);
     liga(BtExcluir, &TFCadProdutos::BtExcluirClick);
@@ -170,61 +182,22 @@ void TFCadProdutos::montaTela() {
     connect(BtExcTam, &QPushButton::clicked, this, [this] { tamanhos_->remove(LinhaAtual(GridTam)); });
 }
 
-void TFCadProdutos::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+void TFCadProdutos::aoMostrar() {
     ErrorHandler::run([this] { reabreListas(); }, this);
-}
-
-void TFCadProdutos::changeEvent(QEvent* evento) {
-    QWidget::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        ErrorHandler::run([this] { reabreListas(); }, this);
 }
 
 void TFCadProdutos::reabreListas() {
     Transaction& tr = FPrincipal->FbTrans;
-    CarregaLista(CbRep, tr, "SELECT CODREP, FANTASIA FROM TBREPRESENTADAS ORDER BY FANTASIA", "CODREP",
+    CarregaLista(CbRep, tr, SqlLista("TBREPRESENTADAS", "CODREP", "FANTASIA", "FANTASIA"), "CODREP",
                  "FANTASIA");
-    CarregaLista(CbMarca, tr, "SELECT CODMARCA, DESCMARCA FROM TBMARCA ORDER BY DESCMARCA", "CODMARCA",
+    CarregaLista(CbMarca, tr, SqlLista("TBMARCA", "CODMARCA", "DESCMARCA", "DESCMARCA"), "CODMARCA",
                  "DESCMARCA");
-    CarregaLista(CbGrupo, tr, "SELECT CODGRU, DESCGRU FROM TBGRUPO ORDER BY DESCGRU", "CODGRU", "DESCGRU");
+    CarregaLista(CbGrupo, tr, SqlLista("TBGRUPO", "CODGRU", "DESCGRU", "DESCGRU"), "CODGRU", "DESCGRU");
 }
 
-void TFCadProdutos::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        FechaTela(this);
-        return;
-    }
-    QWidget::keyPressEvent(evento);
-}
-
-bool TFCadProdutos::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == EdCodigo) {
-        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F11) {
-            if (BtPesqCodigo->isEnabled()) ErrorHandler::run([this] { pesquisa(); }, this);
-            return true;
-        }
-        if (evento->type() == QEvent::FocusOut && !ocupado_) {
-            // A box or dialog coming up is not leaving the field.
-            const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
-            if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
-                VigiaCampo::saiuParaOutroControle(EdCodigo))
-                ErrorHandler::run([this] { EdCodigoExit(); }, this);
-        }
-    }
-    return QWidget::eventFilter(objeto, evento);
-}
-
-QString TFCadProdutos::opcao(int operacao) const {
+QString TFCadProdutos::opcao(ModoCadastro modo) const {
     const QString raiz = FPrincipal->EdicaoCampo == 1 ? "01.01.0" : "01.03.0";
-    return raiz + QString::number(operacao);
-}
-
-bool TFCadProdutos::permitido(int operacao) {
-    if (FPrincipal->OpcaoUsuario(opcao(operacao))) return true;
-    Messages::warning(this, "Usuário não habilitado para esta operação.", "Atenção.");
-    return false;
+    return raiz + QString::number(static_cast<int>(modo));
 }
 
 void TFCadProdutos::LigaDesliga(bool OnOff) {
@@ -243,29 +216,29 @@ void TFCadProdutos::LigaDesliga(bool OnOff) {
     CbSit->setCurrentIndex(0);
     repCarregado_ = 0;
     codCarregado_.clear();
-    if (OnOff) modo_ = 0;
+    if (OnOff) setModo(ModoNavega);
 }
 
 void TFCadProdutos::BtIncluirClick() {
-    if (!permitido(1)) return;
+    if (!permitido(ModoInclui)) return;
     LigaDesliga(false);
-    modo_ = 1;
+    setModo(ModoInclui);
     BtPesqCodigo->setEnabled(false);
     CbRep->setFocus();
 }
 
 void TFCadProdutos::BtAlterarClick() {
-    if (!permitido(2)) return;
+    if (!permitido(ModoAltera)) return;
     LigaDesliga(false);
-    modo_ = 2;
+    setModo(ModoAltera);
     CbRep->setEnabled(false);
     EdCodigo->setFocus();
 }
 
 void TFCadProdutos::BtExcluirClick() {
-    if (!permitido(3)) return;
+    if (!permitido(ModoExclui)) return;
     LigaDesliga(true);
-    modo_ = 3;
+    setModo(ModoExclui);
     for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir})
         b->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{BtConfirmar, BtCancelar, EdCodigo, BtPesqCodigo})
@@ -281,11 +254,11 @@ void TFCadProdutos::BtCancelarClick() {
 void TFCadProdutos::EdCodigoExit() {
     if (ocupado_) return;
     Ocupa ocupa(ocupado_);
-    if (modo_ == 1) {
+    if (modo() == ModoInclui) {
         EdDescricao->clear();
         return;
     }
-    if (modo_ != 2 && modo_ != 3) return;
+    if (!alteraOuExclui()) return;
     const QString codigo = EdCodigo->text().trimmed();
     if (codigo.isEmpty()) return;
     if (CbRep->currentIndex() < 0) {
@@ -303,47 +276,37 @@ void TFCadProdutos::EdCodigoExit() {
         return;
     }
     if (!achou) {
-        Messages::information(this, "Código não cadastrado no sistema.");
+        Messages::information(this, TextosCadastro::NaoCadastrado);
         EdCodigo->setFocus();
         return;
     }
-    if (modo_ == 3)
+    if (modo() == ModoExclui)
         BtConfirmar->setFocus();
     else
         EdDescricao->setFocus();
 }
 
 bool TFCadProdutos::carrega(int rep, const QString& codigo) {
-    Transaction& tr = FPrincipal->FbTrans;
     repCarregado_ = 0;
     codCarregado_.clear();
-    Query q(tr, "SELECT * FROM TBPRODUTO WHERE REPPRO=:REPPRO AND CODPRO=:CODPRO");
-    q.setParam("REPPRO", rep);
-    q.setParam("CODPRO", codigo);
-    q.open();
-    if (q.eof()) return false;
-    EdDescricao->setText(q["DESCPRO"].asText());
-    EdUnd->setText(q["UNPRO"].asText().trimmed());
-    EdRefPro->setText(q["REFPRO"].asText());
-    MostraValor(EdPrVenda, q["PRVENDA"].asDouble());
-    MostraValor(EdQtdEmb, q["QTDEMB"].asDouble());
-    CbSit->setCurrentIndex(q["ATIVO"].asInt() == 1 ? 1 : 0);
-    SelecionaChave(CbMarca, q["CODMARCA"].value());
-    SelecionaChave(CbGrupo, q["CODGRUPO"].value());
+    ProdutosDados dados(transacao());
+    const std::optional<Linha> linha = dados.le(rep, codigo);
+    if (!linha) return false;
+    auto q = [&](const char* coluna) { return Field(linha->value(QLatin1String(coluna))); };
+    EdDescricao->setText(q("DESCPRO").asText());
+    EdUnd->setText(q("UNPRO").asText().trimmed());
+    EdRefPro->setText(q("REFPRO").asText());
+    MostraValor(EdPrVenda, q("PRVENDA").asDouble());
+    MostraValor(EdQtdEmb, q("QTDEMB").asDouble());
+    CbSit->setCurrentIndex(q("ATIVO").asInt() == 1 ? 1 : 0);
+    SelecionaChave(CbMarca, q("CODMARCA").value());
+    SelecionaChave(CbGrupo, q("CODGRUPO").value());
     cores_->limpa();
     tamanhos_->limpa();
-    Query t(tr, "SELECT DESCGRADE FROM TBGRADETAMPRO WHERE REPPRO=:REPPRO AND CODPRO=:CODPRO");
-    t.setParam("REPPRO", rep);
-    t.setParam("CODPRO", codigo);
-    t.open();
-    for (; !t.eof(); t.next())
-        tamanhos_->acrescenta({{"DESCGRADE", t.field(0).asText()}});
-    Query c(tr, "SELECT DESCCOR FROM TBGRADECORPRO WHERE REPPRO=:REPPRO AND CODPRO=:CODPRO");
-    c.setParam("REPPRO", rep);
-    c.setParam("CODPRO", codigo);
-    c.open();
-    for (; !c.eof(); c.next())
-        cores_->acrescenta({{"DESCCOR", c.field(0).asText()}});
+    for (const QString& t : dados.tamanhos(rep, codigo))
+        tamanhos_->acrescenta({{"DESCGRADE", t}});
+    for (const QString& c : dados.cores(rep, codigo))
+        cores_->acrescenta({{"DESCCOR", c}});
     PosicionaLinha(GridCores, 0);
     PosicionaLinha(GridTam, 0);
     repCarregado_ = rep;
@@ -352,7 +315,7 @@ bool TFCadProdutos::carrega(int rep, const QString& codigo) {
 }
 
 void TFCadProdutos::pesquisa() {
-    if (modo_ != 2 && modo_ != 3) return;
+    if (!alteraOuExclui()) return;
     Ocupa ocupa(ocupado_);
     if (!consulta_) consulta_ = new TFConsultaProRep(this);
     if (consulta_->exec() != QDialog::Accepted) return;
@@ -414,12 +377,8 @@ void TFCadProdutos::BtConfirmarClick() {
     }
     const int rep = ChaveLista(CbRep).toInt();
     const QString codigo = EdCodigo->text().trimmed().toUpper();
-    if (modo_ == 1) {
-        Query q(FPrincipal->FbTrans, "SELECT * FROM TBPRODUTO WHERE CODPRO=:CODPRO AND REPPRO=:REPPRO");
-        q.setParam("CODPRO", codigo);
-        q.setParam("REPPRO", rep);
-        q.open();
-        if (!q.eof()) {
+    if (modo() == ModoInclui) {
+        if (ProdutosDados(transacao()).le(rep, codigo)) {
             Messages::information(this, "Código já cadastrado para a representada no sistema.");
             CbRep->setFocus();
             return;
@@ -427,19 +386,18 @@ void TFCadProdutos::BtConfirmarClick() {
     } else if (codCarregado_.isEmpty() || repCarregado_ != rep ||
                codCarregado_ != EdCodigo->text().trimmed()) {
         // Only a product that was loaded can be altered or deleted.
-        Messages::information(this, "Código não cadastrado no sistema.");
+        Messages::information(this, TextosCadastro::NaoCadastrado);
         EdCodigo->setFocus();
         return;
     }
-    const char* perguntas[] = {"", "Confirma inclusão?", "Confirma alteração?", "Confirma exclusão?"};
-    if (modo_ < 1 || modo_ > 3) return;
-    if (!Messages::question(this, QString::fromUtf8(perguntas[modo_]))) {
+    if (modo() == ModoNavega) return;
+    if (!confirmaModo()) {
         EdCodigo->setFocus();
         return;
     }
-    if (modo_ == 1)
+    if (modo() == ModoInclui)
         Inclui();
-    else if (modo_ == 2)
+    else if (modo() == ModoAltera)
         Altera();
     else
         Exclui();
@@ -451,103 +409,58 @@ QString TFCadProdutos::textoLog(const QString& acao, const QString& codigo) cons
     return acao + codigo + " - " + EdDescricao->text() + ", da rep.: " + CbRep->currentText();
 }
 
-void TFCadProdutos::gravaGrade(int rep, const QString& codigo) {
-    Transaction& tr = FPrincipal->FbTrans;
-    Query c(tr, "INSERT INTO TBGRADECORPRO (REPPRO, CODPRO, DESCCOR) VALUES (:REPPRO, :CODPRO, :DESCCOR)");
-    for (int i = 0; i < cores_->linhas(); ++i) {
-        c.setParam("REPPRO", rep);
-        c.setParam("CODPRO", codigo);
-        c.setParam("DESCCOR", CortaTexto(cores_->valor(i, "DESCCOR").toString(), 50));
-        c.exec();
-    }
-    Query t(tr,
-            "INSERT INTO TBGRADETAMPRO (REPPRO, CODPRO, DESCGRADE) VALUES (:REPPRO, :CODPRO, :DESCGRADE)");
-    for (int i = 0; i < tamanhos_->linhas(); ++i) {
-        t.setParam("REPPRO", rep);
-        t.setParam("CODPRO", codigo);
-        t.setParam("DESCGRADE", CortaTexto(tamanhos_->valor(i, "DESCGRADE").toString(), 50));
-        t.exec();
-    }
+Colunas TFCadProdutos::colunas() const {
+    return {
+        {"DESCPRO", CortaTexto(EdDescricao->text(), 100).toUpper()},
+        {"UNPRO", CortaTexto(EdUnd->text(), 2).toUpper()},
+        {"PRVENDA", QVariant::fromValue(ValorCampo(EdPrVenda))},
+        {"CODGRUPO", ChaveLista(CbGrupo).toInt()},
+        {"QTDEMB", QVariant::fromValue(ValorCampo(EdQtdEmb))},
+        {"ATIVO", CbSit->currentIndex() == 1 ? 1 : 0},
+        {"REFPRO", CortaTexto(EdRefPro->text(), 100).toUpper()},
+        {"CODMARCA", ChaveLista(CbMarca).toInt()},
+    };
 }
 
-namespace {
-
-void parametrosProduto(Query& q, int rep, const QString& codigo, QLineEdit* desc, QLineEdit* und,
-                       QDoubleSpinBox* preco, QDoubleSpinBox* emb, QComboBox* sit, QComboBox* grupo,
-                       QComboBox* marca, QLineEdit* ref) {
-    q.setParam("REPPRO", rep);
-    q.setParam("CODPRO", codigo);
-    q.setParam("DESCPRO", CortaTexto(desc->text(), 100).toUpper());
-    q.setParam("UNPRO", CortaTexto(und->text(), 2).toUpper());
-    q.setParam("PRVENDA", ValorCampo(preco));
-    q.setParam("QTDEMB", ValorCampo(emb));
-    q.setParam("ATIVO", sit->currentIndex() == 1 ? 1 : 0);
-    q.setParam("CODGRUPO", ChaveLista(grupo).toInt());
-    q.setParam("CODMARCA", ChaveLista(marca).toInt());
-    q.setParam("REFPRO", CortaTexto(ref->text(), 100).toUpper());
+QStringList TFCadProdutos::coresDaGrade() const {
+    QStringList l;
+    for (int i = 0; i < cores_->linhas(); ++i)
+        l << cores_->valor(i, "DESCCOR").toString();
+    return l;
 }
 
-} // namespace
+QStringList TFCadProdutos::tamanhosDaGrade() const {
+    QStringList l;
+    for (int i = 0; i < tamanhos_->linhas(); ++i)
+        l << tamanhos_->valor(i, "DESCGRADE").toString();
+    return l;
+}
 
 void TFCadProdutos::Inclui() {
-    Transaction& tr = FPrincipal->FbTrans;
     const int rep = ChaveLista(CbRep).toInt();
     const QString codigo = EdCodigo->text().trimmed().toUpper();
-    GravaRegistro(
-        tr, this,
-        [&] {
-            Query q(tr, "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA, CODGRUPO, QTDEMB, "
-                        "ATIVO, REFPRO, CODMARCA) VALUES (:REPPRO, :CODPRO, :DESCPRO, :UNPRO, :PRVENDA, "
-                        ":CODGRUPO, :QTDEMB, :ATIVO, :REFPRO, :CODMARCA)");
-            parametrosProduto(q, rep, codigo, EdDescricao, EdUnd, EdPrVenda, EdQtdEmb, CbSit, CbGrupo,
-                              CbMarca, EdRefPro);
-            q.exec();
-            gravaGrade(rep, codigo);
-            FPrincipal->GeraLogUsu(1, textoLog("Incluiu o produto: ", codigo));
+    grava(
+        [&](Transaction& tr) {
+            ProdutosDados(tr).inclui(rep, codigo, colunas(), coresDaGrade(), tamanhosDaGrade());
         },
-        {MessageKind::Error});
+        [&] { return textoLog("Incluiu o produto: ", codigo); }, {MessageKind::Error});
 }
 
 void TFCadProdutos::Altera() {
-    Transaction& tr = FPrincipal->FbTrans;
     const int rep = repCarregado_;
     const QString codigo = codCarregado_;
-    GravaRegistro(tr, this, [&] {
-        Query q(tr,
-                "UPDATE TBPRODUTO SET DESCPRO=:DESCPRO, UNPRO=:UNPRO, PRVENDA=:PRVENDA, CODGRUPO=:CODGRUPO, "
-                "QTDEMB=:QTDEMB, ATIVO=:ATIVO, REFPRO=:REFPRO, CODMARCA=:CODMARCA "
-                "WHERE REPPRO=:REPPRO AND CODPRO=:CODPRO");
-        parametrosProduto(q, rep, codigo, EdDescricao, EdUnd, EdPrVenda, EdQtdEmb, CbSit, CbGrupo, CbMarca,
-                          EdRefPro);
-        q.exec();
-        ExigeLinhaAlterada(q);
-        for (const char* sql : {"DELETE FROM TBGRADECORPRO WHERE REPPRO=:REPPRO AND CODPRO=:CODPRO",
-                                "DELETE FROM TBGRADETAMPRO WHERE REPPRO=:REPPRO AND CODPRO=:CODPRO"}) {
-            Query d(tr, sql);
-            d.setParam("REPPRO", rep);
-            d.setParam("CODPRO", codigo);
-            d.exec();
-        }
-        gravaGrade(rep, codigo);
-        FPrincipal->GeraLogUsu(2, textoLog("Alterou o produto: ", codigo));
-    });
+    grava(
+        [&](Transaction& tr) {
+            ProdutosDados(tr).altera(rep, codigo, colunas(), coresDaGrade(), tamanhosDaGrade());
+        },
+        [&] { return textoLog("Alterou o produto: ", codigo); });
 }
 
 void TFCadProdutos::Exclui() {
-    Transaction& tr = FPrincipal->FbTrans;
     const int rep = repCarregado_;
     const QString codigo = codCarregado_;
-    GravaRegistro(tr, this,
-                  [&] {
-                      // The colours and sizes go with the product (the keys cascade).
-                      Query d(tr, "DELETE FROM TBPRODUTO WHERE REPPRO=:REPPRO AND CODPRO=:CODPRO");
-                      d.setParam("REPPRO", rep);
-                      d.setParam("CODPRO", codigo);
-                      d.exec();
-                      ExigeLinhaAlterada(d);
-                      FPrincipal->GeraLogUsu(3, textoLog("Excluiu o produto: ", codigo));
-                  },
-                  {MessageKind::Error});
+    grava([&](Transaction& tr) { ProdutosDados(tr).exclui(rep, codigo); },
+          [&] { return textoLog("Excluiu o produto: ", codigo); }, {MessageKind::Error});
 }
 
 } // namespace velmora

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "db/AuxiliarDb.h"
+#include "ui/CadastroAbas.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,7 +24,7 @@ class TFConsultaProRep;
 // within the manufacturer) with price, unit, packing, group, brand, reference,
 // situation, and the colours and sizes the order items offer. Both editions: the
 // option codes follow the edition flag.
-class TFCadProdutos : public QWidget {
+class TFCadProdutos : public CadastroAbas {
     Q_OBJECT
 public:
     explicit TFCadProdutos(QWidget* parent = nullptr);
@@ -33,21 +36,17 @@ public:
     // colours and the sizes.
     void LigaDesliga(bool OnOff);
 
-    int modo() const { return modo_; }
     TabelaTrabalho* cores() const { return cores_; }
     TabelaTrabalho* tamanhos() const { return tamanhos_; }
 
 protected:
-    void showEvent(QShowEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    QString opcao(ModoCadastro modo) const override;
+    void aoMostrar() override;
+    void aoAtivar() override { reabreListas(); }
 
 private:
     void montaTela();
     void reabreListas();
-    QString opcao(int operacao) const;
-    bool permitido(int operacao);
     void BtIncluirClick();
     void BtAlterarClick();
     void BtExcluirClick();
@@ -58,13 +57,16 @@ private:
     bool carrega(int rep, const QString& codigo);
     void incluiCor();
     void incluiTamanho();
-    void gravaGrade(int rep, const QString& codigo);
+    // The product's columns and its colours and sizes as the screen holds them.
+    Colunas colunas() const;
+    QStringList coresDaGrade() const;
+    QStringList tamanhosDaGrade() const;
     QString textoLog(const QString& acao, const QString& codigo) const;
 
-    int modo_ = 0;
     bool ocupado_ = false;
-    // The key of the product last loaded in alter and delete modes; the write
-    // goes to that product and no other.
+    // The key of the product last loaded in alter and delete modes (two columns,
+    // so kept here rather than as the base's one code); the write goes to that
+    // product and no other.
     int repCarregado_ = 0;
     QString codCarregado_;
 

@@ -6,6 +6,7 @@
 #include "db/RowsModel.h"
 #include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
+#include "registries/GradeFilhos.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoCodigo.h"
@@ -70,9 +71,9 @@ QDate semData() {
 
 } // namespace
 
-TFCadRepresentadas::TFCadRepresentadas(QWidget* parent) : QWidget(parent) {
-    setObjectName("TFCadRepresentadas");
-    setWindowTitle("Cadastramento de representadas...");
+TFCadRepresentadas::TFCadRepresentadas(QWidget* parent)
+    : CadastroAbas(QStringLiteral("TFCadRepresentadas"), QStringLiteral("Cadastramento de representadas..."),
+                   Estilo(QStringLiteral("01.02.0")), parent) {
     planos_ = new TabelaTrabalho({{"CODCOND", "Código:"},
                                   {"DESCCOND", "Descrição do plano:"},
                                   {"VLMINPARC", "Vl. mín. parc.:", FormataValor},
@@ -247,23 +248,19 @@ void TFCadRepresentadas::montaTela() {
     abas_->addTab(obs, "Obser&vações");
 
     // Payment conditions.
-    auto* abaPlanos = new QWidget;
-    auto* vp = new QVBoxLayout(abaPlanos);
-    auto* bp = new QHBoxLayout;
-    BtIncPlano = BotaoTela(abaPlanos, "BtIncPlano", "Incluir");
-    BtAltPlano = BotaoTela(abaPlanos, "BtAltPlano", "A&lterar");
-    BtExcPlano = BotaoTela(abaPlanos, "BtExcPlano", "Excluir");
-    BtTodosPlano = BotaoTela(abaPlanos, "BtTodosPlano", "Todos");
-    for (QPushButton* b : {BtIncPlano, BtAltPlano, BtExcPlano, BtTodosPlano})
-        bp->addWidget(b);
-    bp->addStretch();
-    vp->addLayout(bp);
-    GridPlanos = GradeTrabalho("GridPlanos", planos_, abaPlanos);
-    GridPlanos->installEventFilter(this);
-    vp->addWidget(GridPlanos);
-    vp->addWidget(new QLabel("[INSERT] - Incluir plano.        [F2] - Alterar plano.        [DELETE] - "
-                             "Excluir plano.",
-                             abaPlanos));
+    auto* abaPlanos =
+        new GradeFilhos({"GridPlanos",
+                         {"BtIncPlano", "BtAltPlano", "BtExcPlano", "BtTodosPlano"},
+                         {"Incluir", "A&lterar", "Excluir", "Todos"},
+                         "[INSERT] - Incluir plano.        [F2] - Alterar plano.        [DELETE] - "
+                         "Excluir plano."},
+                        planos_);
+    auto* vp = abaPlanos->corpo();
+    GridPlanos = abaPlanos->grade();
+    BtIncPlano = abaPlanos->incluir();
+    BtAltPlano = abaPlanos->alterar();
+    BtExcPlano = abaPlanos->excluir();
+    BtTodosPlano = abaPlanos->todos();
     PnlPlano = new QFrame(abaPlanos);
     PnlPlano->setObjectName("PnlPlano");
     PnlPlano->setFrameShape(QFrame::StyledPanel);
@@ -286,23 +283,19 @@ void TFCadRepresentadas::montaTela() {
     abas_->addTab(abaPlanos, "&Planos de pagamentos");
 
     // Group factors.
-    auto* abaGrupos = new QWidget;
-    auto* vg = new QVBoxLayout(abaGrupos);
-    auto* bg = new QHBoxLayout;
-    BtIncGrupo = BotaoTela(abaGrupos, "BtIncGrupo", "Incluir");
-    BtAltGrupo = BotaoTela(abaGrupos, "BtAltGrupo", "A&lterar");
-    BtExcGrupo = BotaoTela(abaGrupos, "BtExcGrupo", "Excluir");
-    BtTodosGrupo = BotaoTela(abaGrupos, "BtTodosGrupo", "Todos");
-    for (QPushButton* b : {BtIncGrupo, BtAltGrupo, BtExcGrupo, BtTodosGrupo})
-        bg->addWidget(b);
-    bg->addStretch();
-    vg->addLayout(bg);
-    GridGrupos = GradeTrabalho("GridGrupos", grupos_, abaGrupos);
-    GridGrupos->installEventFilter(this);
-    vg->addWidget(GridGrupos);
-    vg->addWidget(new QLabel("[INSERT] - Incluir grupo.        [F2] - Alterar grupo.        [DELETE] - "
-                             "Excluir grupo.",
-                             abaGrupos));
+    auto* abaGrupos =
+        new GradeFilhos({"GridGrupos",
+                         {"BtIncGrupo", "BtAltGrupo", "BtExcGrupo", "BtTodosGrupo"},
+                         {"Incluir", "A&lterar", "Excluir", "Todos"},
+                         "[INSERT] - Incluir grupo.        [F2] - Alterar grupo.        [DELETE] - "
+                         "Excluir grupo."},
+                        grupos_);
+    auto* vg = abaGrupos->corpo();
+    GridGrupos = abaGrupos->grade();
+    BtIncGrupo = abaGrupos->incluir();
+    BtAltGrupo = abaGrupos->alterar();
+    BtExcGrupo = abaGrupos->excluir();
+    BtTodosGrupo = abaGrupos->todos();
     PnlGrupo = new QFrame(abaGrupos);
     PnlGrupo->setObjectName("PnlGrupo");
     PnlGrupo->setFrameShape(QFrame::StyledPanel);
@@ -322,12 +315,6 @@ void TFCadRepresentadas::montaTela() {
     vg->addWidget(PnlGrupo);
     abas_->addTab(abaGrupos, "Com&issão por grupo");
 
-    // Every press runs under the error handler: a failed write has shown its box
-    // and passes on to it.
-    auto liga = [this](QPushButton* b, void (TFCadRepresentadas::*acao)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
-    };
     liga(BtIncluir, &TFCadRepresentadas::BtIncluirClick);
     liga(BtAlterar, &TFCadRepresentadas::BtAlterarClick);
     liga(BtExcluir, &TFCadRepresentadas::BtExcluirClick);
@@ -352,7 +339,7 @@ void TFCadRepresentadas::montaTela() {
         return EdDescricao->text();
     });
     connect(edCodigo_, &CampoCodigo::encontrado, this, [this] {
-        if (modo_ == 3)
+        if (modo() == ModoExclui)
             BtConfirmar->setFocus();
         else
             EdDescricao->setFocus();
@@ -370,56 +357,32 @@ void TFCadRepresentadas::montaTela() {
     });
 }
 
-void TFCadRepresentadas::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    if (auto* sub = parentWidget(); sub && sub->parentWidget()) sub->move(0, 0);
+void TFCadRepresentadas::aoMostrar() {
     abas_->setCurrentIndex(0);
     ErrorHandler::run([this] { reabreListas(); }, this);
 }
 
-void TFCadRepresentadas::changeEvent(QEvent* evento) {
-    QWidget::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        ErrorHandler::run([this] { reabreListas(); }, this);
-}
-
 void TFCadRepresentadas::reabreListas() {
     Transaction& tr = FPrincipal->FbTrans;
-    CarregaLista(CbBairro, tr, "SELECT CODBAI, DESCBAI FROM TBBAIRRO ORDER BY DESCBAI", "CODBAI", "DESCBAI");
-    CarregaLista(CbCid, tr, "SELECT CODMUN, DESCMUN FROM TBMUNICIPIO ORDER BY DESCMUN", "CODMUN", "DESCMUN");
-    CarregaLista(CbUfEmit, tr, "SELECT CODUF, DESCUF FROM TBUF ORDER BY DESCUF", "CODUF", "CODUF");
+    CarregaLista(CbBairro, tr, SqlLista("TBBAIRRO", "CODBAI", "DESCBAI", "DESCBAI"), "CODBAI", "DESCBAI");
+    CarregaLista(CbCid, tr, SqlLista("TBMUNICIPIO", "CODMUN", "DESCMUN", "DESCMUN"), "CODMUN", "DESCMUN");
+    CarregaLista(CbUfEmit, tr, SqlLista("TBUF", "CODUF", "CODUF", "DESCUF"), "CODUF", "CODUF");
 }
 
-void TFCadRepresentadas::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        if (PnlPlano->isVisible())
-            fechaPainelPlano();
-        else if (PnlGrupo->isVisible())
-            fechaPainelGrupo();
-        else
-            FechaTela(this);
-        return;
-    }
-    QWidget::keyPressEvent(evento);
+bool TFCadRepresentadas::fechaPainelAberto() {
+    if (PnlPlano->isVisible())
+        fechaPainelPlano();
+    else if (PnlGrupo->isVisible())
+        fechaPainelGrupo();
+    else
+        return false;
+    return true;
 }
 
 bool TFCadRepresentadas::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == ImgRep && evento->type() == QEvent::MouseButtonDblClick) {
-        if (modo_ == 1 || modo_ == 2) escolheLogo();
+        if (editando()) escolheLogo();
         return true;
-    }
-    if (evento->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, evento);
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    const bool planosGrid = objeto == GridPlanos, gruposGrid = objeto == GridGrupos;
-    if ((planosGrid || gruposGrid) && tecla->modifiers() == Qt::NoModifier) {
-        QPushButton* alvo = nullptr;
-        if (tecla->key() == Qt::Key_Insert) alvo = planosGrid ? BtIncPlano : BtIncGrupo;
-        if (tecla->key() == Qt::Key_F2) alvo = planosGrid ? BtAltPlano : BtAltGrupo;
-        if (tecla->key() == Qt::Key_Delete) alvo = planosGrid ? BtExcPlano : BtExcGrupo;
-        if (alvo) {
-            if (alvo->isEnabled()) alvo->click();
-            return true;
-        }
     }
     return QWidget::eventFilter(objeto, evento);
 }
@@ -463,8 +426,8 @@ void TFCadRepresentadas::LigaDesliga(bool OnOff) {
     PnlGrupo->hide();
     abas_->setCurrentIndex(0);
     LimpaGrid();
-    codCarregado_ = 0;
-    if (OnOff) modo_ = 0;
+    esqueceCarregada();
+    if (OnOff) setModo(ModoNavega);
 }
 
 void TFCadRepresentadas::mostraLogo(bool mostra) {
@@ -480,12 +443,9 @@ void TFCadRepresentadas::escolheLogo() {
 }
 
 void TFCadRepresentadas::BtIncluirClick() {
-    if (!FPrincipal->OpcaoUsuario("01.02.01")) {
-        Messages::information(this, "Usuário não habilitado para esta operação.");
-        return;
-    }
+    if (!permitido(ModoInclui)) return;
     LigaDesliga(false);
-    modo_ = 1;
+    setModo(ModoInclui);
     edCodigo_->setEnabled(false);
     EdDtIniRepresentacao->setDate(QDate::currentDate());
     EdDiasEntrega->setValue(1);
@@ -493,23 +453,17 @@ void TFCadRepresentadas::BtIncluirClick() {
 }
 
 void TFCadRepresentadas::BtAlterarClick() {
-    if (!FPrincipal->OpcaoUsuario("01.02.02")) {
-        Messages::information(this, "Usuário não habilitado para esta operação.");
-        return;
-    }
+    if (!permitido(ModoAltera)) return;
     LigaDesliga(false);
-    modo_ = 2;
+    setModo(ModoAltera);
     edCodigo_->setEnabled(true);
     edCodigo_->edCodigo()->setFocus();
 }
 
 void TFCadRepresentadas::BtExcluirClick() {
-    if (!FPrincipal->OpcaoUsuario("01.02.03")) {
-        Messages::information(this, "Usuário não habilitado para esta operação.");
-        return;
-    }
+    if (!permitido(ModoExclui)) return;
     LigaDesliga(true);
-    modo_ = 3;
+    setModo(ModoExclui);
     for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir})
         b->setEnabled(false);
     BtConfirmar->setEnabled(true);
@@ -525,12 +479,14 @@ void TFCadRepresentadas::BtCancelarClick() {
 
 bool TFCadRepresentadas::carrega(int codigo) {
     LimpaGrid();
-    codCarregado_ = 0;
-    Transaction& tr = FPrincipal->FbTrans;
-    Query q(tr, "SELECT * FROM TBREPRESENTADAS WHERE CODREP=:CODREP");
-    q.setParam("CODREP", codigo);
-    q.open();
-    if (q.eof()) return false;
+    esqueceCarregada();
+    RepresentadasDados dados(transacao());
+    const std::optional<Linha> linha = dados.le(codigo);
+    if (!linha) return false;
+    struct {
+        const Linha& l;
+        Field operator[](const char* coluna) const { return Field(l.value(QLatin1String(coluna))); }
+    } q{*linha};
     EdDescricao->setText(q["RAZSOC"].asText());
     EdFantasia->setText(q["FANTASIA"].asText());
     EdNomeRef->setText(q["NOMEREF"].asText());
@@ -575,28 +531,18 @@ bool TFCadRepresentadas::carrega(int codigo) {
         mostraLogo(false);
     }
 
-    Query conds(tr,
-                "SELECT R.CODCOND, R.VLMINPARC, R.COEFREP, C.DESCCOND FROM TBCONDREP R "
-                "LEFT JOIN TBCONDPAGTO C ON C.CODCOND = R.CODCOND WHERE R.CODREP=:CODREP ORDER BY R.CODCOND");
-    conds.setParam("CODREP", codigo);
-    conds.open();
-    for (; !conds.eof(); conds.next())
-        planos_->acrescenta({{"CODCOND", conds["CODCOND"].asInt()},
-                             {"DESCCOND", conds["DESCCOND"].asText()},
-                             {"VLMINPARC", conds["VLMINPARC"].value()},
-                             {"COEFREP", conds["COEFREP"].value()}});
-    // The group's current name, not the copy stored with the factor.
-    Query grupos(tr, "SELECT R.CODGRU, R.FATCOM, G.DESCGRU FROM TBGRUPOREP R "
-                     "LEFT JOIN TBGRUPO G ON G.CODGRU = R.CODGRU WHERE R.CODREP=:CODREP");
-    grupos.setParam("CODREP", codigo);
-    grupos.open();
-    for (; !grupos.eof(); grupos.next())
-        grupos_->acrescenta({{"CODGRU", grupos["CODGRU"].asInt()},
-                             {"DESCGRU", grupos["DESCGRU"].asText()},
-                             {"FATCOM", grupos["FATCOM"].value()}});
+    for (const Linha& c : dados.planos(codigo))
+        planos_->acrescenta({{"CODCOND", Field(c.value("CODCOND")).asInt()},
+                             {"DESCCOND", Field(c.value("DESCCOND")).asText()},
+                             {"VLMINPARC", c.value("VLMINPARC")},
+                             {"COEFREP", c.value("COEFREP")}});
+    for (const Linha& g : dados.grupos(codigo))
+        grupos_->acrescenta({{"CODGRU", Field(g.value("CODGRU")).asInt()},
+                             {"DESCGRU", Field(g.value("DESCGRU")).asText()},
+                             {"FATCOM", g.value("FATCOM")}});
     PosicionaLinha(GridPlanos, 0);
     PosicionaLinha(GridGrupos, 0);
-    codCarregado_ = codigo;
+    carregou(codigo);
     return true;
 }
 
@@ -607,7 +553,7 @@ bool TFCadRepresentadas::validaCampos() {
         QWidget* foco;
     };
     const Regra regras[] = {
-        {(modo_ == 2 || modo_ == 3) && edCodigo_->texto().trimmed().isEmpty(), "Código deve ser informado.",
+        {alteraOuExclui() && edCodigo_->texto().trimmed().isEmpty(), "Código deve ser informado.",
          edCodigo_->edCodigo()},
         {EdDescricao->text().trimmed().isEmpty(), "Razão social deve ser informada.", EdDescricao},
         {EdFantasia->text().trimmed().isEmpty(), "Fantasia deve ser informada.", EdFantasia},
@@ -628,9 +574,9 @@ bool TFCadRepresentadas::validaCampos() {
     }
     // Only a manufacturer that was loaded can be altered or deleted: a code whose
     // look-up failed leaves the fields of the one before.
-    if ((modo_ == 2 || modo_ == 3) && edCodigo_->codigo().value_or(0) != codCarregado_) {
+    if (alteraOuExclui() && !ehCarregada(edCodigo_->codigo().value_or(0))) {
         abas_->setCurrentIndex(0);
-        Messages::information(this, "Código não cadastrado no sistema.");
+        Messages::information(this, TextosCadastro::NaoCadastrado);
         edCodigo_->edCodigo()->setFocus();
         return false;
     }
@@ -639,15 +585,14 @@ bool TFCadRepresentadas::validaCampos() {
 
 void TFCadRepresentadas::BtConfirmarClick() {
     if (!validaCampos()) return;
-    const char* perguntas[] = {"", "Confirma inclusão?", "Confirma alteração?", "Confirma exclusão?"};
-    if (modo_ < 1 || modo_ > 3) return;
-    if (!Messages::question(this, QString::fromUtf8(perguntas[modo_]))) {
+    if (modo() == ModoNavega) return;
+    if (!confirmaModo()) {
         edCodigo_->edCodigo()->setFocus();
         return;
     }
-    if (modo_ == 1)
+    if (modo() == ModoInclui)
         Inclui();
-    else if (modo_ == 2)
+    else if (modo() == ModoAltera)
         Altera();
     else
         Exclui();
@@ -655,128 +600,77 @@ void TFCadRepresentadas::BtConfirmarClick() {
     BtIncluir->setFocus();
 }
 
-void TFCadRepresentadas::grava(bool novo, int codigo) {
-    const QString colunas[] = {
-        "RAZSOC",         "FANTASIA",      "NOMEREF",      "LOGRADOURO",  "NUMEROLOGRADOURO",
-        "CODBAIRRO",      "CEP",           "CODMUNICIPIO", "UF",          "FONE1",
-        "FONE2",          "FAX",           "EMAIL",        "EMAILRECPED", "WEBSITE",
-        "CONTATO",        "FUNCAOCONTATO", "CNPJ",         "INSCEST",     "DTINIREP",
-        "QTDDIASENTREGA", "OBS",           "PERCDESC1",    "PERCDESC2",   "PERCDESC3",
-        "PERCDESC4",      "PERCDESC5",     "PERCDESC6",    "PERCDESC7",   "PERCDESC8",
-        "FATIPI",         "SUBSTRIB",      "TPCOMISSAO",   "FATCOMISSAO", "IMGREP"};
-    QStringList nomes, params, pares;
-    for (const QString& c : colunas) {
-        nomes << c;
-        params << ":" + c;
-        pares << c + "=:" + c;
-    }
-    const QString sql =
-        novo ? QStringLiteral("INSERT INTO TBREPRESENTADAS (CODREP, %1) VALUES (:CODREP, %2)")
-                   .arg(nomes.join(", "), params.join(", "))
-             : QStringLiteral("UPDATE TBREPRESENTADAS SET %1 WHERE CODREP=:CODREP").arg(pares.join(", "));
-    Query q(FPrincipal->FbTrans, sql);
-    q.setParam("CODREP", codigo);
-    q.setParam("RAZSOC", CortaTexto(EdDescricao->text(), 50).toUpper());
-    q.setParam("FANTASIA", CortaTexto(EdFantasia->text(), 50).toUpper());
-    q.setParam("NOMEREF", CortaTexto(EdNomeRef->text(), 50).toUpper());
-    q.setParam("LOGRADOURO", CortaTexto(EdLogradouro->text(), 100).toUpper());
-    q.setParam("NUMEROLOGRADOURO", CortaTexto(EdNumero->text(), 20));
-    q.setParam("CODBAIRRO", ChaveLista(CbBairro));
-    // Stored with its hyphen; nothing when no digit was typed.
-    q.setParam("CEP", digitos(EdCep).isEmpty() ? QString() : EdCep->text().trimmed());
-    q.setParam("CODMUNICIPIO", ChaveLista(CbCid));
-    q.setParam("UF", ChaveLista(CbUfEmit).toString().trimmed());
-    q.setParam("FONE1", EdFone1->digitos());
-    q.setParam("FONE2", EdFone2->digitos());
-    q.setParam("FAX", EdFax->digitos());
-    q.setParam("EMAIL", CortaTexto(EdEmail->text(), 200).toLower());
-    q.setParam("EMAILRECPED", CortaTexto(EdEmailRecPed->text(), 200).toLower());
-    q.setParam("WEBSITE", CortaTexto(EdWebSite->text(), 200).toLower());
-    q.setParam("CONTATO", CortaTexto(EdContato->text(), 50).toUpper());
-    q.setParam("FUNCAOCONTATO", CortaTexto(EdFuncaoContato->text(), 50).toUpper());
-    q.setParam("CNPJ", digitos(EdCnpj));
-    q.setParam("INSCEST", CortaTexto(EdInscEst->text(), 40));
-    if (EdDtIniRepresentacao->date() == semData())
-        q.setNull("DTINIREP");
-    else
-        q.setParam("DTINIREP", EdDtIniRepresentacao->date());
-    q.setParam("QTDDIASENTREGA", EdDiasEntrega->value());
-    q.setParam("OBS", MObs->toPlainText());
+Colunas TFCadRepresentadas::colunas() const {
+    Colunas v{
+        {"RAZSOC", CortaTexto(EdDescricao->text(), 50).toUpper()},
+        {"FANTASIA", CortaTexto(EdFantasia->text(), 50).toUpper()},
+        {"NOMEREF", CortaTexto(EdNomeRef->text(), 50).toUpper()},
+        {"LOGRADOURO", CortaTexto(EdLogradouro->text(), 100).toUpper()},
+        {"NUMEROLOGRADOURO", CortaTexto(EdNumero->text(), 20)},
+        {"CODBAIRRO", ChaveLista(CbBairro)},
+        // Stored with its hyphen; nothing when no digit was typed.
+        {"CEP", digitos(EdCep).isEmpty() ? QString() : EdCep->text().trimmed()},
+        {"CODMUNICIPIO", ChaveLista(CbCid)},
+        {"UF", ChaveLista(CbUfEmit).toString().trimmed()},
+        {"FONE1", EdFone1->digitos()},
+        {"FONE2", EdFone2->digitos()},
+        {"FAX", EdFax->digitos()},
+        {"EMAIL", CortaTexto(EdEmail->text(), 200).toLower()},
+        {"EMAILRECPED", CortaTexto(EdEmailRecPed->text(), 200).toLower()},
+        {"WEBSITE", CortaTexto(EdWebSite->text(), 200).toLower()},
+        {"CONTATO", CortaTexto(EdContato->text(), 50).toUpper()},
+        {"FUNCAOCONTATO", CortaTexto(EdFuncaoContato->text(), 50).toUpper()},
+        {"CNPJ", digitos(EdCnpj)},
+        {"INSCEST", CortaTexto(EdInscEst->text(), 40)},
+        {"DTINIREP",
+         EdDtIniRepresentacao->date() == semData() ? QVariant() : QVariant(EdDtIniRepresentacao->date())},
+        {"QTDDIASENTREGA", EdDiasEntrega->value()},
+        {"OBS", MObs->toPlainText()},
+    };
     for (int i = 0; i < 8; ++i)
-        q.setParam(kDescontos[i], ValorCampo(EdDesc[i]));
-    q.setParam("FATIPI", ValorCampo(EdIpi));
-    q.setParam("SUBSTRIB", ValorCampo(EdSubsTrib));
-    q.setParam("TPCOMISSAO", tpComissao_->checkedId() == 1 ? 1 : 0);
-    q.setParam("FATCOMISSAO", ValorCampo(EdPercComissao));
-    q.setParam("IMGREP", CbImg->isChecked() ? QString("") : StrImgRep);
-    q.exec();
-    if (!novo) ExigeLinhaAlterada(q);
+        v.emplace_back(kDescontos[i], QVariant::fromValue(ValorCampo(EdDesc[i])));
+    v.emplace_back("FATIPI", QVariant::fromValue(ValorCampo(EdIpi)));
+    v.emplace_back("SUBSTRIB", QVariant::fromValue(ValorCampo(EdSubsTrib)));
+    v.emplace_back("TPCOMISSAO", tpComissao_->checkedId() == 1 ? 1 : 0);
+    v.emplace_back("FATCOMISSAO", QVariant::fromValue(ValorCampo(EdPercComissao)));
+    v.emplace_back("IMGREP", CbImg->isChecked() ? QString("") : StrImgRep);
+    return v;
 }
 
-void TFCadRepresentadas::gravaFilhos(int codigo) {
-    Transaction& tr = FPrincipal->FbTrans;
-    Query c(tr, "INSERT INTO TBCONDREP (CODREP, CODCOND, VLMINPARC, COEFREP) "
-                "VALUES (:CODREP, :CODCOND, :VLMINPARC, :COEFREP)");
-    for (int i = 0; i < planos_->linhas(); ++i) {
-        c.setParam("CODREP", codigo);
-        c.setParam("CODCOND", planos_->valor(i, "CODCOND"));
-        c.setParam("VLMINPARC", valorBuffer(planos_->valor(i, "VLMINPARC")));
-        c.setParam("COEFREP", valorBuffer(planos_->valor(i, "COEFREP")));
-        c.exec();
-    }
-    Query g(tr, "INSERT INTO TBGRUPOREP (CODREP, CODGRU, FATCOM, DESCGRU) "
-                "VALUES (:CODREP, :CODGRU, :FATCOM, :DESCGRU)");
-    for (int i = 0; i < grupos_->linhas(); ++i) {
-        g.setParam("CODREP", codigo);
-        g.setParam("CODGRU", grupos_->valor(i, "CODGRU"));
-        g.setParam("FATCOM", valorBuffer(grupos_->valor(i, "FATCOM")));
-        g.setParam("DESCGRU", grupos_->valor(i, "DESCGRU").toString().left(50));
-        g.exec();
-    }
+RepresentadasDados::Filhos TFCadRepresentadas::filhos() const {
+    RepresentadasDados::Filhos f;
+    for (int i = 0; i < planos_->linhas(); ++i)
+        f.planos.push_back({{"CODCOND", planos_->valor(i, "CODCOND")},
+                            {"VLMINPARC", QVariant::fromValue(valorBuffer(planos_->valor(i, "VLMINPARC")))},
+                            {"COEFREP", QVariant::fromValue(valorBuffer(planos_->valor(i, "COEFREP")))}});
+    for (int i = 0; i < grupos_->linhas(); ++i)
+        f.grupos.push_back({{"CODGRU", grupos_->valor(i, "CODGRU")},
+                            {"FATCOM", QVariant::fromValue(valorBuffer(grupos_->valor(i, "FATCOM")))},
+                            {"DESCGRU", grupos_->valor(i, "DESCGRU").toString().left(50)}});
+    return f;
 }
 
 void TFCadRepresentadas::Inclui() {
-    Transaction& tr = FPrincipal->FbTrans;
-    GravaRegistro(tr, this, [&] {
-        const int codigo = IncluiComProximoCodigo(tr, "TBREPRESENTADAS", "CODREP", [&](int novo) {
-            grava(true, novo);
-            gravaFilhos(novo);
-        });
-        FPrincipal->GeraLogUsu(1, "Incluiu representada: " + QString::number(codigo) + " - " +
-                                      EdDescricao->text());
-    });
+    int codigo = 0;
+    grava(
+        [&](Transaction& tr) { codigo = RepresentadasDados(tr).inclui(colunas(), filhos()); },
+        [&] { return QStringLiteral("Incluiu representada: %1 - %2").arg(codigo).arg(EdDescricao->text()); });
 }
 
 void TFCadRepresentadas::Altera() {
-    Transaction& tr = FPrincipal->FbTrans;
-    const int codigo = codCarregado_;
-    GravaRegistro(tr, this, [&] {
-        grava(false, codigo);
-        for (const char* sql :
-             {"DELETE FROM TBCONDREP WHERE CODREP=:CODREP", "DELETE FROM TBGRUPOREP WHERE CODREP=:CODREP"}) {
-            Query d(tr, sql);
-            d.setParam("CODREP", codigo);
-            d.exec();
-        }
-        gravaFilhos(codigo);
-        FPrincipal->GeraLogUsu(2, "Alterou o representada: " + QString::number(codigo) + " - " +
-                                      EdDescricao->text());
-    });
+    const int codigo = chaveCarregada();
+    grava([&](Transaction& tr) { RepresentadasDados(tr).altera(codigo, colunas(), filhos()); },
+          [&] {
+              return QStringLiteral("Alterou o representada: %1 - %2").arg(codigo).arg(EdDescricao->text());
+          });
 }
 
 void TFCadRepresentadas::Exclui() {
-    Transaction& tr = FPrincipal->FbTrans;
-    const int codigo = codCarregado_;
-    GravaRegistro(tr, this, [&] {
-        // The conditions and group factors go with it (the keys cascade); a
-        // manufacturer that still has products, goals or seller factors is refused.
-        Query d(tr, "DELETE FROM TBREPRESENTADAS WHERE CODREP=:CODREP");
-        d.setParam("CODREP", codigo);
-        d.exec();
-        ExigeLinhaAlterada(d);
-        FPrincipal->GeraLogUsu(3, "Excluiu o representada: " + QString::number(codigo) + " - " +
-                                      EdDescricao->text());
-    });
+    const int codigo = chaveCarregada();
+    grava([&](Transaction& tr) { RepresentadasDados(tr).exclui(codigo); },
+          [&] {
+              return QStringLiteral("Excluiu o representada: %1 - %2").arg(codigo).arg(EdDescricao->text());
+          });
 }
 
 bool TFCadRepresentadas::escolhe(const QString& sql, const QString& campo, const QString& colCodigo,
@@ -802,7 +696,7 @@ void TFCadRepresentadas::incluiPlano() {
     EdCoefRep->setValue(0);
     QVariant codigo;
     QString texto;
-    if (!escolhe("SELECT CODCOND, DESCCOND FROM TBCONDPAGTO ORDER BY DESCCOND", "DESCCOND", "CODCOND",
+    if (!escolhe(SqlLista("TBCONDPAGTO", "CODCOND", "DESCCOND", "DESCCOND"), "DESCCOND", "CODCOND",
                  "DESCCOND", &codigo, &texto))
         return;
     condPainel_ = codigo;
@@ -860,10 +754,9 @@ void TFCadRepresentadas::excluiPlano() {
 
 void TFCadRepresentadas::todosPlanos() {
     planos_->limpa();
-    Query q(FPrincipal->FbTrans, "SELECT CODCOND, DESCCOND FROM TBCONDPAGTO ORDER BY CODCOND");
-    q.open();
-    for (; !q.eof(); q.next())
-        planos_->acrescenta({{"CODCOND", q["CODCOND"].asInt()}, {"DESCCOND", q["DESCCOND"].asText()}});
+    for (const Linha& c : RepresentadasDados(transacao()).todasCondicoes())
+        planos_->acrescenta({{"CODCOND", Field(c.value("CODCOND")).asInt()},
+                             {"DESCCOND", Field(c.value("DESCCOND")).asText()}});
     PosicionaLinha(GridPlanos, 0);
 }
 
@@ -872,7 +765,8 @@ void TFCadRepresentadas::incluiGrupo() {
     LblGrupo->clear();
     QVariant codigo;
     QString texto;
-    if (!escolhe("SELECT CODGRU, DESCGRU FROM TBGRUPO", "DESCGRU", "CODGRU", "DESCGRU", &codigo, &texto))
+    if (!escolhe(SqlLista("TBGRUPO", "CODGRU", "DESCGRU", "DESCGRU"), "DESCGRU", "CODGRU", "DESCGRU", &codigo,
+                 &texto))
         return;
     grupoPainel_ = codigo;
     LblGrupo->setText(texto);
@@ -920,10 +814,9 @@ void TFCadRepresentadas::excluiGrupo() {
 
 void TFCadRepresentadas::todosGrupos() {
     grupos_->limpa();
-    Query q(FPrincipal->FbTrans, "SELECT CODGRU, DESCGRU FROM TBGRUPO");
-    q.open();
-    for (; !q.eof(); q.next())
-        grupos_->acrescenta({{"CODGRU", q["CODGRU"].asInt()}, {"DESCGRU", q["DESCGRU"].asText()}});
+    for (const Linha& g : RepresentadasDados(transacao()).todosGrupos())
+        grupos_->acrescenta(
+            {{"CODGRU", Field(g.value("CODGRU")).asInt()}, {"DESCGRU", Field(g.value("DESCGRU")).asText()}});
     PosicionaLinha(GridGrupos, 0);
 }
 

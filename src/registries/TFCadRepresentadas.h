@@ -1,5 +1,8 @@
 #pragma once
 
+#include "registries/RepresentadasDados.h"
+#include "ui/CadastroAbas.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -33,7 +36,7 @@ class TFPesquisa;
 // the orders apply (discount limits, IPI and tax substitution, commission), the
 // payment conditions accepted with their least value and coefficient, commission
 // factors per product group, and the path of a logo picture. Office only.
-class TFCadRepresentadas : public QWidget {
+class TFCadRepresentadas : public CadastroAbas {
     Q_OBJECT
 public:
     explicit TFCadRepresentadas(QWidget* parent = nullptr);
@@ -52,15 +55,14 @@ public:
     // 1 adding, 2 altering a payment condition (TpCadPlano) or a group factor (TpCadGrupo).
     int TpCadPlano = 0;
     int TpCadGrupo = 0;
-    int modo() const { return modo_; }
 
     TabelaTrabalho* planos() const { return planos_; }
     TabelaTrabalho* grupos() const { return grupos_; }
 
 protected:
-    void showEvent(QShowEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
+    void aoMostrar() override;
+    void aoAtivar() override { reabreListas(); }
+    bool fechaPainelAberto() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -73,8 +75,9 @@ private:
     void BtCancelarClick();
     bool carrega(int codigo);
     bool validaCampos();
-    void grava(bool novo, int codigo);
-    void gravaFilhos(int codigo);
+    // The manufacturer's columns and child rows as the screen holds them.
+    Colunas colunas() const;
+    RepresentadasDados::Filhos filhos() const;
     void mostraLogo(bool mostra);
     void escolheLogo();
 
@@ -95,10 +98,6 @@ private:
     bool escolhe(const QString& sql, const QString& campo, const QString& colCodigo, const QString& colTexto,
                  QVariant* codigo, QString* texto);
 
-    int modo_ = 0;
-    // The manufacturer last loaded in alter and delete modes (0: none); the write
-    // goes to that row and no other.
-    int codCarregado_ = 0;
     QTabWidget* abas_;
     CampoCodigo* edCodigo_;
     CampoFone *EdFone1, *EdFone2, *EdFax;

@@ -6,6 +6,7 @@
 #include "db/RowsModel.h"
 #include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
+#include "registries/GradeFilhos.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoCodigo.h"
@@ -57,9 +58,11 @@ QString TFCadVendedores::DescMes(int mes) {
     return mes >= 1 && mes <= 12 ? QString::fromUtf8(nomes[mes - 1]) : QString();
 }
 
-TFCadVendedores::TFCadVendedores(QWidget* parent) : QWidget(parent) {
-    setObjectName("TFCadVendedores");
-    setWindowTitle("Cadastramento de vendedores...");
+namespace {} // namespace
+
+TFCadVendedores::TFCadVendedores(QWidget* parent)
+    : CadastroAbas(QStringLiteral("TFCadVendedores"), QStringLiteral("Cadastramento de vendedores..."),
+                   Estilo(QStringLiteral("01.05.0")), parent) {
     fatores_ = new TabelaTrabalho(
         {{"CODREP", "Código:"}, {"NOMEREP", "Representada:"}, {"FATCOM", "Fat. Comissão:", formataFator}},
         this);
@@ -190,21 +193,16 @@ void TFCadVendedores::montaTela() {
                       const char* inc, const char* alt, const char* exc, QPushButton** bInc,
                       QPushButton** bAlt, QPushButton** bExc, const QString& rotulo, QComboBox* lista,
                       QDoubleSpinBox* fator) {
-        auto* aba = new QWidget;
-        auto* v = new QVBoxLayout(aba);
-        auto* hb = new QHBoxLayout;
-        *bInc = BotaoTela(aba, inc, "I&ncluir");
-        *bAlt = BotaoTela(aba, alt, "A&lterar");
-        *bExc = BotaoTela(aba, exc, "E&xcluir");
-        for (QPushButton* b : {*bInc, *bAlt, *bExc})
-            hb->addWidget(b);
-        hb->addStretch();
-        v->addLayout(hb);
-        *grade = GradeTrabalho(nomeGrade, dados, aba);
-        (*grade)->installEventFilter(this);
-        v->addWidget(*grade);
-        v->addWidget(
-            new QLabel("[INSET] - Incluir           [F2] - Alterar          [DELETE] - Excluir", aba));
+        auto* aba =
+            new GradeFilhos({nomeGrade,
+                             {inc, alt, exc},
+                             {"I&ncluir", "A&lterar", "E&xcluir"},
+                             "[INSET] - Incluir           [F2] - Alterar          [DELETE] - Excluir"},
+                            dados);
+        *grade = aba->grade();
+        *bInc = aba->incluir();
+        *bAlt = aba->alterar();
+        *bExc = aba->excluir();
         auto* hf = new QHBoxLayout;
         lista->setParent(aba);
         fator->setParent(aba);
@@ -212,7 +210,7 @@ void TFCadVendedores::montaTela() {
         hf->addWidget(lista, 1);
         hf->addWidget(new QLabel("Fat. Comissão:", aba));
         hf->addWidget(fator);
-        v->addLayout(hf);
+        aba->corpo()->addLayout(hf);
         abas_->addTab(aba, tituloAba);
     };
     CbRep = combo(this, "CbRep");
@@ -235,10 +233,6 @@ void TFCadVendedores::montaTela() {
     vo->addWidget(new QLabel("Use CTRL + Enter para quebrar para próxima linha", abaObs));
     abas_->addTab(abaObs, "Observações  ");
 
-    auto liga = [this](QPushButton* b, void (TFCadVendedores::*acao)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, acao] { ErrorHandler::run([&] { (this->*acao)(); }, this); });
-    };
     liga(BtIncluir, &TFCadVendedores::BtIncluirClick);
     liga(BtAlterar, &TFCadVendedores::BtAlterarClick);
     liga(BtExcluir, &TFCadVendedores::BtExcluirClick);
@@ -260,16 +254,14 @@ void TFCadVendedores::montaTela() {
     });
     connect(edCodigo_, &CampoCodigo::limpo, this, [this] { EdDescricao->clear(); });
     connect(edCodigo_, &CampoCodigo::encontrado, this, [this] {
-        if (modo_ == 3)
+        if (modo() == ModoExclui)
             BtConfirmar->setFocus();
         else
             EdDescricao->setFocus();
     });
     edCodigo_->setAbrePesquisa([this]() -> CampoCodigo::Pesquisa {
         dadosPesq_ = std::make_unique<RowsModel>();
-        qryPesq_ = std::make_unique<Query>(FPrincipal->FbTrans,
-                                           "SELECT CODVEND, NOMEVEND, EMAILVEND, DTADMVEND, ATIVAALERTAMETA "
-                                           "FROM TBVENDEDOR ORDER BY NOMEVEND");
+        qryPesq_ = std::make_unique<Query>(transacao(), VendedoresDados::sqlPesquisa());
         qryPesq_->open();
         dadosPesq_->setQuery(qryPesq_.get());
         dadosPesq_->setHeader(0, "Código:");
@@ -278,37 +270,20 @@ void TFCadVendedores::montaTela() {
     });
 }
 
-void TFCadVendedores::showEvent(QShowEvent* evento) {
-    QWidget::showEvent(evento);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(0, 0);
+void TFCadVendedores::aoMostrar() {
     abas_->setCurrentIndex(0);
     ErrorHandler::run([this] { reabreListas(); }, this);
 }
 
-void TFCadVendedores::changeEvent(QEvent* evento) {
-    QWidget::changeEvent(evento);
-    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
-        ErrorHandler::run([this] { reabreListas(); }, this);
-}
-
 void TFCadVendedores::reabreListas() {
     Transaction& tr = FPrincipal->FbTrans;
-    CarregaLista(CbBairro, tr, "SELECT CODBAI, DESCBAI FROM TBBAIRRO ORDER BY DESCBAI", "CODBAI", "DESCBAI");
-    CarregaLista(CbCidade, tr, "SELECT CODMUN, DESCMUN FROM TBMUNICIPIO ORDER BY DESCMUN", "CODMUN",
-                 "DESCMUN");
-    CarregaLista(CbUF, tr, "SELECT CODUF, DESCUF FROM TBUF ORDER BY DESCUF", "CODUF", "CODUF");
+    CarregaLista(CbBairro, tr, SqlLista("TBBAIRRO", "CODBAI", "DESCBAI", "DESCBAI"), "CODBAI", "DESCBAI");
+    CarregaLista(CbCidade, tr, SqlLista("TBMUNICIPIO", "CODMUN", "DESCMUN", "DESCMUN"), "CODMUN", "DESCMUN");
+    CarregaLista(CbUF, tr, SqlLista("TBUF", "CODUF", "CODUF", "DESCUF"), "CODUF", "CODUF");
     for (QComboBox* c : {CbRep, CbRepMeta})
-        CarregaLista(c, tr, "SELECT CODREP, FANTASIA FROM TBREPRESENTADAS ORDER BY FANTASIA", "CODREP",
+        CarregaLista(c, tr, SqlLista("TBREPRESENTADAS", "CODREP", "FANTASIA", "FANTASIA"), "CODREP",
                      "FANTASIA");
-    CarregaLista(CbGrupo, tr, "SELECT CODGRU, DESCGRU FROM TBGRUPO", "CODGRU", "DESCGRU");
-}
-
-void TFCadVendedores::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape) {
-        FechaTela(this);
-        return;
-    }
-    QWidget::keyPressEvent(evento);
+    CarregaLista(CbGrupo, tr, SqlLista("TBGRUPO", "CODGRU", "DESCGRU", "DESCGRU"), "CODGRU", "DESCGRU");
 }
 
 bool TFCadVendedores::eventFilter(QObject* objeto, QEvent* evento) {
@@ -323,17 +298,8 @@ bool TFCadVendedores::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() != QEvent::KeyPress) return QWidget::eventFilter(objeto, evento);
     auto* tecla = static_cast<QKeyEvent*>(evento);
     if (tecla->modifiers() != Qt::NoModifier) return QWidget::eventFilter(objeto, evento);
-    QPushButton* alvo = nullptr;
-    if (objeto == GridComissao || objeto == GridGrupo) {
-        const bool fator = objeto == GridComissao;
-        if (tecla->key() == Qt::Key_Insert) alvo = fator ? BtIncCom : BtIncComGru;
-        if (tecla->key() == Qt::Key_F2) alvo = fator ? BtAltICom : BtAltIComGru;
-        if (tecla->key() == Qt::Key_Delete) alvo = fator ? BtExcCom : BtExcComGru;
-    } else if (objeto == GridMetas && tecla->key() == Qt::Key_Delete) {
-        alvo = cxButton2;
-    }
-    if (alvo) {
-        if (alvo->isEnabled()) alvo->click();
+    if (objeto == GridMetas && tecla->key() == Qt::Key_Delete) {
+        if (cxButton2->isEnabled()) cxButton2->click();
         return true;
     }
     return QWidget::eventFilter(objeto, evento);
@@ -372,43 +338,34 @@ void TFCadVendedores::LigaDesliga(bool OnOff) {
     CbAtivaAlerta->setCurrentIndex(0);
     abas_->setCurrentIndex(0);
     LimpaGrid();
-    codCarregado_ = 0;
-    if (OnOff) modo_ = 0;
+    esqueceCarregada();
+    if (OnOff) setModo(ModoNavega);
 }
 
 void TFCadVendedores::BtIncluirClick() {
-    if (!FPrincipal->OpcaoUsuario("01.05.01")) {
-        Messages::information(this, "Usuário não habilitado para esta operação.");
-        return;
-    }
+    if (!permitido(ModoInclui)) return;
     LigaDesliga(false);
-    modo_ = 1;
+    setModo(ModoInclui);
     abas_->setCurrentIndex(0);
     edCodigo_->setEnabled(false);
     EdDescricao->setFocus();
 }
 
 void TFCadVendedores::BtAlterarClick() {
-    if (!FPrincipal->OpcaoUsuario("01.05.02")) {
-        Messages::information(this, "Usuário não habilitado para esta operação.");
-        return;
-    }
+    if (!permitido(ModoAltera)) return;
     LigaDesliga(false);
-    modo_ = 2;
+    setModo(ModoAltera);
     abas_->setCurrentIndex(0);
     edCodigo_->setEnabled(true);
     edCodigo_->edCodigo()->setFocus();
 }
 
 void TFCadVendedores::BtExcluirClick() {
-    if (!FPrincipal->OpcaoUsuario("01.05.03")) {
-        Messages::information(this, "Usuário não habilitado para esta operação.");
-        return;
-    }
+    if (!permitido(ModoExclui)) return;
     LigaDesliga(false);
-    modo_ = 3;
+    setModo(ModoExclui);
     LigaDesliga(true);
-    modo_ = 3;
+    setModo(ModoExclui);
     edCodigo_->setEnabled(true);
     for (QPushButton* b : {BtIncluir, BtAlterar, BtExcluir})
         b->setEnabled(false);
@@ -436,62 +393,52 @@ void TFCadVendedores::ordenaMetas() {
 
 bool TFCadVendedores::carrega(int codigo) {
     fatores_->limpa();
-    codCarregado_ = 0;
-    Transaction& tr = FPrincipal->FbTrans;
-    Query q(tr, "SELECT * FROM TBVENDEDOR WHERE CODVEND=:CODVEND");
-    q.setParam("CODVEND", codigo);
-    q.open();
-    if (q.eof()) return false;
-    EdDescricao->setText(q["NOMEVEND"].asText());
-    EdEndVend->setText(q["ENDERECOVEND"].asText());
-    SelecionaChave(CbBairro, q["CODBAIVEND"].value());
-    SelecionaChave(CbCidade, q["CODCIDVEND"].value());
-    SelecionaChave(CbUF, q["UFVEND"].value());
-    EdRefVend->setText(q["REFERENCIAVEND"].asText());
-    EdFone1->setDigitos(q["FONE1VEND"].asText());
-    EdFone2->setDigitos(q["FONE2VEND"].asText());
-    EdFax->setDigitos(q["FAXVEND"].asText());
-    EdCpf->setText(q["CPFVEND"].asText());
-    EdRg->setText(q["RGVEND"].asText());
-    EdDtCadastro->setText(q["DTADMVEND"].isNull() ? QString()
-                                                  : q["DTADMVEND"].asDate().toString("dd/MM/yyyy"));
-    EdEmail->setText(q["EMAILVEND"].asText());
-    CbAtivo->setCurrentIndex(q["ATIVO"].asInt() == 1 ? 1 : 0);
+    esqueceCarregada();
+    VendedoresDados dados(transacao());
+    const std::optional<Linha> linha = dados.le(codigo);
+    if (!linha) return false;
+    auto q = [&](const char* coluna) { return Field(linha->value(QLatin1String(coluna))); };
+    EdDescricao->setText(q("NOMEVEND").asText());
+    EdEndVend->setText(q("ENDERECOVEND").asText());
+    SelecionaChave(CbBairro, q("CODBAIVEND").value());
+    SelecionaChave(CbCidade, q("CODCIDVEND").value());
+    SelecionaChave(CbUF, q("UFVEND").value());
+    EdRefVend->setText(q("REFERENCIAVEND").asText());
+    EdFone1->setDigitos(q("FONE1VEND").asText());
+    EdFone2->setDigitos(q("FONE2VEND").asText());
+    EdFax->setDigitos(q("FAXVEND").asText());
+    EdCpf->setText(q("CPFVEND").asText());
+    EdRg->setText(q("RGVEND").asText());
+    EdDtCadastro->setText(q("DTADMVEND").isNull() ? QString()
+                                                  : q("DTADMVEND").asDate().toString("dd/MM/yyyy"));
+    EdEmail->setText(q("EMAILVEND").asText());
+    CbAtivo->setCurrentIndex(q("ATIVO").asInt() == 1 ? 1 : 0);
     // Any value but 0 means the alert is off.
-    CbAtivaAlerta->setCurrentIndex(q["ATIVAALERTAMETA"].asInt() != 0 ? 1 : 0);
-    EdObsVend->setPlainText(q["OBS"].asText());
+    CbAtivaAlerta->setCurrentIndex(q("ATIVAALERTAMETA").asInt() != 0 ? 1 : 0);
+    EdObsVend->setPlainText(q("OBS").asText());
 
     LimpaGrid();
-    // Only the factor rows: the commission entries of the settlements have no manufacturer.
-    Query f(tr, "SELECT CODREP, FATCOM FROM TBCOMISSAOVEND WHERE CODVEND=:CODVEND AND CODREP IS NOT NULL "
-                "ORDER BY CODREP");
-    f.setParam("CODVEND", codigo);
-    f.open();
-    for (; !f.eof(); f.next())
-        fatores_->acrescenta({{"CODREP", f["CODREP"].asInt()},
-                              {"FATCOM", f["FATCOM"].value()},
-                              {"NOMEREP", nomeRep(f["CODREP"].asInt())}});
-    Query g(tr, "SELECT * FROM TBGRUPOVEND WHERE CODVEND=:CODVEND");
-    g.setParam("CODVEND", codigo);
-    g.open();
-    for (; !g.eof(); g.next())
-        grupos_->acrescenta({{"CODGRU", g["CODGRU"].asInt()},
-                             {"FATCOM", g["FATCOM"].value()},
-                             {"DESCGRU", g["DESCGRU"].asText()}});
-    Query m(tr, "SELECT * FROM TBMETAVENDEDOR WHERE CODVEND=:CODVEND");
-    m.setParam("CODVEND", codigo);
-    m.open();
-    for (; !m.eof(); m.next())
-        metas_->acrescenta({{"ANO", m["ANO"].asInt()},
-                            {"MES", m["MES"].asInt()},
-                            {"DESCMES", DescMes(m["MES"].asInt())},
-                            {"VLMETA", m["VLMETA"].value()},
-                            {"CODREP", m["CODREP"].asInt()},
-                            {"DESCREP", nomeRep(m["CODREP"].asInt())}});
+    for (const Linha& f : dados.fatores(codigo)) {
+        const int rep = Field(f.value("CODREP")).asInt();
+        fatores_->acrescenta({{"CODREP", rep}, {"FATCOM", f.value("FATCOM")}, {"NOMEREP", nomeRep(rep)}});
+    }
+    for (const Linha& g : dados.grupos(codigo))
+        grupos_->acrescenta({{"CODGRU", Field(g.value("CODGRU")).asInt()},
+                             {"FATCOM", g.value("FATCOM")},
+                             {"DESCGRU", Field(g.value("DESCGRU")).asText()}});
+    for (const Linha& m : dados.metas(codigo)) {
+        const int mes = Field(m.value("MES")).asInt(), rep = Field(m.value("CODREP")).asInt();
+        metas_->acrescenta({{"ANO", Field(m.value("ANO")).asInt()},
+                            {"MES", mes},
+                            {"DESCMES", DescMes(mes)},
+                            {"VLMETA", m.value("VLMETA")},
+                            {"CODREP", rep},
+                            {"DESCREP", nomeRep(rep)}});
+    }
     ordenaMetas();
     for (QTableView* t : {GridComissao, GridGrupo, GridMetas})
         PosicionaLinha(t, 0);
-    codCarregado_ = codigo;
+    carregou(codigo);
     return true;
 }
 
@@ -502,7 +449,7 @@ void TFCadVendedores::BtConfirmarClick() {
         QWidget* foco;
     };
     const Regra regras[] = {
-        {(modo_ == 2 || modo_ == 3) && edCodigo_->texto().trimmed().isEmpty(), "Código deve ser informado.",
+        {alteraOuExclui() && edCodigo_->texto().trimmed().isEmpty(), "Código deve ser informado.",
          edCodigo_->edCodigo()},
         {EdDescricao->text().trimmed().isEmpty(), "Descrição deve ser informada.", EdDescricao},
         {CbBairro->currentIndex() < 0, "Bairro deve ser informado.", CbBairro},
@@ -510,7 +457,7 @@ void TFCadVendedores::BtConfirmarClick() {
         {CbUF->currentIndex() < 0, "UF deve ser informado.", CbUF},
         {!DataValida(EdDtCadastro->text()), "Data de admissão inválida!", EdDtCadastro},
         // Only a seller that was loaded can be altered or deleted.
-        {(modo_ == 2 || modo_ == 3) && edCodigo_->codigo().value_or(0) != codCarregado_,
+        {alteraOuExclui() && !ehCarregada(edCodigo_->codigo().value_or(0)),
          "Código não cadastrado no sistema.", edCodigo_->edCodigo()},
     };
     for (const Regra& r : regras) {
@@ -520,15 +467,14 @@ void TFCadVendedores::BtConfirmarClick() {
         r.foco->setFocus();
         return;
     }
-    const char* perguntas[] = {"", "Confirma inclusão?", "Confirma alteração?", "Confirma exclusão?"};
-    if (modo_ < 1 || modo_ > 3) return;
-    if (!Messages::question(this, QString::fromUtf8(perguntas[modo_]))) {
+    if (modo() == ModoNavega) return;
+    if (!confirmaModo()) {
         edCodigo_->edCodigo()->setFocus();
         return;
     }
-    if (modo_ == 1)
+    if (modo() == ModoInclui)
         Inclui();
-    else if (modo_ == 2)
+    else if (modo() == ModoAltera)
         Altera();
     else
         Exclui();
@@ -537,284 +483,206 @@ void TFCadVendedores::BtConfirmarClick() {
     BtIncluir->setFocus();
 }
 
-void TFCadVendedores::gravaCampos(bool novo, int codigo) {
-    const QString sql =
-        novo
-            ? QStringLiteral(
-                  "INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, ENDERECOVEND, CODBAIVEND, CODCIDVEND, UFVEND, "
-                  "REFERENCIAVEND, FONE1VEND, FONE2VEND, FAXVEND, CPFVEND, RGVEND, DTADMVEND, EMAILVEND, "
-                  "ATIVO, "
-                  "ATIVAALERTAMETA, OBS) VALUES (:CODVEND, :NOMEVEND, :ENDERECOVEND, :CODBAIVEND, "
-                  ":CODCIDVEND, "
-                  ":UFVEND, :REFERENCIAVEND, :FONE1VEND, :FONE2VEND, :FAXVEND, :CPFVEND, :RGVEND, "
-                  ":DTADMVEND, "
-                  ":EMAILVEND, :ATIVO, :ATIVAALERTAMETA, :OBS)")
-            : QStringLiteral("UPDATE TBVENDEDOR SET NOMEVEND=:NOMEVEND, ENDERECOVEND=:ENDERECOVEND, "
-                             "CODBAIVEND=:CODBAIVEND, "
-                             "CODCIDVEND=:CODCIDVEND, UFVEND=:UFVEND, REFERENCIAVEND=:REFERENCIAVEND, "
-                             "FONE1VEND=:FONE1VEND, "
-                             "FONE2VEND=:FONE2VEND, FAXVEND=:FAXVEND, CPFVEND=:CPFVEND, RGVEND=:RGVEND, "
-                             "DTADMVEND=:DTADMVEND, "
-                             "EMAILVEND=:EMAILVEND, ATIVO=:ATIVO, ATIVAALERTAMETA=:ATIVAALERTAMETA, OBS=:OBS "
-                             "WHERE CODVEND=:CODVEND");
-    Query q(FPrincipal->FbTrans, sql);
-    q.setParam("CODVEND", codigo);
-    q.setParam("NOMEVEND", CortaTexto(EdDescricao->text(), 50).toUpper());
-    q.setParam("ENDERECOVEND", CortaTexto(EdEndVend->text(), 50));
-    q.setParam("CODBAIVEND", ChaveLista(CbBairro));
-    q.setParam("CODCIDVEND", ChaveLista(CbCidade));
-    q.setParam("UFVEND", ChaveLista(CbUF).toString().trimmed());
-    q.setParam("REFERENCIAVEND", CortaTexto(EdRefVend->text(), 50));
-    q.setParam("FONE1VEND", EdFone1->digitos());
-    q.setParam("FONE2VEND", EdFone2->digitos());
-    q.setParam("FAXVEND", EdFax->digitos());
-    q.setParam("CPFVEND", CortaTexto(SoNumeros(EdCpf->text()), 20));
-    q.setParam("RGVEND", CortaTexto(EdRg->text(), 20).toUpper());
-    q.setParam("DTADMVEND", LeData(EdDtCadastro->text()));
-    q.setParam("EMAILVEND", CortaTexto(EdEmail->text(), 100).toLower());
-    q.setParam("ATIVO", CbAtivo->currentIndex() == 1 ? 1 : 0);
-    q.setParam("ATIVAALERTAMETA", CbAtivaAlerta->currentIndex() == 1 ? 1 : 0);
-    q.setParam("OBS", EdObsVend->toPlainText().toUpper());
-    q.exec();
-    // A seller deleted meanwhile by another workstation gets no factor rows.
-    if (!novo) ExigeLinhaAlterada(q);
+Colunas TFCadVendedores::colunas() const {
+    return {
+        {"NOMEVEND", CortaTexto(EdDescricao->text(), 50).toUpper()},
+        {"ENDERECOVEND", CortaTexto(EdEndVend->text(), 50)},
+        {"CODBAIVEND", ChaveLista(CbBairro)},
+        {"CODCIDVEND", ChaveLista(CbCidade)},
+        {"UFVEND", ChaveLista(CbUF).toString().trimmed()},
+        {"REFERENCIAVEND", CortaTexto(EdRefVend->text(), 50)},
+        {"FONE1VEND", EdFone1->digitos()},
+        {"FONE2VEND", EdFone2->digitos()},
+        {"FAXVEND", EdFax->digitos()},
+        {"CPFVEND", CortaTexto(SoNumeros(EdCpf->text()), 20)},
+        {"RGVEND", CortaTexto(EdRg->text(), 20).toUpper()},
+        {"DTADMVEND", LeData(EdDtCadastro->text())},
+        {"EMAILVEND", CortaTexto(EdEmail->text(), 100).toLower()},
+        {"ATIVO", CbAtivo->currentIndex() == 1 ? 1 : 0},
+        {"ATIVAALERTAMETA", CbAtivaAlerta->currentIndex() == 1 ? 1 : 0},
+        {"OBS", EdObsVend->toPlainText().toUpper()},
+    };
 }
 
-void TFCadVendedores::gravaFilhos(int codigo) {
-    Transaction& tr = FPrincipal->FbTrans;
-    Query f(tr, "INSERT INTO TBCOMISSAOVEND (CODREP, CODVEND, FATCOM) VALUES (:CODREP, :CODVEND, :FATCOM)");
-    for (int i = 0; i < fatores_->linhas(); ++i) {
-        f.setParam("CODREP", fatores_->valor(i, "CODREP"));
-        f.setParam("CODVEND", codigo);
-        f.setParam("FATCOM", fatores_->valor(i, "FATCOM").toDouble());
-        f.exec();
-    }
-    Query g(tr,
-            "INSERT INTO TBGRUPOVEND (CODGRU, CODVEND, FATCOM, DESCGRU) VALUES (:CODGRU, :CODVEND, :FATCOM, "
-            ":DESCGRU)");
-    for (int i = 0; i < grupos_->linhas(); ++i) {
-        g.setParam("CODGRU", grupos_->valor(i, "CODGRU"));
-        g.setParam("CODVEND", codigo);
-        g.setParam("FATCOM", grupos_->valor(i, "FATCOM").toDouble());
-        g.setParam("DESCGRU", grupos_->valor(i, "DESCGRU").toString().left(50));
-        g.exec();
-    }
-    Query m(tr,
-            "INSERT INTO TBMETAVENDEDOR (CODVEND, ANO, MES, VLMETA, CODREP) VALUES (:CODVEND, :ANO, :MES, "
-            ":VLMETA, :CODREP)");
-    for (int i = 0; i < metas_->linhas(); ++i) {
-        m.setParam("CODVEND", codigo);
-        m.setParam("ANO", metas_->valor(i, "ANO"));
-        m.setParam("MES", metas_->valor(i, "MES"));
-        m.setParam("VLMETA", metas_->valor(i, "VLMETA").toDouble());
-        m.setParam("CODREP", metas_->valor(i, "CODREP"));
-        m.exec();
-    }
-}
-
-void TFCadVendedores::apagaFatores(int codigo) {
-    // The factor rows only; the settlements' commission entries have no manufacturer.
-    Query d(FPrincipal->FbTrans, "DELETE FROM TBCOMISSAOVEND WHERE CODVEND=:CODVEND AND CODREP IS NOT NULL");
-    d.setParam("CODVEND", codigo);
-    d.exec();
+VendedoresDados::Filhos TFCadVendedores::filhos() const {
+    VendedoresDados::Filhos f;
+    for (int i = 0; i < fatores_->linhas(); ++i)
+        f.fatores.push_back(
+            {{"CODREP", fatores_->valor(i, "CODREP")}, {"FATCOM", fatores_->valor(i, "FATCOM").toDouble()}});
+    for (int i = 0; i < grupos_->linhas(); ++i)
+        f.grupos.push_back({{"CODGRU", grupos_->valor(i, "CODGRU")},
+                            {"FATCOM", grupos_->valor(i, "FATCOM").toDouble()},
+                            {"DESCGRU", grupos_->valor(i, "DESCGRU").toString().left(50)}});
+    for (int i = 0; i < metas_->linhas(); ++i)
+        f.metas.push_back({{"ANO", metas_->valor(i, "ANO")},
+                           {"MES", metas_->valor(i, "MES")},
+                           {"VLMETA", metas_->valor(i, "VLMETA").toDouble()},
+                           {"CODREP", metas_->valor(i, "CODREP")}});
+    return f;
 }
 
 void TFCadVendedores::Inclui() {
-    Transaction& tr = FPrincipal->FbTrans;
-    GravaRegistro(tr, this, [&] {
-        const int codigo = IncluiComProximoCodigo(tr, "TBVENDEDOR", "CODVEND", [&](int novo) {
-            gravaCampos(true, novo);
-            gravaFilhos(novo);
-        });
-        FPrincipal->GeraLogUsu(1, "Incluiu o vendedor: " + QString::number(codigo) + " - " +
-                                      EdDescricao->text());
-    });
+    int codigo = 0;
+    grava([&](Transaction& tr) { codigo = VendedoresDados(tr).inclui(colunas(), filhos()); },
+          [&] { return QStringLiteral("Incluiu o vendedor: %1 - %2").arg(codigo).arg(EdDescricao->text()); });
 }
 
 void TFCadVendedores::Altera() {
-    Transaction& tr = FPrincipal->FbTrans;
-    const int codigo = codCarregado_;
-    GravaRegistro(tr, this, [&] {
-        gravaCampos(false, codigo);
-        apagaFatores(codigo);
-        for (const char* sql : {"DELETE FROM TBGRUPOVEND WHERE CODVEND=:CODVEND",
-                                "DELETE FROM TBMETAVENDEDOR WHERE CODVEND=:CODVEND"}) {
-            Query d(tr, sql);
-            d.setParam("CODVEND", codigo);
-            d.exec();
-        }
-        gravaFilhos(codigo);
-        FPrincipal->GeraLogUsu(2, "Alterou o vendedor: " + QString::number(codigo) + " - " +
-                                      EdDescricao->text());
-    });
+    const int codigo = chaveCarregada();
+    grava([&](Transaction& tr) { VendedoresDados(tr).altera(codigo, colunas(), filhos()); },
+          [&] { return QStringLiteral("Alterou o vendedor: %1 - %2").arg(codigo).arg(EdDescricao->text()); });
 }
 
 void TFCadVendedores::Exclui() {
-    Transaction& tr = FPrincipal->FbTrans;
-    const int codigo = codCarregado_;
-    GravaRegistro(tr, this, [&] {
-        // Its factors go in the same unit of work; group factors and goals follow
-        // the seller through their keys.
-        apagaFatores(codigo);
-        Query d(tr, "DELETE FROM TBVENDEDOR WHERE CODVEND=:CODVEND");
-        d.setParam("CODVEND", codigo);
-        d.exec();
-        ExigeLinhaAlterada(d);
-        FPrincipal->GeraLogUsu(3, "Excluiu o vendedor: " + QString::number(codigo) + " - " +
-                                      EdDescricao->text());
-    });
+    const int codigo = chaveCarregada();
+    grava([&](Transaction& tr) { VendedoresDados(tr).exclui(codigo); },
+          [&] { return QStringLiteral("Excluiu o vendedor: %1 - %2").arg(codigo).arg(EdDescricao->text()); });
 }
 
-// Factors per manufacturer.
+// Factors per manufacturer and per group: the same page twice.
+
+TFCadVendedores::PainelFator TFCadVendedores::painel(bool porGrupo) {
+    if (porGrupo)
+        return {3,
+                "CODGRU",
+                "Grupo deve ser informado.",
+                "Grupo já cadastrado para o vendedor.",
+                CbGrupo,
+                EdVlFatGru,
+                grupos_,
+                GridGrupo,
+                BtIncComGru,
+                modoGrupo_,
+                [this](const QVariant& grupo) {
+                    return QVariantMap{{"DESCGRU", CbGrupo->currentText()}};
+                }};
+    return {2,
+            "CODREP",
+            "Representada deve ser informada.",
+            "Representada já cadastrada para o vendedor.",
+            CbRep,
+            EdVlFat,
+            fatores_,
+            GridComissao,
+            BtIncCom,
+            modoFator_,
+            [this](const QVariant& rep) {
+                return QVariantMap{{"NOMEREP", nomeRep(rep)}};
+            }};
+}
+
+void TFCadVendedores::abreFator(PainelFator p) {
+    p.modo = 1;
+    p.lista->setEnabled(true);
+    p.fator->setEnabled(true);
+    p.lista->setFocus();
+}
+
+void TFCadVendedores::alteraFator(PainelFator p) {
+    const int linha = LinhaAtual(p.grade);
+    if (linha < 0) return;
+    p.modo = 2;
+    SelecionaChave(p.lista, p.dados->valor(linha, p.chave));
+    p.fator->setValue(p.dados->valor(linha, "FATCOM").toDouble());
+    p.lista->setEnabled(false);
+    p.fator->setEnabled(true);
+    p.fator->setFocus();
+}
+
+void TFCadVendedores::fechaFator(PainelFator p) {
+    p.fator->setValue(0);
+    p.lista->setCurrentIndex(-1);
+    p.lista->setEnabled(false);
+    p.fator->setEnabled(false);
+    p.modo = 0;
+}
+
+void TFCadVendedores::saiFator(PainelFator p) {
+    auto volta = [&](const char* texto, QWidget* foco) {
+        abas_->setCurrentIndex(p.aba);
+        Messages::information(this, QString::fromUtf8(texto));
+        foco->setFocus();
+    };
+    const double fator = p.fator->value();
+    if (p.modo == 1) {
+        const QVariant chave = ChaveLista(p.lista);
+        if (chave.isNull()) return volta(p.falta, p.lista);
+        if (fator == 0) return volta("Fator deve ser informado.", p.fator);
+        if (p.dados->procura(p.chave, chave) >= 0) return volta(p.repetida, p.lista);
+        if (!Messages::question(this, "Confirma inclusão")) {
+            p.lista->setFocus();
+            return;
+        }
+        QVariantMap valores = p.outrasColunas(chave);
+        valores.insert(p.chave, chave);
+        valores.insert("FATCOM", fator);
+        PosicionaLinha(p.grade, p.dados->acrescenta(valores));
+        fechaFator(p);
+        p.incluir->setFocus();
+    } else if (p.modo == 2) {
+        if (fator == 0) return volta("Fator deve ser informado.", p.fator);
+        if (!Messages::question(this, "Confirma alteração")) {
+            p.fator->setFocus();
+            return;
+        }
+        const int linha = p.dados->procura(p.chave, ChaveLista(p.lista));
+        p.dados->setValor(linha, "FATCOM", fator);
+        PosicionaLinha(p.grade, linha);
+        fechaFator(p);
+        p.grade->setFocus();
+    }
+}
+
+void TFCadVendedores::excluiFator(PainelFator p) {
+    if (!Messages::question(this, "Confirma exclusão")) {
+        abas_->setCurrentIndex(p.aba);
+        p.grade->setFocus();
+        return;
+    }
+    const int linha = LinhaAtual(p.grade);
+    if (linha >= 0) p.dados->remove(linha);
+    PosicionaLinha(p.grade, 0);
+    p.grade->setFocus();
+}
 
 void TFCadVendedores::BtIncComClick() {
-    modoFator_ = 1;
-    CbRep->setEnabled(true);
-    EdVlFat->setEnabled(true);
-    CbRep->setFocus();
+    abreFator(painel(false));
 }
 
 void TFCadVendedores::BtAltIComClick() {
-    const int linha = LinhaAtual(GridComissao);
-    if (linha < 0) return;
-    modoFator_ = 2;
-    SelecionaChave(CbRep, fatores_->valor(linha, "CODREP"));
-    EdVlFat->setValue(fatores_->valor(linha, "FATCOM").toDouble());
-    CbRep->setEnabled(false);
-    EdVlFat->setEnabled(true);
-    EdVlFat->setFocus();
-}
-
-void TFCadVendedores::fechaPainelFator() {
-    EdVlFat->setValue(0);
-    CbRep->setCurrentIndex(-1);
-    CbRep->setEnabled(false);
-    EdVlFat->setEnabled(false);
-    modoFator_ = 0;
+    alteraFator(painel(false));
 }
 
 void TFCadVendedores::EdVlFatExit() {
-    auto volta = [this](const char* texto, QWidget* foco) {
-        abas_->setCurrentIndex(2);
-        Messages::information(this, QString::fromUtf8(texto));
-        foco->setFocus();
-    };
-    const double fator = EdVlFat->value();
-    if (modoFator_ == 1) {
-        const QVariant rep = ChaveLista(CbRep);
-        if (rep.isNull()) return volta("Representada deve ser informada.", CbRep);
-        if (fator == 0) return volta("Fator deve ser informado.", EdVlFat);
-        if (fatores_->procura("CODREP", rep) >= 0)
-            return volta("Representada já cadastrada para o vendedor.", CbRep);
-        if (!Messages::question(this, "Confirma inclusão")) {
-            CbRep->setFocus();
-            return;
-        }
-        const int linha =
-            fatores_->acrescenta({{"CODREP", rep}, {"NOMEREP", nomeRep(rep)}, {"FATCOM", fator}});
-        PosicionaLinha(GridComissao, linha);
-        fechaPainelFator();
-        BtIncCom->setFocus();
-    } else if (modoFator_ == 2) {
-        if (fator == 0) return volta("Fator deve ser informado.", EdVlFat);
-        if (!Messages::question(this, "Confirma alteração")) {
-            EdVlFat->setFocus();
-            return;
-        }
-        const int linha = fatores_->procura("CODREP", ChaveLista(CbRep));
-        fatores_->setValor(linha, "FATCOM", fator);
-        PosicionaLinha(GridComissao, linha);
-        fechaPainelFator();
-        GridComissao->setFocus();
-    }
+    saiFator(painel(false));
 }
 
 void TFCadVendedores::BtExcComClick() {
-    if (!Messages::question(this, "Confirma exclusão")) {
-        abas_->setCurrentIndex(2);
-        GridComissao->setFocus();
-        return;
-    }
-    const int linha = LinhaAtual(GridComissao);
-    if (linha >= 0) fatores_->remove(linha);
-    PosicionaLinha(GridComissao, 0);
-    GridComissao->setFocus();
+    excluiFator(painel(false));
 }
 
-// Factors per group.
+void TFCadVendedores::fechaPainelFator() {
+    fechaFator(painel(false));
+}
 
 void TFCadVendedores::BtIncComGruClick() {
-    modoGrupo_ = 1;
-    CbGrupo->setEnabled(true);
-    EdVlFatGru->setEnabled(true);
-    CbGrupo->setFocus();
+    abreFator(painel(true));
 }
 
 void TFCadVendedores::BtAltIComGruClick() {
-    const int linha = LinhaAtual(GridGrupo);
-    if (linha < 0) return;
-    modoGrupo_ = 2;
-    SelecionaChave(CbGrupo, grupos_->valor(linha, "CODGRU"));
-    EdVlFatGru->setValue(grupos_->valor(linha, "FATCOM").toDouble());
-    CbGrupo->setEnabled(false);
-    EdVlFatGru->setEnabled(true);
-    EdVlFatGru->setFocus();
-}
-
-void TFCadVendedores::fechaPainelGrupo() {
-    EdVlFatGru->setValue(0);
-    CbGrupo->setCurrentIndex(-1);
-    CbGrupo->setEnabled(false);
-    EdVlFatGru->setEnabled(false);
-    modoGrupo_ = 0;
+    alteraFator(painel(true));
 }
 
 void TFCadVendedores::EdVlFatGruExit() {
-    auto volta = [this](const char* texto, QWidget* foco) {
-        abas_->setCurrentIndex(3);
-        Messages::information(this, QString::fromUtf8(texto));
-        foco->setFocus();
-    };
-    const double fator = EdVlFatGru->value();
-    if (modoGrupo_ == 1) {
-        const QVariant grupo = ChaveLista(CbGrupo);
-        if (grupo.isNull()) return volta("Grupo deve ser informado.", CbGrupo);
-        if (fator == 0) return volta("Fator deve ser informado.", EdVlFatGru);
-        if (grupos_->procura("CODGRU", grupo) >= 0)
-            return volta("Grupo já cadastrado para o vendedor.", CbGrupo);
-        if (!Messages::question(this, "Confirma inclusão")) {
-            CbGrupo->setFocus();
-            return;
-        }
-        const int linha =
-            grupos_->acrescenta({{"CODGRU", grupo}, {"FATCOM", fator}, {"DESCGRU", CbGrupo->currentText()}});
-        PosicionaLinha(GridGrupo, linha);
-        fechaPainelGrupo();
-        BtIncComGru->setFocus();
-    } else if (modoGrupo_ == 2) {
-        if (fator == 0) return volta("Fator deve ser informado.", EdVlFatGru);
-        if (!Messages::question(this, "Confirma alteração")) {
-            EdVlFatGru->setFocus();
-            return;
-        }
-        const int linha = grupos_->procura("CODGRU", ChaveLista(CbGrupo));
-        grupos_->setValor(linha, "FATCOM", fator);
-        PosicionaLinha(GridGrupo, linha);
-        fechaPainelGrupo();
-        GridGrupo->setFocus();
-    }
+    saiFator(painel(true));
 }
 
 void TFCadVendedores::BtExcComGruClick() {
-    if (!Messages::question(this, "Confirma exclusão")) {
-        abas_->setCurrentIndex(3);
-        GridGrupo->setFocus();
-        return;
-    }
-    const int linha = LinhaAtual(GridGrupo);
-    if (linha >= 0) grupos_->remove(linha);
-    PosicionaLinha(GridGrupo, 0);
-    GridGrupo->setFocus();
+    excluiFator(painel(true));
+}
+
+void TFCadVendedores::fechaPainelGrupo() {
+    fechaFator(painel(true));
 }
 
 // Goals.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "registries/VendedoresDados.h"
+#include "ui/CadastroAbas.h"
+
 #include <QPointer>
 #include <QString>
-#include <QWidget>
+#include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -24,7 +28,7 @@ class TabelaTrabalho;
 // The office's sellers, with a commission factor per represented manufacturer, a
 // commission factor per product group and monthly goals per manufacturer, edited
 // beside the seller and written with it. Office only.
-class TFCadVendedores : public QWidget {
+class TFCadVendedores : public CadastroAbas {
     Q_OBJECT
 public:
     explicit TFCadVendedores(QWidget* parent = nullptr);
@@ -55,7 +59,6 @@ public:
     void cxButton1Click();
     void cxButton2Click();
 
-    int modo() const { return modo_; }
     int modoFator() const { return modoFator_; }
     TabelaTrabalho* fatores() const { return fatores_; }
     TabelaTrabalho* grupos() const { return grupos_; }
@@ -65,28 +68,48 @@ public:
     static QString DescMes(int mes);
 
 protected:
-    void showEvent(QShowEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
+    void aoMostrar() override;
+    void aoAtivar() override { reabreListas(); }
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void montaTela();
     void reabreListas();
     bool carrega(int codigo);
-    void gravaCampos(bool novo, int codigo);
-    void gravaFilhos(int codigo);
-    void apagaFatores(int codigo);
+    // The seller's columns and child rows as the screen holds them.
+    Colunas colunas() const;
+    VendedoresDados::Filhos filhos() const;
     void ordenaMetas();
     QString nomeRep(const QVariant& codigo) const;
     void fechaPainelFator();
     void fechaPainelGrupo();
 
-    int modo_ = 0;
+    // One of the two factor pages (per manufacturer, per group): its tab, key
+    // column and texts, the list and factor field of its panel, its rows, and the
+    // mode of its panel (1 adding, 2 changing a row).
+    struct PainelFator {
+        int aba;
+        const char* chave;
+        const char* falta;
+        const char* repetida;
+        QComboBox* lista;
+        QDoubleSpinBox* fator;
+        TabelaTrabalho* dados;
+        QTableView* grade;
+        QPushButton* incluir;
+        int& modo;
+        // The columns a new row shows besides its key and factor.
+        std::function<QVariantMap(const QVariant& chave)> outrasColunas;
+    };
+    PainelFator painel(bool porGrupo);
+    void abreFator(PainelFator p);
+    void alteraFator(PainelFator p);
+    void fechaFator(PainelFator p);
+    void saiFator(PainelFator p);
+    void excluiFator(PainelFator p);
+
     int modoFator_ = 0;
     int modoGrupo_ = 0;
-    // The seller last loaded in alter and delete modes (0: none).
-    int codCarregado_ = 0;
     bool saindo_ = false;
 
     QTabWidget* abas_;

@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
+#include "shell/UsuariosDados.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoCodigo.h"
 #include "ui/ComportamentoForm.h"
@@ -44,8 +45,6 @@ constexpr int RoleMarcado = Qt::UserRole + 1;
 constexpr int LarguraNome = 8;
 constexpr int LarguraSenha = 8;
 
-const char* const NaoHabilitado = "Usuário não habilitado para esta operação.";
-
 // The headings of the office page, one per menu branch.
 QString tituloRamo(const QString& ramo) {
     static const QHash<QString, QString> titulos = {
@@ -63,15 +62,6 @@ bool ehAlerta(const OpcaoCatalogo& o) {
     return o.codigo.size() == 3 && !o.codigo.contains(u'.');
 }
 
-QString tabelaDaTag(const QString& tag) {
-    return tag == TagArvore(Arvore::Escritorio) ? QStringLiteral("TBOPUSU") : QStringLiteral("TBOPUSUVQX");
-}
-
-// Only "N" withdraws an option; any other flag, empty included, grants it.
-bool habilitada(const QString& habilita) {
-    return habilita.trimmed() != QStringLiteral("N");
-}
-
 // A caption meant for a check box, shown in a tree: the mnemonic marker goes.
 QString semAtalho(QString texto) {
     texto.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -86,18 +76,29 @@ bool pontaEmBranco(const QString& s) {
     return !s.isEmpty() && (branco(s.front()) || branco(s.back()));
 }
 
-Transaction& transacao() {
-    Transaction& tr = FPrincipal->FbTrans;
-    tr.ensureStarted();
-    return tr;
+UsuariosDados usuarios() {
+    return UsuariosDados(FPrincipal->FbTrans);
+}
+
+CadastroAbas::Estilo estilo() {
+    CadastroAbas::Estilo e;
+    e.raizOpcao = QStringLiteral("01.01.0");
+    e.caixaRecusa = MessageKind::Warning;
+    e.tituloRecusa = QStringLiteral("Atenção.");
+    e.perguntaInclui = QStringLiteral("Confirma INCLUSÃO?");
+    e.perguntaAltera = QStringLiteral("Confirma ALTERAÇÃO?");
+    e.perguntaExclui = QStringLiteral("Confirma EXCLUSÃO?");
+    e.tituloPergunta = QStringLiteral("Confirmação!");
+    e.maximizada = true;
+    return e;
 }
 
 } // namespace
 
-TFCadUsuarios::TFCadUsuarios(QWidget* parent) : QWidget(parent) {
+TFCadUsuarios::TFCadUsuarios(QWidget* parent)
+    : CadastroAbas(QStringLiteral("TFCadUsuarios"), QStringLiteral("Cadastro de usuários..."), estilo(),
+                   parent) {
     ComportamentoForm::instala(this);
-    setObjectName("TFCadUsuarios");
-    setWindowTitle(QStringLiteral("Cadastro de usuários..."));
 
     // One search dialog for the user code, the seller and the profile copy.
     pesquisa_ = new TFPesquisa(this);
@@ -132,7 +133,7 @@ TFCadUsuarios::TFCadUsuarios(QWidget* parent) : QWidget(parent) {
     connect(BtnConfirmar, &QPushButton::clicked, this, &TFCadUsuarios::BtnConfirmarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFCadUsuarios::BtnCancelarClick);
     connect(BtnObterPerfil, &QPushButton::clicked, this, &TFCadUsuarios::BtnObterPerfilClick);
-    connect(BtnSair, &QPushButton::clicked, this, &TFCadUsuarios::fecha);
+    connect(BtnSair, &QPushButton::clicked, this, &TFCadUsuarios::fechaTela);
 
     idle();
 }
@@ -159,7 +160,7 @@ QWidget* TFCadUsuarios::montaInformacoes() {
     });
     EdCodigo->setAbrePesquisa([this] { return CampoCodigo::Pesquisa{abreUsuarios(), "NOMEUSU", "CODUSU"}; });
     connect(EdCodigo, &CampoCodigo::encontrado, this, [this] {
-        if (Modo == 3)
+        if (modo() == ModoExclui)
             BtnConfirmar->setFocus();
         else
             EdNome->setFocus();
@@ -313,25 +314,6 @@ QWidget* TFCadUsuarios::montaAlertas() {
     return pagina;
 }
 
-void TFCadUsuarios::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (maximizada_) return;
-    maximizada_ = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
-}
-
-void TFCadUsuarios::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        fecha();
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
-void TFCadUsuarios::fecha() {
-    FechaTela(this);
-}
-
 // ---------------------------------------------------------------- boxes
 
 QTreeWidgetItem* TFCadUsuarios::itemOpcao(Arvore arvore, const QString& codigo) const {
@@ -422,42 +404,19 @@ void TFCadUsuarios::marcaTodos(bool marcado) {
 // ---------------------------------------------------------------- permission rows
 
 void TFCadUsuarios::IncOpUsu(int codUsu, const QString& codOp, const QString& tag, bool habilita) {
-    Query q(transacao(),
-            QStringLiteral("INSERT INTO %1 (CODOP, CODUSU, HABILITA) VALUES (:CODOP, :CODUSU, :HABILITA)")
-                .arg(tabelaDaTag(tag)));
-    q.setParam("CODOP", codOp);
-    q.setParam("CODUSU", codUsu);
-    q.setParam("HABILITA", habilita ? QStringLiteral("S") : QStringLiteral("N"));
-    q.exec();
+    usuarios().incluiOpcao(codUsu, codOp, tag, habilita);
 }
 
 void TFCadUsuarios::IncOpUsuVal(int codUsu, const QString& codOp, const QString& tag, double valor) {
-    Query q(transacao(), QStringLiteral("INSERT INTO %1 (CODOP, CODUSU, HABILITA, FATOR) "
-                                        "VALUES (:CODOP, :CODUSU, :HABILITA, :FATOR)")
-                             .arg(tabelaDaTag(tag)));
-    q.setParam("CODOP", codOp);
-    q.setParam("CODUSU", codUsu);
-    q.setParam("HABILITA", QStringLiteral("S"));
-    q.setParam("FATOR", valor);
-    q.exec();
+    usuarios().incluiOpcaoValor(codUsu, codOp, tag, valor);
 }
 
 bool TFCadUsuarios::OpcaoUsuario(const QString& codOp, const QString& tag, int codUsu) const {
-    Query q(transacao(),
-            QStringLiteral("SELECT * FROM %1 WHERE CODUSU=:CODUSU AND CODOP=:CODOP").arg(tabelaDaTag(tag)));
-    q.setParam("CODUSU", codUsu);
-    q.setParam("CODOP", codOp);
-    q.open();
-    return !q.eof() && habilitada(q["HABILITA"].asText());
+    return usuarios().opcao(codOp, tag, codUsu);
 }
 
 double TFCadUsuarios::OpcaoUsuarioVal(const QString& codOp, const QString& tag, int codUsu) const {
-    Query q(transacao(),
-            QStringLiteral("SELECT * FROM %1 WHERE CODUSU=:CODUSU AND CODOP=:CODOP").arg(tabelaDaTag(tag)));
-    q.setParam("CODUSU", codUsu);
-    q.setParam("CODOP", codOp);
-    q.open();
-    return q.eof() ? 0.0 : q["FATOR"].asDouble();
+    return usuarios().opcaoValor(codOp, tag, codUsu);
 }
 
 void TFCadUsuarios::gravaPerfil(Arvore arvore, int codUsu) {
@@ -471,26 +430,14 @@ void TFCadUsuarios::gravaPerfil(Arvore arvore, int codUsu) {
 }
 
 void TFCadUsuarios::carregaPerfil(Arvore arvore, int codUsu) {
-    struct Linha {
-        QString habilita;
-        double fator = 0;
-    };
     // One read of the user's rows; each box then takes the row of its own code.
-    QHash<QString, Linha> linhas;
-    Query q(transacao(), QStringLiteral("SELECT CODOP, HABILITA, FATOR FROM %1 WHERE CODUSU=:CODUSU")
-                             .arg(tabelaDaTag(TagArvore(arvore))));
-    q.setParam("CODUSU", codUsu);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const QString codigo = q["CODOP"].asText().trimmed();
-        if (!linhas.contains(codigo)) linhas.insert(codigo, {q["HABILITA"].asText(), q["FATOR"].asDouble()});
-    }
+    const QHash<QString, UsuariosDados::Opcao> linhas = usuarios().perfil(TagArvore(arvore), codUsu);
     for (const OpcaoCatalogo& o : CatalogoOpcoes(arvore)) {
         const auto linha = linhas.constFind(o.codigo);
         if (o.valorada)
             edValor(o.codigo)->setValue(linha == linhas.cend() ? 0.0 : linha->fator);
         else
-            setMarcado(arvore, o, linha != linhas.cend() && habilitada(linha->habilita));
+            setMarcado(arvore, o, linha != linhas.cend() && UsuariosDados::habilitada(linha->habilita));
     }
     ajustaHabilitacao(arvore);
 }
@@ -529,29 +476,23 @@ void TFCadUsuarios::limpaTudo() {
     EdConfirmaSenha->clear();
     EdCodVend->limpa();
     marcaTodos(false);
-    codCarregado_.reset();
+    esqueceCarregada();
 }
 
 void TFCadUsuarios::idle() {
-    Modo = 0;
+    setModo(ModoNavega);
     limpaTudo();
     LigaDesliga(false);
     PageControl->setCurrentIndex(0);
     BtnIncluir->setFocus();
 }
 
-bool TFCadUsuarios::permite(const QString& codOp) {
-    if (FPrincipal->OpcaoUsuario(codOp)) return true;
-    Messages::warning(this, QString::fromUtf8(NaoHabilitado), QStringLiteral("Atenção."));
-    return false;
-}
-
 void TFCadUsuarios::BtnIncluirClick() {
-    if (!permite(QStringLiteral("01.01.01"))) return;
+    if (!permitido(ModoInclui)) return;
     limpaTudo();
     LigaDesliga(true);
     marcaTodos(true);
-    Modo = 1;
+    setModo(ModoInclui);
     // The code is given on saving.
     EdCodigo->setEnabled(false);
     PageControl->setCurrentIndex(0);
@@ -559,22 +500,22 @@ void TFCadUsuarios::BtnIncluirClick() {
 }
 
 void TFCadUsuarios::BtnAlterarClick() {
-    if (!permite(QStringLiteral("01.01.02"))) return;
+    if (!permitido(ModoAltera)) return;
     limpaTudo();
     LigaDesliga(true);
-    Modo = 2;
+    setModo(ModoAltera);
     PageControl->setCurrentIndex(0);
     EdCodigo->setFocus();
 }
 
 void TFCadUsuarios::BtnExcluirClick() {
-    if (!permite(QStringLiteral("01.01.03"))) return;
+    if (!permitido(ModoExclui)) return;
     limpaTudo();
     LigaDesliga(true);
     for (QWidget* w : std::initializer_list<QWidget*>{EdNome, EdSenha, EdConfirmaSenha, EdCodVend, perfilVQ_,
                                                       perfilVQX_, BtnObterPerfil})
         w->setEnabled(false);
-    Modo = 3;
+    setModo(ModoExclui);
     PageControl->setCurrentIndex(0);
     EdCodigo->setFocus();
 }
@@ -588,27 +529,26 @@ void TFCadUsuarios::BtnCancelarClick() {
 RowsModel* TFCadUsuarios::abreUsuarios() {
     if (!dadosPesq_) dadosPesq_ = std::make_unique<RowsModel>();
     dadosPesq_->clear(); // before the query it reads from goes
-    qryPesq_ =
-        std::make_unique<Query>(transacao(), QStringLiteral("SELECT * FROM TBUSUARIO ORDER BY NOMEUSU"));
+    Transaction& tr = transacao();
+    tr.ensureStarted();
+    qryPesq_ = std::make_unique<Query>(tr, UsuariosDados::sqlUsuarios());
     qryPesq_->open();
     dadosPesq_->setQuery(qryPesq_.get());
     return dadosPesq_.get();
 }
 
 bool TFCadUsuarios::carregaUsuario(int codUsu, QString* nome) {
-    Query q(transacao(), QStringLiteral("SELECT * FROM TBUSUARIO WHERE CODUSU=:CODUSU"));
-    q.setParam("CODUSU", codUsu);
-    q.open();
-    if (q.eof()) {
-        codCarregado_.reset();
+    const std::optional<UsuariosDados::Usuario> usuario = usuarios().le(codUsu);
+    if (!usuario) {
+        esqueceCarregada();
         return false;
     }
-    *nome = q["NOMEUSU"].asText();
+    *nome = usuario->nome;
     EdNome->setText(*nome);
-    if (q["CODVEND"].isNull()) {
+    if (!usuario->vendedor) {
         EdCodVend->limpa();
     } else {
-        const int vend = q["CODVEND"].asInt();
+        const int vend = *usuario->vendedor;
         EdCodVend->setCodigo(vend);
         EdCodVend->setNome(
             FPrincipal->AchaReg("TBVENDEDOR", "CODVEND", QString::number(vend), "NOMEVEND", "I"));
@@ -618,12 +558,12 @@ bool TFCadUsuarios::carregaUsuario(int codUsu, QString* nome) {
     EdConfirmaSenha->clear();
     IgualaMenu(codUsu);
     IgualaMenuVqx(codUsu);
-    codCarregado_ = codUsu;
+    carregou(codUsu);
     return true;
 }
 
 void TFCadUsuarios::BtnObterPerfilClick() {
-    if (Modo != 1 && Modo != 2) return;
+    if (!editando()) return;
     RowsModel* usuarios = abreUsuarios();
     if (pesquisa_->Entra(usuarios, QStringLiteral("NOMEUSU")) != TFPesquisa::Ok) return;
     const int linha = pesquisa_->linhaAtual();
@@ -646,21 +586,20 @@ bool TFCadUsuarios::confere() {
         campo->setFocus();
         return false;
     };
-    if (Modo == 2 || Modo == 3) {
+    if (alteraOuExclui()) {
         if (EdCodigo->texto().trimmed().isEmpty())
-            return recusa(EdCodigo->edCodigo(), QStringLiteral("Código deve ser informado."));
+            return recusa(EdCodigo->edCodigo(), TextosCadastro::CodigoObrigatorio);
         // What is written or deleted is the user on the screen: a code typed but
         // never looked up is looked up now, and the user sees it before confirming.
-        if (!codCarregado_ || EdCodigo->codigo() != codCarregado_) {
+        if (!ehCarregada(EdCodigo->codigo().value_or(0))) {
             PageControl->setCurrentIndex(0);
             EdCodigo->setFocus();
             EdCodigo->verifica();
             return false;
         }
     }
-    if (EdNome->text().trimmed().isEmpty())
-        return recusa(EdNome, QStringLiteral("Descrição deve ser informada."));
-    if (Modo == 3) return true;
+    if (EdNome->text().trimmed().isEmpty()) return recusa(EdNome, TextosCadastro::DescricaoObrigatoria);
+    if (modo() == ModoExclui) return true;
 
     if (EdCodVend->texto().trimmed().isEmpty())
         return recusa(EdCodVend->edCodigo(), QStringLiteral("Vendedor deve ser informado."));
@@ -672,12 +611,7 @@ bool TFCadUsuarios::confere() {
         return recusa(EdSenha, QStringLiteral("Senha de confirmação confirmação inválida."));
     if (!confereSenha()) return false;
 
-    Query q(transacao(), QStringLiteral("SELECT CODUSU FROM TBUSUARIO "
-                                        "WHERE UPPER(TRIM(NOMEUSU))=:NOMEUSU AND CODUSU<>:CODUSU"));
-    q.setParam("NOMEUSU", nomeGravado());
-    q.setParam("CODUSU", Modo == 2 ? *codCarregado_ : -1);
-    q.open();
-    if (!q.eof())
+    if (usuarios().nomeEmUso(nomeGravado(), modo() == ModoAltera ? chaveCarregada() : -1))
         return recusa(
             EdNome,
             QStringLiteral("Já existe um usuário com o nome %1. Informe outro nome.").arg(nomeGravado()));
@@ -693,7 +627,7 @@ bool TFCadUsuarios::confereSenha() {
     };
     const QString senha = EdSenha->text();
     // Altering with both edits empty keeps the stored password.
-    if (senha.isEmpty()) return Modo == 2 || recusa(QStringLiteral("Senha deve ser informada."));
+    if (senha.isEmpty()) return modo() == ModoAltera || recusa(QStringLiteral("Senha deve ser informada."));
     const QString motivo = RecusaSenha(senha);
     return motivo.isEmpty() || recusa(motivo);
 }
@@ -708,24 +642,21 @@ QString TFCadUsuarios::RecusaSenha(const QString& senha) {
 }
 
 void TFCadUsuarios::BtnConfirmarClick() {
-    if (Modo < 1 || Modo > 3) return;
+    if (modo() == ModoNavega) return;
     if (!confere()) return;
-    static const QString perguntas[] = {QStringLiteral("Confirma INCLUSÃO?"),
-                                        QStringLiteral("Confirma ALTERAÇÃO?"),
-                                        QStringLiteral("Confirma EXCLUSÃO?")};
-    if (!Messages::question(this, perguntas[Modo - 1], QStringLiteral("Confirmação!"))) {
+    if (!confirmaModo()) {
         PageControl->setCurrentIndex(0);
-        if (Modo == 1)
+        if (modo() == ModoInclui)
             EdNome->setFocus();
         else
             EdCodigo->setFocus();
         return;
     }
-    switch (Modo) {
-    case 1:
+    switch (modo()) {
+    case ModoInclui:
         Inclui();
         break;
-    case 2:
+    case ModoAltera:
         Altera();
         break;
     default:
@@ -745,15 +676,6 @@ FalhaGravacao falhaGravacao() {
     return f;
 }
 
-void apagaPerfis(Transaction& tr, int codUsu) {
-    for (const char* sql :
-         {"DELETE FROM TBOPUSU WHERE CODUSU=:CODUSU", "DELETE FROM TBOPUSUVQX WHERE CODUSU=:CODUSU"}) {
-        Query del(tr, QString::fromLatin1(sql));
-        del.setParam("CODUSU", codUsu);
-        del.exec();
-    }
-}
-
 int codigoVendedor(const CampoCodigo* campo) {
     const std::optional<int> codigo = campo->codigo();
     if (!codigo) throw std::runtime_error("Código do vendedor inválido.");
@@ -763,74 +685,41 @@ int codigoVendedor(const CampoCodigo* campo) {
 } // namespace
 
 void TFCadUsuarios::Inclui() {
-    Transaction& tr = FPrincipal->FbTrans;
     const QString nome = nomeGravado();
-    GravaRegistro(
-        tr, this,
-        [&] {
+    grava(
+        [&](Transaction& tr) {
             const QString senha = Secrets::hashPassword(EdSenha->text());
-            const int vendedor = codigoVendedor(EdCodVend);
-            IncluiComProximoCodigo(tr, "TBUSUARIO", "CODUSU", [&](int codigo) {
-                Query q(tr, QStringLiteral("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU, SENHAUSU, CODVEND) "
-                                           "VALUES (:CODUSU, :NOMEUSU, :SENHAUSU, :CODVEND)"));
-                q.setParam("CODUSU", codigo);
-                q.setParam("NOMEUSU", nome);
-                q.setParam("SENHAUSU", senha);
-                q.setParam("CODVEND", vendedor);
-                q.exec();
+            UsuariosDados(tr).inclui(nome, senha, codigoVendedor(EdCodVend), [&](int codigo) {
                 GeraMenu(codigo);
                 GeraMenuVqx(codigo);
             });
-            FPrincipal->GeraLogUsu(1, QStringLiteral("Incluiu o usuário: ") + nome);
         },
-        falhaGravacao());
+        [&] { return QStringLiteral("Incluiu o usuário: ") + nome; }, falhaGravacao());
 }
 
 void TFCadUsuarios::Altera() {
-    Transaction& tr = FPrincipal->FbTrans;
     const QString nome = nomeGravado();
-    const int codigo = codCarregado_.value_or(0);
+    const int codigo = chaveCarregada();
     // Both password edits empty: the stored password stays as it is.
     const bool novaSenha = !EdSenha->text().isEmpty();
-    GravaRegistro(
-        tr, this,
-        [&] {
-            Query q(tr, novaSenha
-                            ? QStringLiteral("UPDATE TBUSUARIO SET NOMEUSU=:NOMEUSU, SENHAUSU=:SENHAUSU, "
-                                             "CODVEND=:CODVEND WHERE CODUSU=:CODUSU")
-                            : QStringLiteral("UPDATE TBUSUARIO SET NOMEUSU=:NOMEUSU, CODVEND=:CODVEND "
-                                             "WHERE CODUSU=:CODUSU"));
-            q.setParam("NOMEUSU", nome);
-            if (novaSenha) q.setParam("SENHAUSU", Secrets::hashPassword(EdSenha->text()));
-            q.setParam("CODVEND", codigoVendedor(EdCodVend));
-            q.setParam("CODUSU", codigo);
-            q.exec();
-            // Deleted by another workstation since it was loaded.
-            if (q.rowsAffected() != 1) throw std::runtime_error("Usuário não encontrado para alteração.");
-            apagaPerfis(tr, codigo);
-            GeraMenu(codigo);
-            GeraMenuVqx(codigo);
-            FPrincipal->GeraLogUsu(2, QStringLiteral("Alterou o usuário: ") + nome);
+    grava(
+        [&](Transaction& tr) {
+            const std::optional<QString> senha =
+                novaSenha ? std::optional<QString>(Secrets::hashPassword(EdSenha->text())) : std::nullopt;
+            UsuariosDados(tr).altera(codigo, nome, senha, codigoVendedor(EdCodVend), [&] {
+                GeraMenu(codigo);
+                GeraMenuVqx(codigo);
+            });
         },
-        falhaGravacao());
+        [&] { return QStringLiteral("Alterou o usuário: ") + nome; }, falhaGravacao());
 }
 
 void TFCadUsuarios::Exclui() {
-    Transaction& tr = FPrincipal->FbTrans;
     const QString nome = EdNome->text();
-    const int codigo = codCarregado_.value_or(0);
-    GravaRegistro(
-        tr, this,
-        [&] {
-            apagaPerfis(tr, codigo);
-            Query del(tr, QStringLiteral("DELETE FROM TBUSUARIO WHERE CODUSU=:CODUSU"));
-            del.setParam("CODUSU", codigo);
-            del.exec();
-            // Deleted by another workstation since it was loaded: nothing to log.
-            if (del.rowsAffected() != 1) throw std::runtime_error("Usuário não encontrado para exclusão.");
-            FPrincipal->GeraLogUsu(3, QStringLiteral("Excluiu o usuário: %1 - %2").arg(codigo).arg(nome));
-        },
-        falhaGravacao());
+    const int codigo = chaveCarregada();
+    grava([&](Transaction& tr) { UsuariosDados(tr).exclui(codigo); },
+          [&] { return QStringLiteral("Excluiu o usuário: %1 - %2").arg(codigo).arg(nome); },
+          falhaGravacao());
 }
 
 } // namespace velmora

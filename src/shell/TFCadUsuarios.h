@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ui/CadastroAbas.h"
 #include "ui/CatalogoOpcoes.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <memory>
 #include <optional>
 
@@ -31,7 +31,7 @@ class TFPesquisa;
 // (TBOPUSUVQX). Both profile pages are built from the option catalogue, so what a
 // box shows is exactly the code it writes and loads. An MDI child of the main
 // window, shown maximised; it works on the main window's main transaction.
-class TFCadUsuarios : public QWidget {
+class TFCadUsuarios : public CadastroAbas {
     Q_OBJECT
 public:
     // Why a new password cannot be stored, or an empty text when it can: the
@@ -41,9 +41,6 @@ public:
 
     explicit TFCadUsuarios(QWidget* parent = nullptr);
     ~TFCadUsuarios() override;
-
-    // 0 idle, 1 include, 2 alter, 3 delete.
-    int Modo = 0;
 
     // One permission row; tag "VQ" writes the office profile (TBOPUSU), anything
     // else the field profile (TBOPUSUVQX). Valued rows are always enabled.
@@ -105,10 +102,6 @@ public slots:
     void BtnCancelarClick();
     void BtnObterPerfilClick();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
 private:
     // A profile page's tree: the box of each code and the boxes each head drives.
     struct DadosArvore {
@@ -127,8 +120,6 @@ private:
     QWidget* montaAlertas();
     void montaArvore(Arvore arvore, QTreeWidget* tv);
 
-    bool permite(const QString& codOp);
-    void fecha();
     void idle();
     void limpaTudo();
     void marcaTodos(bool marcado);
@@ -161,12 +152,9 @@ private:
     TFPesquisa* pesquisa_;
     std::unique_ptr<Query> qryPesq_;
     std::unique_ptr<RowsModel> dadosPesq_;
-    // The user whose rows the screen shows (alter and delete act on it).
-    std::optional<int> codCarregado_;
     // Set while the screen itself changes boxes: only the user's own ticks run the
     // group handlers.
     bool propagando_ = false;
-    bool maximizada_ = false;
 };
 
 } // namespace velmora

@@ -185,7 +185,7 @@ protected:
                const std::function<void()>& ajuste = {}) {
         TFCadUsuarios& t = *tela;
         t.BtnIncluir->click();
-        EXPECT_EQ(t.Modo, 1);
+        EXPECT_EQ(t.modo(), 1);
         t.findChild<QLineEdit*>("EdNome")->setText(nome);
         t.findChild<QLineEdit*>("EdSenha")->setText(senha);
         t.findChild<QLineEdit*>("EdConfirmaSenha")->setText(senha);
@@ -195,7 +195,7 @@ protected:
         fake.expect(MessageKind::Question, Incluir);
         t.BtnConfirmarClick();
         EXPECT_TRUE(fake.verifyAllShown());
-        EXPECT_EQ(t.Modo, 0);
+        EXPECT_EQ(t.modo(), 0);
         return maiorCodigo();
     }
 
@@ -228,7 +228,7 @@ TEST_OF(TFCadUsuarios, OpensMaximisedIdleWithItsTexts) {
     EXPECT_EQ(t.CbAlertaCP->text(), QString::fromUtf8("Alertar quanto à títulos vencidos (C.P)"));
 
     // Idle: nothing to edit, every box unticked, only the three modes to press.
-    EXPECT_EQ(t.Modo, 0);
+    EXPECT_EQ(t.modo(), 0);
     EXPECT_EQ(t.PageControl->currentIndex(), 0);
     for (const char* nome : {"EdCodigo", "EdNome", "EdSenha", "EdConfirmaSenha", "EdCodVend"}) {
         EXPECT_FALSE(ed(nome)->isEnabled()) << nome;
@@ -286,13 +286,13 @@ TEST_OF(TFCadUsuarios, ButtonsAskForTheirOptions) {
             ASSERT_EQ(fake.shown().size(), 1);
             EXPECT_EQ(fake.shown()[0].title, QString::fromUtf8("Atenção."));
         }
-        EXPECT_EQ(t.Modo, 0);
+        EXPECT_EQ(t.modo(), 0);
         executa("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (5, :OP, 'S')", {{"OP", c.opcao}});
         janela.FbTrans.commitRetaining(); // sees the other workstation's row
         c.botao->click();
-        EXPECT_EQ(t.Modo, c.modo);
+        EXPECT_EQ(t.modo(), c.modo);
         t.BtnCancelar->click();
-        EXPECT_EQ(t.Modo, 0);
+        EXPECT_EQ(t.modo(), 0);
     }
 }
 
@@ -330,7 +330,7 @@ TEST_OF(TFCadUsuarios, IncludeTicksEverythingAndWritesBothWholeProfilesInOneUnit
         EXPECT_EQ(fake.shown()[0].title, QString::fromUtf8("Confirmação!"));
     }
     EXPECT_EQ(estadoDoBanco(), antes);
-    EXPECT_EQ(t.Modo, 1);
+    EXPECT_EQ(t.modo(), 1);
     EXPECT_EQ(t.PageControl->currentIndex(), 0);
     EXPECT_TRUE(ed("EdNome")->hasFocus());
     t.BtnCancelar->click();
@@ -541,7 +541,7 @@ TEST_OF(TFCadUsuarios, ANewUserLogsInAndADeletedOneCannot) {
         fake.expect(MessageKind::Question, Excluir);
         t.BtnConfirmarClick();
     }
-    EXPECT_EQ(t.Modo, 0);
+    EXPECT_EQ(t.modo(), 0);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TBUSUARIO WHERE CODUSU = :C", codigo), "0");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSU WHERE CODUSU = :C", codigo), "0");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM TBOPUSUVQX WHERE CODUSU = :C", codigo), "0");
@@ -614,7 +614,7 @@ TEST_OF(TFCadUsuarios, RefusalsWriteNothing) {
             fake.expect(MessageKind::Information, c.mensagem);
             t.BtnConfirmarClick();
         }
-        EXPECT_EQ(t.Modo, c.modo) << "the screen stays in its mode";
+        EXPECT_EQ(t.modo(), c.modo) << "the screen stays in its mode";
         EXPECT_EQ(t.PageControl->currentIndex(), 0);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), c.foco);
@@ -768,7 +768,7 @@ TEST_OF(TFCadUsuarios, LoadingAndCopyingProfiles) {
         codigo->clear();
         t.BtnConfirmarClick();
     }
-    EXPECT_EQ(t.Modo, 2);
+    EXPECT_EQ(t.modo(), 2);
 }
 
 TEST_OF(TFCadUsuarios, AFailedWriteUndoesTheWholeUnit) {
@@ -791,7 +791,7 @@ TEST_OF(TFCadUsuarios, AFailedWriteUndoesTheWholeUnit) {
         EXPECT_ANY_THROW(t.BtnConfirmarClick());
     }
     EXPECT_EQ(estadoDoBanco(), antes);
-    EXPECT_EQ(t.Modo, 1) << "the screen stays in its editing state";
+    EXPECT_EQ(t.modo(), 1) << "the screen stays in its editing state";
     EXPECT_EQ(ed("EdNome")->text(), "FALHA");
     EXPECT_TRUE(janela.FbTrans.active());
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace velmora {
+
+class Transaction;
+
+// The users (TBUSUARIO) with their office profile (TBOPUSU) and field profile
+// (TBOPUSUVQX) as the user registry reads and writes them, without a screen. Every
+// call runs in the transaction given (started when it is not); the caller's unit
+// of work commits or undoes it. A profile is named by its tag: "VQ" the office
+// one, anything else the field one.
+class UsuariosDados {
+public:
+    explicit UsuariosDados(Transaction& tr) : tr_(tr) {}
+
+    struct Usuario {
+        QString nome;
+        std::optional<int> vendedor;
+    };
+    // One permission row of a profile.
+    struct Opcao {
+        QString habilita;
+        double fator = 0;
+    };
+
+    std::optional<Usuario> le(int codigo) const;
+    // Whether another user (not exceto; -1 for none) has the name, compared
+    // without outer blanks and case.
+    bool nomeEmUso(const QString& nome, int exceto) const;
+
+    // The profile's rows of a user by option code (the first row of a code counts).
+    QHash<QString, Opcao> perfil(const QString& tag, int codUsu) const;
+    // Held when a row exists and its HABILITA is not "N"; the row's FATOR, 0 without a row.
+    bool opcao(const QString& codOp, const QString& tag, int codUsu) const;
+    double opcaoValor(const QString& codOp, const QString& tag, int codUsu) const;
+    void incluiOpcao(int codUsu, const QString& codOp, const QString& tag, bool habilita);
+    void incluiOpcaoValor(int codUsu, const QString& codOp, const QString& tag, double valor);
+
+    // A new user under the largest code plus one; perfis writes the profiles under
+    // it. senhaCifrada is stored as given. Returns the code.
+    int inclui(const QString& nome, const QString& senhaCifrada, int vendedor,
+               const std::function<void(int codigo)>& perfis);
+    // Rewrites the user (the password only when one is given), deletes both
+    // profiles and has perfis write them again. No such user: throws.
+    void altera(int codigo, const QString& nome, const std::optional<QString>& senhaCifrada, int vendedor,
+                const std::function<void()>& perfis);
+    // Deletes the user with both profiles. No such user: throws.
+    void exclui(int codigo);
+
+    // Only "N" withdraws an option; any other flag, empty included, grants it.
+    static bool habilitada(const QString& habilita);
+    // Every user, by name: the rows the searches list.
+    static QString sqlUsuarios();
+
+private:
+    Transaction& iniciada() const;
+    std::optional<Opcao> linhaOpcao(const QString& codOp, const QString& tag, int codUsu) const;
+    void apagaPerfis(int codigo);
+
+    Transaction& tr_;
+};
+
+} // namespace velmora
