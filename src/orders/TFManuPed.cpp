@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -261,6 +262,11 @@ void TFManuPed::monta() {
         botoes->addWidget(b);
     botoes->addStretch();
     raiz->addLayout(botoes);
+    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    f12->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f12, &QShortcut::activated, this, [this] {
+        if (BtnConfirmar->isEnabled()) ErrorHandler::run([this] { Confirmar(); }, this);
+    });
     VigiaCampo::marcaSaidaDaTela(BtnCancelar);
     VigiaCampo::marcaSaidaDaTela(BtnSair);
 
@@ -735,6 +741,28 @@ void TFManuPed::Alterar() {
     pedidos::PedidoTrabalho(FPrincipal->FbTrans, trLocal()).AtzPedLoc(QStringLiteral("A"));
 }
 
+void TFManuPed::AlteraUltimo() {
+    const bool ocioso = BtnIncluir->isEnabled() && BtnAlterar->isEnabled() && BtnExcluir->isEnabled();
+    const QString numero = LblUltPed->text().trimmed();
+    if (!ocioso || numero.isEmpty()) return;
+    if (FPrincipal
+            ->AchaReg(QStringLiteral("TBPEDIDO"), QStringLiteral("CODPEDIDO"), numero,
+                      QStringLiteral("CODPEDIDO"), QStringLiteral("S"))
+            .isEmpty()) {
+        Messages::information(
+            this, QStringLiteral("Pedido não encontrado no sistema. \rVerifique se o mesmo foi excluído!"));
+        return;
+    }
+    if (recusa(opcao(ModoAltera), false)) return;
+    HabDesab(true);
+    setWindowTitle(QStringLiteral("Pedidos de venda (ALTERAÇÃO)"));
+    GrupoCab->setTitle(QStringLiteral("MÓDULO DE PEDIDO DE VENDAS (ALTERAÇÃO)"));
+    IgualarPedido(numero);
+    setModo(ModoAltera);
+    CbRep->setFocus();
+    pedidos::PedidoTrabalho(FPrincipal->FbTrans, trLocal()).AtzPedLoc(QStringLiteral("A"));
+}
+
 void TFManuPed::Excluir() {
     if (recusa(opcao(ModoExclui), true)) return;
     HabDesab(true);
@@ -819,7 +847,11 @@ void TFManuPed::IncluirItem() {
     if (recusa(opcaoItem(1), false)) return;
     CodOpItem = 1;
     auto& d = pedidos::DialogosPedido::instancia();
-    if (d.lancaItem && d.lancaItem(this, CodOpItem, {})) CalculaTudo();
+    if (!d.lancaItem) {
+        Messages::information(this, QStringLiteral("Lançamento de ítens não disponível nesta versão."));
+        return;
+    }
+    if (d.lancaItem(this, CodOpItem, {})) CalculaTudo();
 }
 
 void TFManuPed::AlterarItem() {
@@ -827,7 +859,11 @@ void TFManuPed::AlterarItem() {
     if (recusa(opcaoItem(2), false)) return;
     CodOpItem = 2;
     auto& d = pedidos::DialogosPedido::instancia();
-    if (d.lancaItem && d.lancaItem(this, CodOpItem, codProAtual())) CalculaTudo();
+    if (!d.lancaItem) {
+        Messages::information(this, QStringLiteral("Lançamento de ítens não disponível nesta versão."));
+        return;
+    }
+    if (d.lancaItem(this, CodOpItem, codProAtual())) CalculaTudo();
 }
 
 void TFManuPed::ExcluirItem() {
@@ -889,6 +925,10 @@ bool TFManuPed::eventFilter(QObject* obj, QEvent* ev) {
             ErrorHandler::run(acao, this);
             return true;
         }
+    }
+    if (obj == LblUltPed && ev->type() == QEvent::MouseButtonDblClick) {
+        ErrorHandler::run([this] { AlteraUltimo(); }, this);
+        return true;
     }
     if (obj == GridItens && ev->type() == QEvent::MouseButtonDblClick) {
         ErrorHandler::run([this] { MarcaItem(); }, this);

@@ -82,6 +82,7 @@ private:
 
     void Incluir();
     void Alterar();
+    void AlteraUltimo();
     void Excluir();
     void Confirmar();
     void Cancelar();

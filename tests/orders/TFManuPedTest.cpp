@@ -245,6 +245,28 @@ TEST_OF(TFManuPed, AlterationLoadsTheChosenStoredOrder) {
     EXPECT_EQ(linhasLocal("SELECT OPCAOPED FROM TBCONFIG").join(""), "OPCAOPED=A");
 }
 
+TEST_OF(TFManuPed, DoubleClickOnTheLastNumberLoadsItForAlterationWhileIdle) {
+    TFManuPed* t = abre<TFManuPed>();
+    t->LblUltPed->setText("555555-1");
+    msgs_->expect(MessageKind::Information,
+                  "Pedido não encontrado no sistema. \rVerifique se o mesmo foi excluído!");
+    QTest::mouseDClick(t->LblUltPed, Qt::LeftButton);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->CodOp(), ModoNavega);
+    t->LblUltPed->setText("000001-3");
+    QTest::mouseDClick(t->LblUltPed, Qt::LeftButton);
+    EXPECT_EQ(t->CodOp(), ModoAltera);
+    EXPECT_EQ(t->GridItens->rowCount(), 2);
+    EXPECT_EQ(t->LblUltPed->text(), "000001-3");
+    // F12 confirms only while the screen edits.
+    msgs_->expectStartingWith(MessageKind::Information, "Confirmação");
+    QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    QTest::mouseClick(t->BtnCancelar, Qt::LeftButton);
+    QTest::keyClick(t->BtnIncluir, Qt::Key_F12);
+    EXPECT_EQ(msgs_->shown().size(), 2);
+}
+
 TEST_OF(TFManuPed, AlterationOfAVanishedOrderSaysSoAndLoadsNothing) {
     pedidos::DialogosPedido::instancia().escolhePedido = [](QWidget*) {
         return std::optional<QString>("999999-1");
