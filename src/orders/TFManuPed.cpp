@@ -232,6 +232,7 @@ void TFManuPed::monta() {
     GridItens->setSelectionMode(QAbstractItemView::SingleSelection);
     GridItens->setAlternatingRowColors(true);
     GridItens->verticalHeader()->hide();
+    GridItens->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     GridItens->installEventFilter(this);
     li->addWidget(GridItens, 1);
     Paginas->addTab(pagItens, QStringLiteral("&Produtos"));
