@@ -35,6 +35,8 @@ namespace {
 
 const QString NaoHabilitado = QStringLiteral("Usuário não habilitado para essa operação.");
 const QString CaptionGrupo = QStringLiteral("MÓDULO DE PEDIDOS DE VENDA");
+const QString TituloAltera = QStringLiteral("Pedidos de venda (ALTERAÇÃO)");
+const QString GrupoAltera = QStringLiteral("MÓDULO DE PEDIDO DE VENDAS (ALTERAÇÃO)");
 
 // The ceilings of the manufacturer last chosen: they hold for the whole run of the
 // program, also when the screen is closed and opened again.
@@ -638,14 +640,7 @@ void TFManuPed::RecuperaPedido() {
     MObs->setPlainText(c.obsPed);
     for (int i = 0; i < 8; ++i)
         EdDesc[size_t(i)]->setText(valor(TruncaDecimais(2, c.percDesc[size_t(i)])));
-    if (FPrincipal->TpComRep == 1) {
-        CbTpComRep->setCurrentIndex(c.tpComRep.toInt());
-        EdFatComRep->setText(valor(Money::parse(c.fatComRep.toString()).value_or(Money())));
-    }
-    if (FPrincipal->TpComVend == 1) {
-        CbTpComVend->setCurrentIndex(c.tpComVend.toInt());
-        EdFatComVend->setText(valor(Money::parse(c.fatComVend.toString()).value_or(Money())));
-    }
+    mostraComissoes(c.tpComRep, c.fatComRep, c.tpComVend, c.fatComVend);
     suspenso_ = false;
     if (c.codRep >= 1) {
         recarregaListas();
@@ -657,6 +652,19 @@ void TFManuPed::RecuperaPedido() {
     if (c.codCond >= 1) selecionaCodigo(CbCondPagto, c.codCond);
     saiCliente();
     BtnClonar->setEnabled(true);
+}
+
+void TFManuPed::mostraComissoes(const QVariant& tpRep, const QVariant& fatRep, const QVariant& tpVend,
+                                const QVariant& fatVend) {
+    auto fator = [](const QVariant& v) { return valor(v.isNull() ? Money() : Money(v.toDouble())); };
+    if (FPrincipal->TpComRep == 1) {
+        CbTpComRep->setCurrentIndex(tpRep.toInt());
+        EdFatComRep->setText(fator(fatRep));
+    }
+    if (FPrincipal->TpComVend == 1) {
+        CbTpComVend->setCurrentIndex(tpVend.toInt());
+        EdFatComVend->setText(fator(fatVend));
+    }
 }
 
 void TFManuPed::IgualarPedido(const QString& codPedido) {
@@ -687,14 +695,7 @@ void TFManuPed::IgualarPedido(const QString& codPedido) {
     MObs->setPlainText(RemoveAcentos(p->obsMemo.trimmed()));
     MObsInterna->setPlainText(RemoveAcentos(p->obsPedInterna.trimmed()));
     PedProgramado = p->pedProg;
-    if (FPrincipal->TpComRep == 1) {
-        CbTpComRep->setCurrentIndex(p->tpComRep.toInt());
-        EdFatComRep->setText(valor(Money::parse(p->fatComRep.toString()).value_or(Money())));
-    }
-    if (FPrincipal->TpComVend == 1) {
-        CbTpComVend->setCurrentIndex(p->tpComVend.toInt());
-        EdFatComVend->setText(valor(Money::parse(p->fatComVend.toString()).value_or(Money())));
-    }
+    mostraComissoes(p->tpComRep, p->fatComRep, p->tpComVend, p->fatComVend);
     CbEndCob->setChecked(p->impEndEnt == QLatin1String("S"));
     if (const auto rep = pedidos::LeRepresentada(FPrincipal->FbTrans, p->codRep)) {
         LblIpi->setText(rep->fatIpi.toString());
@@ -724,22 +725,30 @@ void TFManuPed::Incluir() {
 
 void TFManuPed::Alterar() {
     if (recusa(opcao(ModoAltera), false)) return;
-    HabDesab(true);
-    LblUltPed->clear();
-    setWindowTitle(QStringLiteral("Pedidos de venda (ALTERAÇÃO)"));
-    GrupoCab->setTitle(QStringLiteral("MÓDULO DE PEDIDO DE VENDAS (ALTERAÇÃO)"));
-    const auto escolhido = pedidos::DialogosPedido::instancia().escolhePedido
-                               ? pedidos::DialogosPedido::instancia().escolhePedido(this)
-                               : std::nullopt;
-    if (!escolhido) {
-        Cancelar();
-        return;
-    }
-    IgualarPedido(*escolhido);
-    setModo(ModoAltera);
+    if (!carregaEscolhido(ModoAltera, TituloAltera, GrupoAltera)) return;
     saiRep();
     CbRep->setFocus();
     pedidos::PedidoTrabalho(FPrincipal->FbTrans, trLocal()).AtzPedLoc(QStringLiteral("A"));
+}
+
+std::optional<QString> TFManuPed::escolhePedido() {
+    const auto& escolhe = pedidos::DialogosPedido::instancia().escolhePedido;
+    return escolhe ? escolhe(this) : std::nullopt;
+}
+
+bool TFManuPed::carregaEscolhido(ModoCadastro modo, const QString& titulo, const QString& grupo) {
+    HabDesab(true);
+    LblUltPed->clear();
+    setWindowTitle(titulo);
+    GrupoCab->setTitle(grupo);
+    const auto escolhido = escolhePedido();
+    if (!escolhido) {
+        Cancelar();
+        return false;
+    }
+    IgualarPedido(*escolhido);
+    setModo(modo);
+    return true;
 }
 
 void TFManuPed::AlteraUltimo() {
@@ -756,8 +765,8 @@ void TFManuPed::AlteraUltimo() {
     }
     if (recusa(opcao(ModoAltera), false)) return;
     HabDesab(true);
-    setWindowTitle(QStringLiteral("Pedidos de venda (ALTERAÇÃO)"));
-    GrupoCab->setTitle(QStringLiteral("MÓDULO DE PEDIDO DE VENDAS (ALTERAÇÃO)"));
+    setWindowTitle(TituloAltera);
+    GrupoCab->setTitle(GrupoAltera);
     IgualarPedido(numero);
     setModo(ModoAltera);
     CbRep->setFocus();
@@ -766,19 +775,9 @@ void TFManuPed::AlteraUltimo() {
 
 void TFManuPed::Excluir() {
     if (recusa(opcao(ModoExclui), true)) return;
-    HabDesab(true);
-    LblUltPed->clear();
-    setWindowTitle(QStringLiteral("Pedidos de venda (EXCLUSÃO)"));
-    GrupoCab->setTitle(QStringLiteral("MÓDULO DE PEDIDO DE VENDAS (EXCLUSÃO)"));
-    const auto escolhido = pedidos::DialogosPedido::instancia().escolhePedido
-                               ? pedidos::DialogosPedido::instancia().escolhePedido(this)
-                               : std::nullopt;
-    if (!escolhido) {
-        Cancelar();
+    if (!carregaEscolhido(ModoExclui, QStringLiteral("Pedidos de venda (EXCLUSÃO)"),
+                          QStringLiteral("MÓDULO DE PEDIDO DE VENDAS (EXCLUSÃO)")))
         return;
-    }
-    IgualarPedido(*escolhido);
-    setModo(ModoExclui);
     BtnConfirmar->setFocus();
 }
 
@@ -816,9 +815,7 @@ void TFManuPed::Clonar() {
     pedidos::PedidoTrabalho(FPrincipal->FbTrans, trLocal()).LimpaTrabalho();
     suspenso_ = false;
     CalculaTudo();
-    const auto escolhido = pedidos::DialogosPedido::instancia().escolhePedido
-                               ? pedidos::DialogosPedido::instancia().escolhePedido(this)
-                               : std::nullopt;
+    const auto escolhido = escolhePedido();
     if (!escolhido) return;
     IgualarPedido(*escolhido);
     suspenso_ = true;

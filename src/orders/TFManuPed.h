@@ -82,6 +82,10 @@ private:
 
     void Incluir();
     void Alterar();
+    std::optional<QString> escolhePedido();
+    bool carregaEscolhido(ModoCadastro modo, const QString& titulo, const QString& grupo);
+    void mostraComissoes(const QVariant& tpRep, const QVariant& fatRep, const QVariant& tpVend,
+                         const QVariant& fatVend);
     void AlteraUltimo();
     void Excluir();
     void Confirmar();

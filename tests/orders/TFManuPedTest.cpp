@@ -267,6 +267,23 @@ TEST_OF(TFManuPed, DoubleClickOnTheLastNumberLoadsItForAlterationWhileIdle) {
     EXPECT_EQ(msgs_->shown().size(), 2);
 }
 
+TEST_OF(TFManuPed, CommissionFieldsShowWhenTheConfigurationAsksForThem) {
+    sql("UPDATE TBPEDIDO SET TPCOMREP = 1, FATCOMREP = 2.5");
+    w_.TpComRep = 1;
+    pedidos::DialogosPedido::instancia().escolhePedido = [](QWidget*) {
+        return std::optional<QString>("000001-3");
+    };
+    TFManuPed* t = abre<TFManuPed>();
+    EXPECT_TRUE(t->EdFatComRep->isVisible());
+    EXPECT_FALSE(t->EdFatComVend->isVisible());
+    QTest::mouseClick(t->BtnAlterar, Qt::LeftButton);
+    EXPECT_EQ(t->CbTpComRep->currentText(), "Liquidez");
+    EXPECT_EQ(t->EdFatComRep->text(), "2,50");
+    sai(t->EdCodTalao, t);
+    EXPECT_EQ(linhasLocal("SELECT TPCOMREP, FATCOMREP, TPCOMVEND FROM CHAVEPED").join(""),
+              "TPCOMREP=1|FATCOMREP=2,5|TPCOMVEND=<null>");
+}
+
 TEST_OF(TFManuPed, AlterationOfAVanishedOrderSaysSoAndLoadsNothing) {
     pedidos::DialogosPedido::instancia().escolhePedido = [](QWidget*) {
         return std::optional<QString>("999999-1");
