@@ -25,8 +25,10 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -35,6 +37,7 @@ namespace {
 
 const QString NaoHabilitado = QStringLiteral("Usuário não habilitado para essa operação.");
 const QString CaptionGrupo = QStringLiteral("MÓDULO DE PEDIDOS DE VENDA");
+const QString CaptionObsInterna = QStringLiteral("Observa&ções Internas");
 const QString TituloAltera = QStringLiteral("Pedidos de venda (ALTERAÇÃO)");
 const QString GrupoAltera = QStringLiteral("MÓDULO DE PEDIDO DE VENDAS (ALTERAÇÃO)");
 
@@ -218,6 +221,17 @@ void TFManuPed::monta() {
     for (auto* b : {BtnIncluirItem, BtnAlterarItem, BtnExcluirItem})
         botoesItem->addWidget(b);
     botoesItem->addWidget(new QLabel(QStringLiteral("[F5] - Grade do ítem"), pagItens));
+    BtnAumenta = BotaoTela(pagItens, QStringLiteral("BtnAumenta"), QStringLiteral("+"),
+                           QStringLiteral("(+)  Aumenta tela de ítens"));
+    BtnPadrao = BotaoTela(pagItens, QStringLiteral("BtnPadrao"), QStringLiteral("-"),
+                          QStringLiteral("( - ) Tela de itens padrão."));
+    for (auto* b : {BtnAumenta, BtnPadrao}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(b->sizeHint().height());
+        botoesItem->addWidget(b);
+    }
+    connect(BtnAumenta, &QPushButton::clicked, this, [this] { GrupoCab->hide(); });
+    connect(BtnPadrao, &QPushButton::clicked, this, [this] { GrupoCab->show(); });
     botoesItem->addStretch();
     li->addLayout(botoesItem);
     GridItens = new QTableWidget(pagItens);
@@ -272,6 +286,22 @@ void TFManuPed::monta() {
     });
     VigiaCampo::marcaSaidaDaTela(BtnCancelar);
     VigiaCampo::marcaSaidaDaTela(BtnSair);
+
+    piscaObs_ = new QTimer(this);
+    piscaObs_->setInterval(500);
+    connect(piscaObs_, &QTimer::timeout, this, [this] {
+        obsVermelha_ = !obsVermelha_;
+        Paginas->setTabText(2, obsVermelha_ ? CaptionObsInterna : QString(31, QLatin1Char(' ')));
+        Paginas->tabBar()->setTabTextColor(2, obsVermelha_ ? QColor(Qt::red)
+                                                           : palette().color(QPalette::WindowText));
+    });
+    connect(Paginas, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (pagina == 2) piscaObsInterna(false);
+    });
+    // "+" and "-" show and hide the header wherever the focus is; the field still
+    // gets the character.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 
     liga(BtnIncluir, &TFManuPed::Incluir);
     liga(BtnAlterar, &TFManuPed::Alterar);
@@ -388,7 +418,7 @@ void TFManuPed::HabDesab(bool editando) {
     LblSt->setText(QStringLiteral("0,00"));
     LblNomeCli->clear();
     GrupoCab->setTitle(CaptionGrupo);
-    Paginas->setTabText(2, QStringLiteral("Observa&ções Internas"));
+    piscaObsInterna(false);
     EdDtEmissao->setDate(QDate::currentDate());
     CbFrete->setCurrentIndex(pedidos::FreteFob);
     CbDesconto->setCurrentIndex(pedidos::DescontoTotal);
@@ -595,7 +625,7 @@ void TFManuPed::saiCliente() {
     }
     CnpjCpfCliPed = cliente_->cnpjCpf;
     MObsInterna->setPlainText(cliente_->obs);
-    Paginas->setTabText(2, QStringLiteral("Observa&ções Internas"));
+    piscaObsInterna(!cliente_->obs.trimmed().isEmpty());
     suspenso_ = false;
     if (cliente_->restrito)
         Messages::information(this,
@@ -654,6 +684,17 @@ void TFManuPed::RecuperaPedido() {
     BtnClonar->setEnabled(true);
 }
 
+void TFManuPed::piscaObsInterna(bool liga) {
+    if (liga) {
+        piscaObs_->start();
+        return;
+    }
+    piscaObs_->stop();
+    obsVermelha_ = false;
+    Paginas->setTabText(2, CaptionObsInterna);
+    Paginas->tabBar()->setTabTextColor(2, palette().color(QPalette::WindowText));
+}
+
 void TFManuPed::mostraComissoes(const QVariant& tpRep, const QVariant& fatRep, const QVariant& tpVend,
                                 const QVariant& fatVend) {
     auto fator = [](const QVariant& v) { return valor(v.isNull() ? Money() : Money(v.toDouble())); };
@@ -694,6 +735,7 @@ void TFManuPed::IgualarPedido(const QString& codPedido) {
     EdCodTalao->setText(p->codTalao);
     MObs->setPlainText(RemoveAcentos(p->obsMemo.trimmed()));
     MObsInterna->setPlainText(RemoveAcentos(p->obsPedInterna.trimmed()));
+    piscaObsInterna(!MObsInterna->toPlainText().isEmpty());
     PedProgramado = p->pedProg;
     mostraComissoes(p->tpComRep, p->fatComRep, p->tpComVend, p->fatComVend);
     CbEndCob->setChecked(p->impEndEnt == QLatin1String("S"));
@@ -906,6 +948,11 @@ void TFManuPed::MarcaTodos() {
 }
 
 bool TFManuPed::eventFilter(QObject* obj, QEvent* ev) {
+    if (ev->type() == QEvent::KeyPress) {
+        const QString texto = static_cast<QKeyEvent*>(ev)->text();
+        if (texto == QLatin1String("+")) GrupoCab->hide();
+        if (texto == QLatin1String("-")) GrupoCab->show();
+    }
     if (obj == GridItens && ev->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(ev);
         std::function<void()> acao;

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
+class QTimer;
 
 namespace velmora {
 
@@ -50,7 +51,9 @@ public:
     QGroupBox* GrupoCab;
     QTableWidget* GridItens;
     QPushButton *BtnIncluir, *BtnAlterar, *BtnExcluir, *BtnConfirmar, *BtnCancelar, *BtnClonar, *BtnSair;
-    QPushButton *BtnIncluirItem, *BtnAlterarItem, *BtnExcluirItem;
+    QPushButton *BtnIncluirItem, *BtnAlterarItem, *BtnExcluirItem, *BtnAumenta, *BtnPadrao;
+    // Blinks the internal-observations page's caption while the client has some.
+    QTimer* piscaObs_;
 
 protected:
     QString opcao(ModoCadastro modo) const override;
@@ -84,6 +87,7 @@ private:
     void Alterar();
     std::optional<QString> escolhePedido();
     bool carregaEscolhido(ModoCadastro modo, const QString& titulo, const QString& grupo);
+    void piscaObsInterna(bool liga);
     void mostraComissoes(const QVariant& tpRep, const QVariant& fatRep, const QVariant& tpVend,
                          const QVariant& fatVend);
     void AlteraUltimo();
@@ -100,6 +104,7 @@ private:
 
     std::optional<pedidos::ClientePedido> cliente_;
     bool suspenso_ = false;
+    bool obsVermelha_ = false;
 };
 
 } // namespace velmora

@@ -16,8 +16,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -166,6 +168,38 @@ TEST_OF(TFManuPed, IncludesAHeaderWithTheClientsCarrierSellerAndContact) {
     EXPECT_EQ(chavePed(), "CODREP=1|CODCLI=30|CONTATO=ZE|CODTRANSP=4|CODVEND=8|TPFRETE=1");
     EXPECT_EQ(linhasLocal("SELECT OPCAOPED FROM TBCONFIG").join(""), "OPCAOPED=I");
     EXPECT_TRUE(msgs_->verifyAllShown());
+}
+
+TEST_OF(TFManuPed, InternalObservationsBlinkUntilTheirPageOpens) {
+    TFManuPed* t = incluiCabecalho();
+    auto* pisca = t->findChild<QTimer*>();
+    ASSERT_NE(pisca, nullptr);
+    EXPECT_TRUE(pisca->isActive());
+    QMetaObject::invokeMethod(pisca, "timeout");
+    EXPECT_EQ(t->Paginas->tabText(2), "Observa&ções Internas");
+    EXPECT_EQ(t->Paginas->tabBar()->tabTextColor(2), QColor(Qt::red));
+    QMetaObject::invokeMethod(pisca, "timeout");
+    EXPECT_EQ(t->Paginas->tabText(2), QString(31, ' '));
+    t->Paginas->setCurrentIndex(2);
+    EXPECT_FALSE(pisca->isActive());
+    EXPECT_EQ(t->Paginas->tabText(2), "Observa&ções Internas");
+    // A client without observations does not blink.
+    digitaCliente(t, "32");
+    EXPECT_FALSE(pisca->isActive());
+}
+
+TEST_OF(TFManuPed, PlusAndMinusHideAndShowTheHeaderWhereverTheFocusIs) {
+    TFManuPed* t = incluiCabecalho();
+    QTest::keyClick(t->EdCodTalao, '+');
+    EXPECT_TRUE(t->GrupoCab->isHidden());
+    EXPECT_EQ(t->EdCodTalao->text(), "+");
+    QTest::keyClick(t->MObs, '-');
+    EXPECT_FALSE(t->GrupoCab->isHidden());
+    EXPECT_EQ(t->MObs->toPlainText(), "-");
+    QTest::mouseClick(t->findChild<QPushButton*>("BtnAumenta"), Qt::LeftButton);
+    EXPECT_TRUE(t->GrupoCab->isHidden());
+    QTest::mouseClick(t->findChild<QPushButton*>("BtnPadrao"), Qt::LeftButton);
+    EXPECT_FALSE(t->GrupoCab->isHidden());
 }
 
 TEST_OF(TFManuPed, PendingOrderSurvivesTheScreenClosedAndIsTakenUpAgain) {
