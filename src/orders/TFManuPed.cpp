@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "orders/PedidoTrabalho.h"
+#include "registries/TFPesCliGen.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Messages.h"
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -141,7 +143,12 @@ void TFManuPed::monta() {
     g->addWidget(EdCliente = edit("EdCliente"), 1, 1);
     EdCliente->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), EdCliente));
-    g->addWidget(LblNomeCli = label("LblNomeCli"), 1, 2, 1, 4);
+    BtPesqCliente = new QToolButton(GrupoCab);
+    BtPesqCliente->setObjectName(QStringLiteral("BtPesqCliente"));
+    BtPesqCliente->setText(QStringLiteral("..."));
+    BtPesqCliente->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(BtPesqCliente, 1, 2);
+    g->addWidget(LblNomeCli = label("LblNomeCli"), 1, 3, 1, 4);
     rotulo(QStringLiteral("Vend.:"), 2, 0);
     g->addWidget(CbVend = combo("CbVend"), 2, 1);
     CbTpComVend = combo("CbTpComVend");
@@ -330,7 +337,10 @@ void TFManuPed::monta() {
     };
     sai(CbRep, [this] { saiRep(); });
     sai(CbVend, [this] { saiVend(); });
-    auto* vigiaCli = new VigiaCampo(EdCliente, {[this] { saiCliente(); }, {}, suspenso}, this);
+    auto* vigiaCli =
+        new VigiaCampo(EdCliente, {[this] { saiCliente(); }, [this] { PesquisaCliente(); }, suspenso}, this);
+    connect(BtPesqCliente, &QToolButton::clicked, this,
+            [this] { ErrorHandler::run([this] { PesquisaCliente(); }, this); });
     vigiaCli->setSoDigitos(true);
     for (QWidget* w : std::initializer_list<QWidget*>{CbContato, EdCodTalao, CbTrasp, EdDtEmissao,
                                                       CbCondPagto, CbFrete, EdVlFrete, CbDesconto, MObs})
@@ -634,6 +644,13 @@ void TFManuPed::saiCliente() {
     LblIpi->setText(cliente_->suframa ? QStringLiteral("0,00") : valor(FatIPIRep));
     CalculaTudo();
     AtzChavePed();
+}
+
+void TFManuPed::PesquisaCliente() {
+    TFPesCliGen* pesquisa = FPesCliGen();
+    if (pesquisa->exec() != QDialog::Accepted) return;
+    EdCliente->setText(pesquisa->QryPesqCliCODCLITexto());
+    EdCliente->setFocus();
 }
 
 void TFManuPed::saiDesconto(int i) {

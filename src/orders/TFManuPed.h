@@ -17,6 +17,7 @@ class QPushButton;
 class QTableWidget;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 
 namespace velmora {
 
@@ -46,6 +47,7 @@ public:
     std::array<QLineEdit*, 8> EdDesc{};
     QDateEdit* EdDtEmissao;
     QCheckBox* CbEndCob;
+    QToolButton* BtPesqCliente;
     QPlainTextEdit *MObs, *MObsInterna;
     QTabWidget* Paginas;
     QGroupBox* GrupoCab;
@@ -79,6 +81,7 @@ private:
     void saiVend();
     void mostraMeta();
     void saiDesconto(int i);
+    void PesquisaCliente();
     void selecionaCodigo(QComboBox* cb, int codigo);
     int codigoDe(QComboBox* cb) const;
     QString codProAtual() const;

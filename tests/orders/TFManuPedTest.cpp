@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "orders/CabecalhoPedido.h"
 #include "orders/PedidoTrabalho.h"
+#include "registries/TFPesCliGen.h"
 #include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/AuxiliarUi.h"
@@ -20,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -460,6 +462,22 @@ TEST_OF(TFManuPed, BadClientInputInTheHeader) {
     // A SUFRAMA client pays no IPI.
     sai(t->EdCliente, t);
     EXPECT_EQ(t->LblIpi->text(), "0,00");
+}
+
+TEST_OF(TFManuPed, TheClientSearchPutsTheChosenCodeInTheField) {
+    TFManuPed* t = incluiCabecalho();
+    t->EdCliente->clear();
+    QString escolhido;
+    aoAbrirModal<TFPesCliGen>([&](TFPesCliGen& dlg) {
+        dlg.cxButton1Click();
+        escolhido = dlg.QryPesqCliCODCLITexto();
+        dlg.findChild<QPushButton*>("BtOk")->click();
+    });
+    QTest::mouseClick(t->BtPesqCliente, Qt::LeftButton);
+    ASSERT_FALSE(escolhido.isEmpty());
+    EXPECT_EQ(t->EdCliente->text(), escolhido);
+    reativa();
+    EXPECT_TRUE(waitFor([&] { return t->EdCliente->hasFocus(); }));
 }
 
 TEST_OF(TFManuPed, ItemsGoThroughTheItemDialogOnlyWithAManufacturer) {
