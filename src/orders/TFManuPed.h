@@ -1,0 +1,113 @@
+#pragma once
+
+#include "orders/CabecalhoPedido.h"
+#include "orders/CalculoPedido.h"
+#include "ui/CadastroAbas.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace velmora {
+
+// The order on screen: one order at a time composed in the workstation's work
+// tables, its header mirrored into them at every field exit so that an inclusion
+// left unfinished is offered back at the next opening.
+class TFManuPed : public CadastroAbas {
+    Q_OBJECT
+public:
+    explicit TFManuPed(QWidget* parent = nullptr);
+
+    ModoCadastro CodOp() const { return modo(); }
+    int CodOpItem = 0;
+    int GuardaCodRep = 0;
+    QString PedProgramado;
+    QString CnpjCpfCliPed;
+    Money FatIPIRep, FatSubTrib;
+
+    pedidos::TotaisPedido CalculaTudo();
+
+    QComboBox *CbRep, *CbVend, *CbContato, *CbTrasp, *CbCondPagto, *CbFrete, *CbDesconto;
+    QComboBox *CbTpComRep, *CbTpComVend;
+    QLineEdit *EdFatComRep, *EdFatComVend;
+    QLabel *LblIpi, *LblSt, *LblNomeCli, *LblQtdItens, *LblQuantItens, *LblTotProduto, *LblTotGeral,
+        *LblUltPed;
+    QLineEdit *EdCliente, *EdCodTalao, *EdVlFrete, *EdIpi, *EdSubsTrib, *EdTotalDescProgr;
+    std::array<QLineEdit*, 8> EdDesc{};
+    QDateEdit* EdDtEmissao;
+    QCheckBox* CbEndCob;
+    QToolButton* BtPesqCliente;
+    QPlainTextEdit *MObs, *MObsInterna;
+    QTabWidget* Paginas;
+    QGroupBox* GrupoCab;
+    QTableWidget* GridItens;
+    QPushButton *BtnIncluir, *BtnAlterar, *BtnExcluir, *BtnConfirmar, *BtnCancelar, *BtnClonar, *BtnSair;
+    QPushButton *BtnIncluirItem, *BtnAlterarItem, *BtnExcluirItem, *BtnAumenta, *BtnPadrao;
+    // Blinks the internal-observations page's caption while the client has some.
+    QTimer* piscaObs_;
+
+protected:
+    QString opcao(ModoCadastro modo) const override;
+    bool fechaPainelAberto() override;
+    void aoMostrar() override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    Transaction& trLocal() const;
+    QString opcaoItem(int n) const;
+    bool recusa(const QString& codigo, bool alerta);
+    void monta();
+    void HabDesab(bool editando);
+    void AtzChavePed();
+    void RecuperaPedido();
+    void IgualarPedido(const QString& codPedido);
+    void recarregaListas();
+    void recarregaCondicoes();
+    void recarregaItens(const QString& posicionaEm = {});
+    void mostraTotais(const pedidos::TotaisPedido& t);
+    void saiRep();
+    void saiCliente();
+    void saiVend();
+    void mostraMeta();
+    void saiDesconto(int i);
+    void PesquisaCliente();
+    void selecionaCodigo(QComboBox* cb, int codigo);
+    int codigoDe(QComboBox* cb) const;
+    QString codProAtual() const;
+
+    void Incluir();
+    void Alterar();
+    std::optional<QString> escolhePedido();
+    bool carregaEscolhido(ModoCadastro modo, const QString& titulo, const QString& grupo);
+    void piscaObsInterna(bool liga);
+    void mostraComissoes(const QVariant& tpRep, const QVariant& fatRep, const QVariant& tpVend,
+                         const QVariant& fatVend);
+    void AlteraUltimo();
+    void Excluir();
+    void Confirmar();
+    void Cancelar();
+    void Clonar();
+    void Sair();
+    void IncluirItem();
+    void AlterarItem();
+    void ExcluirItem();
+    void MarcaItem();
+    void MarcaTodos();
+
+    std::optional<pedidos::ClientePedido> cliente_;
+    bool suspenso_ = false;
+    bool obsVermelha_ = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,563 @@
+#include "orders/TFManuPed.h"
+
+#include "db/Query.h"
+#include "orders/CabecalhoPedido.h"
+#include "orders/PedidoTrabalho.h"
+#include "registries/TFPesCliGen.h"
+#include "support/JanelaTest.h"
+#include "support/TestKit.h"
+#include "ui/AuxiliarUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace velmora;
+using namespace velmora::test;
+
+static void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QStringList TodasOpcoes = {"07.01.01.01", "07.01.01.02", "07.01.01.03",
+                                 "07.01.01.05", "07.01.01.06", "07.01.01.07"};
+
+// The order screen on a main window whose user holds every order option, over
+// manufacturer 1 (IPI 10, ST 5, first discount up to 10), clients 30 (with a
+// contact, carrier 4 and seller 8), 31 (cash only) and 32 (SUFRAMA), and stored
+// order 000001-3 with two items, the first with two grid rows.
+class TFManuPedTest : public JanelaTest {
+protected:
+    TFManuPedTest() : JanelaTest({.opcoes = TodasOpcoes}) {
+        for (
+            const char* s : {
+                "INSERT INTO TBREPRESENTADAS (CODREP, RAZSOC, FANTASIA, FATIPI, SUBSTRIB, PERCDESC1) "
+                "VALUES (1, 'TECIDOS SUL LTDA', 'TECSUL', 10.129, 5, 10)",
+                "INSERT INTO TBREPRESENTADAS (CODREP, RAZSOC, FANTASIA) VALUES (2, 'CALCADOS NORTE', "
+                "'CALNOR')",
+                "INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND) VALUES (7, 'ANA VENDAS')",
+                "INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND) VALUES (8, 'MARIA')",
+                "INSERT INTO TBTRANSP (CODTRANSP, NOMETRANSP, FANTRANSP) VALUES (4, 'RAPIDO LTDA', 'RAPIDO')",
+                "INSERT INTO TBCONDPAGTO (CODCOND, DESCCOND) VALUES (3, '30/60')",
+                "INSERT INTO TBCONDREP (CODREP, CODCOND) VALUES (1, 3)",
+                "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, CODTRANSP, CODVENDCLI, RESTRINGECLI, OBS) "
+                "VALUES (30, 'CASA ARAUJO', 4, 8, 1, 'paga em dia')",
+                "INSERT INTO TBCONTATO (CODCLI, CODCONTATO, NOMECONTATO) VALUES (30, 1, 'ZE')",
+                "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, RESTRINGECLI) VALUES (31, 'LOJA RESTRITA', 0)",
+                "INSERT INTO TBCLIENTE (CODCLI, NOMECLI, RESTRINGECLI, SUFRAMA) VALUES (32, 'MANAUS', 1, "
+                "'X1')",
+                "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA) "
+                "VALUES (1, 'CAM-01', 'CAMISA', 'PC', 50)",
+                "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA) "
+                "VALUES (1, 'CAL-02', 'CALCA', 'PC', 120)",
+                "INSERT INTO TBPEDIDO (CODPEDIDO, DTEMIPED, CODREP, CODCLI, NOMCLI, CODVEND, CODTRANSP, "
+                "CODCOND, "
+                "FRETE, VLFRETE, PERCDESC1, TPDESC, TOTPRO, TOTPEDIDO, CODTALAO, IMPENDENT, OBSMEMO, "
+                "CONTATO, "
+                "PEDPROG, OBSPEDINTERNA) VALUES ('000001-3', '2024-03-10', 1, 30, 'CASA ARAUJO', 7, 4, 3, 0, "
+                "12.5, 10, 0, 220, 232.5, 'T-9', 'S', 'Entregar cedo', 'ZE', 'S', 'antigo')",
+                "INSERT INTO TBITEMPED (CODPEDIDO, ITEM, CODPRO, DESCPRO, CODREP, CODGRU, CODMARCA, "
+                "ALTEROUVALOR, "
+                "UND, QTDPRO, PRUNITARIO, PRALTERADO, PRBRUTO, PERCDESCTO, PRRECALCULADO, TOTAL, PERCIPI, "
+                "PERCSUBTRIBUT) VALUES ('000001-3', 1, 'CAM-01', 'CAMISA', 1, 0, 0, 0, 'PC', 2, 50, 50, 50, "
+                "0, "
+                "50, 100, 0, 0)",
+                "INSERT INTO TBITEMPED (CODPEDIDO, ITEM, CODPRO, DESCPRO, CODREP, CODGRU, CODMARCA, "
+                "ALTEROUVALOR, "
+                "UND, QTDPRO, PRUNITARIO, PRALTERADO, PRBRUTO, PERCDESCTO, PRRECALCULADO, TOTAL, PERCIPI, "
+                "PERCSUBTRIBUT) VALUES ('000001-3', 2, 'CAL-02', 'CALCA', 1, 0, 0, 0, 'PC', 1, 120, 120, "
+                "120, 0, "
+                "120, 120, 0, 0)",
+                "INSERT INTO TBGRADEPED (CODPEDIDO, CODPRO, TAMANHO, COR, QTDGRADE) "
+                "VALUES ('000001-3', 'CAM-01', 'M', 'AZUL', 1)",
+                "INSERT INTO TBGRADEPED (CODPEDIDO, CODPRO, TAMANHO, COR, QTDGRADE) "
+                "VALUES ('000001-3', 'CAM-01', 'G', 'VERDE', 1)",
+            })
+            sql(s);
+        // The workstation's configuration row, as an installation leaves it.
+        sqlLocal("INSERT INTO TBCONFIG (TERMINAL, OPCAOPED) VALUES (3, 'N')");
+        pedidos::DialogosPedido::instancia() = {};
+    }
+    ~TFManuPedTest() override { pedidos::DialogosPedido::instancia() = {}; }
+
+    Transaction& local() { return w_.FbTransLoc; }
+    void sqlLocal(const QString& s) {
+        Query(local(), s).exec();
+        local().commitRetaining();
+    }
+    QStringList linhasLocal(const QString& select) { return dumpQuery(local(), select); }
+    // A work item as the item dialog leaves it.
+    void itemTrabalho(const QString& codPro, int item, double qtd, double preco) {
+        sqlLocal(QStringLiteral(
+                     "INSERT INTO TBITEMPEDTMP (CODPRO, ITEM, DESCPRO, CODREP, UND, QTDPRO, PRUNITARIO, "
+                     "PRALTERADO, PRBRUTO, PERCDESCTO, PERCIPI, PERCSUBTRIBUT, ALTEROUVALOR, SELECEXC) "
+                     "VALUES ('%1', %2, 'PRODUTO %1', 1, 'PC', %3, %4, %4, %4, 0, 0, 0, 0, 'N')")
+                     .arg(codPro)
+                     .arg(item)
+                     .arg(qtd)
+                     .arg(preco));
+    }
+
+    template <class T> T* campo(TFManuPed* t, const char* nome) {
+        auto* c = t->findChild<T*>(QLatin1String(nome));
+        EXPECT_NE(c, nullptr) << nome;
+        return c;
+    }
+    // Leaves a field for the items list, as a user's Tab would.
+    void sai(QWidget* campo, TFManuPed* t) {
+        if (!t->window()->isActiveWindow()) QApplication::setActiveWindow(t->window());
+        campo->setFocus();
+        ASSERT_TRUE(waitFor([&] { return campo->hasFocus(); }));
+        QWidget* destino = campo == t->EdCodTalao ? static_cast<QWidget*>(t->EdVlFrete) : t->EdCodTalao;
+        destino->setFocus();
+        QApplication::processEvents();
+    }
+    void escolhe(QComboBox* cb, const QString& texto) {
+        const int i = cb->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        cb->setCurrentIndex(i);
+    }
+    void digitaCliente(TFManuPed* t, const QString& codigo) {
+        t->EdCliente->setText(codigo);
+        sai(t->EdCliente, t);
+    }
+    // Include, manufacturer TECSUL, client 30.
+    TFManuPed* incluiCabecalho() {
+        auto* t = abre<TFManuPed>();
+        QTest::mouseClick(t->BtnIncluir, Qt::LeftButton);
+        escolhe(t->CbRep, "TECSUL");
+        sai(t->CbRep, t);
+        digitaCliente(t, "30");
+        return t;
+    }
+    void fecha(TFManuPed* t) {
+        QPointer<TFManuPed> p(t);
+        FechaTela(t);
+        EXPECT_TRUE(waitFor([&] { return p.isNull(); }));
+    }
+    QString chavePed() {
+        return linhasLocal("SELECT CODREP, CODCLI, CONTATO, CODTRANSP, CODVEND, TPFRETE FROM CHAVEPED")
+            .join("/");
+    }
+};
+
+TEST_OF(TFManuPed, IncludesAHeaderWithTheClientsCarrierSellerAndContact) {
+    TFManuPed* t = incluiCabecalho();
+    EXPECT_EQ(t->CodOp(), ModoInclui);
+    EXPECT_EQ(t->windowTitle(), "Pedidos de venda (INCLUSÃO)");
+    EXPECT_EQ(t->LblNomeCli->text(), "CASA ARAUJO");
+    EXPECT_EQ(t->CbTrasp->currentText(), "RAPIDO");
+    EXPECT_EQ(t->CbVend->currentText(), "MARIA");
+    EXPECT_EQ(t->CbContato->currentText(), "ZE");
+    EXPECT_EQ(t->CbCondPagto->count(), 1);
+    // Cut to two decimals, not rounded.
+    EXPECT_EQ(t->LblIpi->text(), "10,12");
+    EXPECT_EQ(t->LblSt->text(), "5,00");
+    EXPECT_EQ(t->MObsInterna->toPlainText(), "paga em dia");
+    EXPECT_EQ(chavePed(), "CODREP=1|CODCLI=30|CONTATO=ZE|CODTRANSP=4|CODVEND=8|TPFRETE=1");
+    EXPECT_EQ(linhasLocal("SELECT OPCAOPED FROM TBCONFIG").join(""), "OPCAOPED=I");
+    EXPECT_TRUE(msgs_->verifyAllShown());
+}
+
+TEST_OF(TFManuPed, InternalObservationsBlinkUntilTheirPageOpens) {
+    TFManuPed* t = incluiCabecalho();
+    auto* pisca = t->findChild<QTimer*>();
+    ASSERT_NE(pisca, nullptr);
+    EXPECT_TRUE(pisca->isActive());
+    QMetaObject::invokeMethod(pisca, "timeout");
+    EXPECT_EQ(t->Paginas->tabText(2), "Observa&ções Internas");
+    EXPECT_EQ(t->Paginas->tabBar()->tabTextColor(2), QColor(Qt::red));
+    QMetaObject::invokeMethod(pisca, "timeout");
+    EXPECT_EQ(t->Paginas->tabText(2), QString(31, ' '));
+    t->Paginas->setCurrentIndex(2);
+    EXPECT_FALSE(pisca->isActive());
+    EXPECT_EQ(t->Paginas->tabText(2), "Observa&ções Internas");
+    // A client without observations does not blink.
+    digitaCliente(t, "32");
+    EXPECT_FALSE(pisca->isActive());
+}
+
+TEST_OF(TFManuPed, PlusAndMinusHideAndShowTheHeaderWhereverTheFocusIs) {
+    TFManuPed* t = incluiCabecalho();
+    QTest::keyClick(t->EdCodTalao, '+');
+    EXPECT_TRUE(t->GrupoCab->isHidden());
+    EXPECT_EQ(t->EdCodTalao->text(), "+");
+    QTest::keyClick(t->MObs, '-');
+    EXPECT_FALSE(t->GrupoCab->isHidden());
+    EXPECT_EQ(t->MObs->toPlainText(), "-");
+    QTest::mouseClick(t->findChild<QPushButton*>("BtnAumenta"), Qt::LeftButton);
+    EXPECT_TRUE(t->GrupoCab->isHidden());
+    QTest::mouseClick(t->findChild<QPushButton*>("BtnPadrao"), Qt::LeftButton);
+    EXPECT_FALSE(t->GrupoCab->isHidden());
+}
+
+TEST_OF(TFManuPed, PendingOrderSurvivesTheScreenClosedAndIsTakenUpAgain) {
+    TFManuPed* t = incluiCabecalho();
+    t->EdCodTalao->setText("T-77");
+    sai(t->EdCodTalao, t);
+    itemTrabalho("A1", 1, 2, 10);
+    itemTrabalho("B2", 2, 1, 5.5);
+    sqlLocal("INSERT INTO TBGRADEITEMTMP (CODPRO, TAMANHO, COR, QTDGRADE) VALUES ('A1', 'M', 'AZUL', 2)");
+    msgs_->expect(MessageKind::Question, "Deseja mesmo sair da tela de pedido?", true);
+    QPointer<TFManuPed> p(t);
+    QTest::mouseClick(t->BtnSair, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return p.isNull(); }));
+
+    msgs_->expect(MessageKind::Question, "Existe um pedido pendente deseja recuperá-lo?", true);
+    t = abre<TFManuPed>();
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->CodOp(), ModoInclui);
+    EXPECT_FALSE(t->BtnIncluir->isEnabled());
+    EXPECT_TRUE(t->BtnConfirmar->isEnabled());
+    EXPECT_EQ(t->CbRep->currentText(), "TECSUL");
+    EXPECT_EQ(t->EdCliente->text(), "30");
+    EXPECT_EQ(t->LblNomeCli->text(), "CASA ARAUJO");
+    EXPECT_EQ(t->CbTrasp->currentText(), "RAPIDO");
+    EXPECT_EQ(t->CbVend->currentText(), "MARIA");
+    EXPECT_EQ(t->EdCodTalao->text(), "T-77");
+    EXPECT_EQ(t->GridItens->rowCount(), 2);
+    EXPECT_EQ(t->LblQtdItens->text(), "2");
+    EXPECT_EQ(t->LblTotProduto->text(), "25,50");
+    EXPECT_EQ(linhasLocal("SELECT CODPRO, COR FROM TBGRADEITEMTMP"), QStringList{"CODPRO=A1|COR=AZUL"});
+
+    // "No" at the next opening empties the work tables.
+    fecha(t);
+    msgs_->expect(MessageKind::Question, "Existe um pedido pendente deseja recuperá-lo?", false);
+    t = abre<TFManuPed>();
+    EXPECT_EQ(t->CodOp(), ModoNavega);
+    EXPECT_EQ(t->GridItens->rowCount(), 0);
+    EXPECT_TRUE(linhasLocal("SELECT CODPRO FROM TBITEMPEDTMP").isEmpty());
+    EXPECT_TRUE(linhasLocal("SELECT CODPRO FROM TBGRADEITEMTMP").isEmpty());
+}
+
+TEST_OF(TFManuPed, InterruptedAlterationIsNotOfferedBack) {
+    sqlLocal("UPDATE TBCONFIG SET OPCAOPED = 'A'");
+    itemTrabalho("A1", 1, 2, 10);
+    TFManuPed* t = abre<TFManuPed>();
+    EXPECT_EQ(t->GridItens->rowCount(), 0);
+    EXPECT_TRUE(linhasLocal("SELECT CODPRO FROM TBITEMPEDTMP").isEmpty());
+    EXPECT_TRUE(t->BtnIncluir->isEnabled());
+    EXPECT_FALSE(t->BtnConfirmar->isEnabled());
+}
+
+TEST_OF(TFManuPed, AlterationLoadsTheChosenStoredOrder) {
+    pedidos::DialogosPedido::instancia().escolhePedido = [](QWidget*) {
+        return std::optional<QString>("000001-3");
+    };
+    TFManuPed* t = abre<TFManuPed>();
+    QTest::mouseClick(t->BtnAlterar, Qt::LeftButton);
+    EXPECT_EQ(t->CodOp(), ModoAltera);
+    EXPECT_EQ(t->windowTitle(), "Pedidos de venda (ALTERAÇÃO)");
+    EXPECT_EQ(t->LblUltPed->text(), "000001-3");
+    EXPECT_EQ(t->CbRep->currentText(), "TECSUL");
+    EXPECT_EQ(t->EdCliente->text(), "30");
+    EXPECT_EQ(t->CbVend->currentText(), "ANA VENDAS"); // the order's own, not the client's
+    EXPECT_EQ(t->CbCondPagto->currentText(), "30/60");
+    EXPECT_EQ(t->CbFrete->currentText(), "CIF");
+    EXPECT_EQ(t->EdDesc[0]->text(), "10,00");
+    EXPECT_EQ(t->EdCodTalao->text(), "T-9");
+    EXPECT_TRUE(t->CbEndCob->isChecked());
+    EXPECT_EQ(t->MObs->toPlainText(), "Entregar cedo");
+    EXPECT_EQ(t->PedProgramado, "S");
+    EXPECT_EQ(t->GridItens->rowCount(), 2);
+    EXPECT_EQ(linhasLocal("SELECT CODPRO, TAMANHO FROM TBGRADEITEMTMP ORDER BY TAMANHO"),
+              (QStringList{"CODPRO=CAM-01|TAMANHO=G", "CODPRO=CAM-01|TAMANHO=M"}));
+    // 220 less 10% on the total, CIF: the freight stays out.
+    EXPECT_EQ(t->LblTotProduto->text(), "220,00");
+    EXPECT_EQ(t->LblTotGeral->text(), "198,00");
+    EXPECT_EQ(linhasLocal("SELECT OPCAOPED FROM TBCONFIG").join(""), "OPCAOPED=A");
+}
+
+TEST_OF(TFManuPed, DoubleClickOnTheLastNumberLoadsItForAlterationWhileIdle) {
+    TFManuPed* t = abre<TFManuPed>();
+    t->LblUltPed->setText("555555-1");
+    msgs_->expect(MessageKind::Information,
+                  "Pedido não encontrado no sistema. \rVerifique se o mesmo foi excluído!");
+    QTest::mouseDClick(t->LblUltPed, Qt::LeftButton);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->CodOp(), ModoNavega);
+    t->LblUltPed->setText("000001-3");
+    QTest::mouseDClick(t->LblUltPed, Qt::LeftButton);
+    EXPECT_EQ(t->CodOp(), ModoAltera);
+    EXPECT_EQ(t->GridItens->rowCount(), 2);
+    EXPECT_EQ(t->LblUltPed->text(), "000001-3");
+    // F12 confirms only while the screen edits.
+    msgs_->expectStartingWith(MessageKind::Information, "Confirmação");
+    QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    QTest::mouseClick(t->BtnCancelar, Qt::LeftButton);
+    QTest::keyClick(t->BtnIncluir, Qt::Key_F12);
+    EXPECT_EQ(msgs_->shown().size(), 2);
+}
+
+TEST_OF(TFManuPed, CommissionFieldsShowWhenTheConfigurationAsksForThem) {
+    sql("UPDATE TBPEDIDO SET TPCOMREP = 1, FATCOMREP = 2.5");
+    w_.TpComRep = 1;
+    pedidos::DialogosPedido::instancia().escolhePedido = [](QWidget*) {
+        return std::optional<QString>("000001-3");
+    };
+    TFManuPed* t = abre<TFManuPed>();
+    EXPECT_TRUE(t->EdFatComRep->isVisible());
+    EXPECT_FALSE(t->EdFatComVend->isVisible());
+    QTest::mouseClick(t->BtnAlterar, Qt::LeftButton);
+    EXPECT_EQ(t->CbTpComRep->currentText(), "Liquidez");
+    EXPECT_EQ(t->EdFatComRep->text(), "2,50");
+    sai(t->EdCodTalao, t);
+    EXPECT_EQ(linhasLocal("SELECT TPCOMREP, FATCOMREP, TPCOMVEND FROM CHAVEPED").join(""),
+              "TPCOMREP=1|FATCOMREP=2,5|TPCOMVEND=<null>");
+}
+
+TEST_OF(TFManuPed, AlterationOfAVanishedOrderSaysSoAndLoadsNothing) {
+    pedidos::DialogosPedido::instancia().escolhePedido = [](QWidget*) {
+        return std::optional<QString>("999999-1");
+    };
+    TFManuPed* t = abre<TFManuPed>();
+    msgs_->expect(MessageKind::Information, "Pedido não encontrado no sistema!");
+    QTest::mouseClick(t->BtnAlterar, Qt::LeftButton);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->GridItens->rowCount(), 0);
+    EXPECT_EQ(t->EdCliente->text(), "");
+}
+
+TEST_OF(TFManuPed, ClonesAStoredOrderAsANewInclusion) {
+    TFManuPed* t = incluiCabecalho();
+    pedidos::DialogosPedido::instancia().escolhePedido = [](QWidget*) {
+        return std::optional<QString>("000001-3");
+    };
+    QTest::mouseClick(t->BtnClonar, Qt::LeftButton);
+    EXPECT_EQ(t->CodOp(), ModoInclui);
+    EXPECT_EQ(t->LblUltPed->text(), "");
+    EXPECT_EQ(t->EdDtEmissao->date(), QDate::currentDate());
+    EXPECT_EQ(t->GridItens->rowCount(), 2);
+    EXPECT_EQ(t->CbRep->currentText(), "TECSUL");
+    EXPECT_EQ(linhasLocal("SELECT OPCAOPED FROM TBCONFIG").join(""), "OPCAOPED=I");
+    EXPECT_EQ(linhasLocal("SELECT CODCLI FROM CHAVEPED").join(""), "CODCLI=30");
+    // Nothing of the stored order changes.
+    EXPECT_EQ(dumpQuery(tr(), "SELECT COUNT(*) AS N FROM TBPEDIDO").join(""), "N=1");
+}
+
+TEST_OF(TFManuPed, MarksItemsAndDeletesTheMarkedOnes) {
+    TFManuPed* t = incluiCabecalho();
+    itemTrabalho("A1", 1, 1, 10);
+    itemTrabalho("B2", 2, 1, 20);
+    itemTrabalho("C3", 3, 1, 30);
+    t->CalculaTudo();
+    ASSERT_EQ(t->GridItens->rowCount(), 3);
+    EXPECT_EQ(t->LblTotProduto->text(), "60,00");
+    t->GridItens->setCurrentCell(0, 1);
+    QTest::keyClick(t->GridItens, '*');
+    t->GridItens->setCurrentCell(1, 1);
+    QTest::keyClick(t->GridItens, '*');
+    EXPECT_EQ(t->GridItens->item(0, 0)->text(), "*");
+    EXPECT_EQ(t->GridItens->item(1, 0)->text(), "*");
+    EXPECT_EQ(t->GridItens->item(2, 0)->text(), "");
+    // Ctrl+T marks all while one is unmarked, then unmarks all.
+    QTest::keyClick(t->GridItens, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(linhasLocal("SELECT COUNT(*) AS N FROM TBITEMPEDTMP WHERE SELECEXC='S'").join(""), "N=3");
+    QTest::keyClick(t->GridItens, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(linhasLocal("SELECT COUNT(*) AS N FROM TBITEMPEDTMP WHERE SELECEXC='S'").join(""), "N=0");
+
+    t->GridItens->setCurrentCell(0, 1);
+    QTest::keyClick(t->GridItens, '*');
+    t->GridItens->setCurrentCell(1, 1);
+    QTest::keyClick(t->GridItens, '*');
+    msgs_->expect(MessageKind::Question, "Deseja mesmo excluir este(s) íten(s)", false);
+    QTest::keyClick(t->GridItens, Qt::Key_Delete);
+    EXPECT_EQ(t->GridItens->rowCount(), 3);
+    msgs_->expect(MessageKind::Question, "Deseja mesmo excluir este(s) íten(s)", true);
+    QTest::keyClick(t->GridItens, Qt::Key_Delete);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    ASSERT_EQ(t->GridItens->rowCount(), 1);
+    EXPECT_EQ(t->GridItens->item(0, 2)->text(), "C3");
+    EXPECT_EQ(t->GridItens->currentRow(), 0);
+    EXPECT_EQ(t->LblTotProduto->text(), "30,00");
+    EXPECT_EQ(t->LblQtdItens->text(), "1");
+
+    // Without marks the current item goes, after the question.
+    msgs_->expect(MessageKind::Question, "Confirma exclusão do ítem?", true);
+    QTest::keyClick(t->GridItens, Qt::Key_Delete);
+    EXPECT_EQ(t->GridItens->rowCount(), 0);
+    EXPECT_EQ(t->LblTotGeral->text(), "0,00");
+}
+
+TEST_OF(TFManuPed, RecomputesTheTotalsAfterEachChange) {
+    TFManuPed* t = incluiCabecalho();
+    itemTrabalho("A1", 1, 2, 50);
+    t->CalculaTudo();
+    EXPECT_EQ(t->LblTotGeral->text(), "100,00");
+    // Freight is added under FOB, left out under CIF.
+    t->EdVlFrete->setText("15,00");
+    QTest::keyClick(t->EdVlFrete, Qt::Key_0);
+    QTest::keyClick(t->EdVlFrete, Qt::Key_Backspace);
+    EXPECT_EQ(t->LblTotGeral->text(), "115,00");
+    escolhe(t->CbFrete, "CIF");
+    EXPECT_EQ(t->LblTotGeral->text(), "100,00");
+    // A discount within the manufacturer's ceiling.
+    t->EdDesc[0]->setText("10");
+    sai(t->EdDesc[0], t);
+    EXPECT_EQ(t->LblTotGeral->text(), "90,00");
+    EXPECT_EQ(t->EdTotalDescProgr->text(), "10,00");
+    EXPECT_EQ(linhasLocal("SELECT PERCDESC1 FROM CHAVEPED").join(""), "PERCDESC1=10");
+    // By item the discount goes into the prices.
+    escolhe(t->CbDesconto, "Ítem");
+    EXPECT_EQ(t->LblTotGeral->text(), "90,00");
+    EXPECT_EQ(t->GridItens->item(0, 9)->text(), "90,00");
+}
+
+TEST_OF(TFManuPed, RefusesADiscountAboveTheManufacturersCeiling) {
+    TFManuPed* t = incluiCabecalho();
+    itemTrabalho("A1", 1, 1, 100);
+    t->CalculaTudo();
+    t->EdDesc[0]->setText("12,5");
+    msgs_->expect(MessageKind::Information, "Desconto maior do que o permitido.");
+    sai(t->EdDesc[0], t);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->EdDesc[0]->text(), "12,5");
+    // Leaving the others at 0 with a ceiling of 0 says nothing.
+    sai(t->EdDesc[1], t);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+}
+
+TEST_OF(TFManuPed, BadClientInputInTheHeader) {
+    struct Caso {
+        const char* codigo;
+        const char* mensagem;
+        const char* nome;
+    };
+    const Caso casos[] = {
+        {"999", "Código do Cliente não cadastrados no sistema!", ""},
+        {"99999999999", "Código inválido!", ""},
+        {"31",
+         "Cliente com restrição no sistema liberado somente p/ venda a vista. \rFavor entrar em contato "
+         "com o setor financeiro!",
+         "LOJA RESTRITA"},
+    };
+    TFManuPed* t = incluiCabecalho();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        t->LblNomeCli->clear();
+        msgs_->expect(MessageKind::Information, QString::fromUtf8(c.mensagem));
+        digitaCliente(t, c.codigo);
+        EXPECT_TRUE(msgs_->verifyAllShown());
+        EXPECT_EQ(t->LblNomeCli->text(), QString::fromUtf8(c.nome));
+    }
+    // Letters never reach the client field.
+    t->EdCliente->clear();
+    t->EdCliente->setFocus();
+    QTest::keyClicks(t->EdCliente, "a3b2");
+    EXPECT_EQ(t->EdCliente->text(), "32");
+    // A SUFRAMA client pays no IPI.
+    sai(t->EdCliente, t);
+    EXPECT_EQ(t->LblIpi->text(), "0,00");
+}
+
+TEST_OF(TFManuPed, TheClientSearchPutsTheChosenCodeInTheField) {
+    TFManuPed* t = incluiCabecalho();
+    t->EdCliente->clear();
+    QString escolhido;
+    aoAbrirModal<TFPesCliGen>([&](TFPesCliGen& dlg) {
+        dlg.cxButton1Click();
+        escolhido = dlg.QryPesqCliCODCLITexto();
+        dlg.findChild<QPushButton*>("BtOk")->click();
+    });
+    QTest::mouseClick(t->BtPesqCliente, Qt::LeftButton);
+    ASSERT_FALSE(escolhido.isEmpty());
+    EXPECT_EQ(t->EdCliente->text(), escolhido);
+    reativa();
+    EXPECT_TRUE(waitFor([&] { return t->EdCliente->hasFocus(); }));
+}
+
+TEST_OF(TFManuPed, ItemsGoThroughTheItemDialogOnlyWithAManufacturer) {
+    int chamadas = 0;
+    pedidos::DialogosPedido::instancia().lancaItem = [&](QWidget*, int codOpItem, const QString& codPro) {
+        ++chamadas;
+        EXPECT_EQ(codOpItem, 1);
+        EXPECT_EQ(codPro, "");
+        itemTrabalho("A1", 1, 3, 10);
+        return true;
+    };
+    auto* t = abre<TFManuPed>();
+    QTest::mouseClick(t->BtnIncluir, Qt::LeftButton);
+    msgs_->expect(MessageKind::Information, "Informe a REPRESENTADA.");
+    QTest::mouseClick(t->BtnIncluirItem, Qt::LeftButton);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(chamadas, 0);
+    escolhe(t->CbRep, "TECSUL");
+    sai(t->CbRep, t);
+    QTest::mouseClick(t->BtnIncluirItem, Qt::LeftButton);
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(t->GridItens->rowCount(), 1);
+    EXPECT_EQ(t->LblTotProduto->text(), "30,00");
+}
+
+TEST_OF(TFManuPed, ConfirmationWritesNothingYetAndCancelGoesIdle) {
+    TFManuPed* t = incluiCabecalho();
+    itemTrabalho("A1", 1, 1, 10);
+    msgs_->expectStartingWith(MessageKind::Information, "Confirmação");
+    QTest::mouseClick(t->BtnConfirmar, Qt::LeftButton);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(dumpQuery(tr(), "SELECT COUNT(*) AS N FROM TBPEDIDO").join(""), "N=1");
+    QTest::mouseClick(t->BtnCancelar, Qt::LeftButton);
+    EXPECT_TRUE(t->BtnIncluir->isEnabled());
+    EXPECT_FALSE(t->BtnConfirmar->isEnabled());
+    EXPECT_EQ(t->GridItens->rowCount(), 0);
+}
+
+TEST_OF(TFManuPed, RefusesTheModesWithoutTheirOptions) {
+    sql("UPDATE TBOPUSU SET HABILITA = 'N' WHERE CODOP STARTING WITH '07.01.01.0'");
+    TFManuPed* t = abre<TFManuPed>();
+    msgs_->expect(MessageKind::Warning, "Usuário não habilitado para essa operação.");
+    QTest::mouseClick(t->BtnIncluir, Qt::LeftButton);
+    msgs_->expect(MessageKind::Information, "Usuário não habilitado para essa operação.");
+    QTest::mouseClick(t->BtnAlterar, Qt::LeftButton);
+    msgs_->expect(MessageKind::Warning, "Usuário não habilitado para essa operação.");
+    QTest::mouseClick(t->BtnExcluir, Qt::LeftButton);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(msgs_->shown().first().title, "Alerta!");
+    EXPECT_EQ(t->CodOp(), ModoNavega);
+}
+
+TEST(CabecalhoPedido, ReadsClientCodesAndDiscounts) {
+    struct Caso {
+        const char* texto;
+        pedidos::CodigoDigitado::Estado estado;
+        int codigo;
+    };
+    const Caso codigos[] = {{"", pedidos::CodigoDigitado::Vazio, 0},
+                            {"  ", pedidos::CodigoDigitado::Vazio, 0},
+                            {"30", pedidos::CodigoDigitado::Valido, 30},
+                            {"2147483647", pedidos::CodigoDigitado::Valido, 2147483647},
+                            {"2147483648", pedidos::CodigoDigitado::Invalido, 0}};
+    for (const Caso& c : codigos) {
+        const auto r = pedidos::LeCodigoCliente(c.texto);
+        EXPECT_EQ(r.estado, c.estado) << c.texto;
+        EXPECT_EQ(r.codigo, c.codigo) << c.texto;
+    }
+    struct Desc {
+        const char* texto;
+        const char* valor;
+        bool permitido; // against a ceiling of 10
+    };
+    const Desc descontos[] = {{"10", "10,00", true}, {"10,01", "10,01", false}, {"R$ 5,5%", "5,50", true},
+                              {"", "0,00", true},    {"-3", "3,00", true},      {"abc", "0,00", true}};
+    for (const Desc& d : descontos) {
+        const Money v = pedidos::LeDesconto(d.texto);
+        EXPECT_EQ(v.toString(), d.valor) << d.texto;
+        EXPECT_EQ(pedidos::DescontoPermitido(v, Money::parse("10").value()), d.permitido) << d.texto;
+    }
+}
+
+} // namespace
