@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "orders/PedidoTrabalho.h"
+#include "orders/TFLancaItemPed.h"
 #include "registries/TFPesCliGen.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/ErrorHandler.h"
@@ -454,7 +455,7 @@ void TFManuPed::HabDesab(bool editando) {
     CalculaTudo();
 }
 
-pedidos::TotaisPedido TFManuPed::CalculaTudo() {
+pedidos::DadosPedido TFManuPed::dadosPedido() const {
     pedidos::DadosPedido d;
     for (int i = 0; i < 8; ++i)
         d.descontos[size_t(i)] = pedidos::LeDesconto(EdDesc[size_t(i)]->text());
@@ -462,8 +463,12 @@ pedidos::TotaisPedido TFManuPed::CalculaTudo() {
     d.suframa = cliente_ && cliente_->suframa;
     d.frete = CbFrete->currentIndex() == 0 ? pedidos::FreteCif : pedidos::FreteFob;
     d.vlFrete = Money::parse(EdVlFrete->text()).value_or(Money());
+    return d;
+}
+
+pedidos::TotaisPedido TFManuPed::CalculaTudo() {
     pedidos::PedidoTrabalho trabalho(FPrincipal->FbTrans, trLocal());
-    const auto t = trabalho.CalculaTudo(d, FPrincipal->OrdemItensPed);
+    const auto t = trabalho.CalculaTudo(dadosPedido(), FPrincipal->OrdemItensPed);
     mostraTotais(t);
     recarregaItens(codProAtual());
     return t;
@@ -903,24 +908,41 @@ void TFManuPed::IncluirItem() {
     }
     if (recusa(opcaoItem(1), false)) return;
     CodOpItem = 1;
-    auto& d = pedidos::DialogosPedido::instancia();
-    if (!d.lancaItem) {
-        Messages::information(this, QStringLiteral("Lançamento de ítens não disponível nesta versão."));
-        return;
-    }
-    if (d.lancaItem(this, CodOpItem, {})) CalculaTudo();
+    if (lancaItem({})) CalculaTudo();
 }
 
 void TFManuPed::AlterarItem() {
     if (GridItens->rowCount() == 0) return;
     if (recusa(opcaoItem(2), false)) return;
     CodOpItem = 2;
+    if (lancaItem(codProAtual())) CalculaTudo();
+}
+
+bool TFManuPed::lancaItem(const QString& codPro) {
     auto& d = pedidos::DialogosPedido::instancia();
-    if (!d.lancaItem) {
-        Messages::information(this, QStringLiteral("Lançamento de ítens não disponível nesta versão."));
-        return;
+    if (d.lancaItem) return d.lancaItem(this, CodOpItem, codPro);
+    if (!dialogoItem_) {
+        dialogoItem_ = new TFLancaItemPed(FPrincipal->FbTrans, trLocal(), this);
+        // Each saved item recomputes the order and places the list on it.
+        connect(dialogoItem_, &TFLancaItemPed::itemGravado, this, [this](const QString& cod) {
+            CalculaTudo();
+            recarregaItens(cod);
+        });
     }
-    if (d.lancaItem(this, CodOpItem, codProAtual())) CalculaTudo();
+    ContextoItem c;
+    c.codRep = codigoDe(CbRep);
+    c.nomeRep = CbRep->currentText();
+    // No manufacturer IPI, or a SUFRAMA client: the label shows 0.
+    c.semIpi = Money::parse(LblIpi->text()).value_or(Money()) <= Money();
+    c.fatIpi = FatIPIRep;
+    c.fatSubTrib = FatSubTrib;
+    c.pedido = dadosPedido();
+    c.ipiPedido = Money::parse(EdIpi->text()).value_or(Money());
+    c.subsTribPedido = Money::parse(EdSubsTrib->text()).value_or(Money());
+    c.qtdMultipla = FPrincipal->QtdMultipla;
+    const bool gravou = codPro.isEmpty() ? dialogoItem_->Inclui(c) : dialogoItem_->Altera(c, codPro);
+    GridItens->setFocus();
+    return gravou;
 }
 
 void TFManuPed::ExcluirItem() {

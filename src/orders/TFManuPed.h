@@ -11,6 +11,9 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
+namespace velmora {
+class TFLancaItemPed;
+}
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -104,6 +107,12 @@ private:
     void ExcluirItem();
     void MarcaItem();
     void MarcaTodos();
+
+    // The item dialog, made at the first item and reused; the test seam of
+    // DialogosPedido takes its place when set.
+    bool lancaItem(const QString& codPro);
+    pedidos::DadosPedido dadosPedido() const;
+    TFLancaItemPed* dialogoItem_ = nullptr;
 
     std::optional<pedidos::ClientePedido> cliente_;
     bool suspenso_ = false;

@@ -214,6 +214,7 @@ void Ribbon::fazBotao(Aba& a, const QString& nomeAba, const Botao& botao) {
         rotulo->setAlignment(Qt::AlignHCenter);
         v->addWidget(rotulo);
         a.linha->insertWidget(a.linha->count() - 1, caixa); // before the stretch
+        caixa->show(); // made while its page may already be showing
         a.botoesDoGrupo << botoes;
     }
     auto* b = new BotaoGrande(a.pagina);
@@ -225,6 +226,7 @@ void Ribbon::fazBotao(Aba& a, const QString& nomeAba, const Botao& botao) {
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     a.botoesDoGrupo[g]->addWidget(b);
+    b->show();
     if (botao.feito) botao.feito(b);
 }
 

@@ -145,7 +145,7 @@ TEST_OF(LeitorScript, ValuesAreBoundNotPasted) {
               "1|a\"bc|NULL/2|:P1 -- ; DROP TABLE TBCHAVE|NULL/3|NULL|1,23456");
 }
 
-TEST(LeitorScript, NumbersLiteralsAndNamesAsRead) {
+TEST_OF(LeitorScript, NumbersLiteralsAndNamesAsRead) {
     struct Caso {
         const char* valor;    // as the line holds it
         const char* tipo;     // what it is bound as

@@ -1,4 +1,5 @@
 #include "orders/TFManuPed.h"
+#include "orders/TFLancaItemPed.h"
 
 #include "db/Query.h"
 #include "orders/CabecalhoPedido.h"
@@ -501,6 +502,37 @@ TEST_OF(TFManuPed, ItemsGoThroughTheItemDialogOnlyWithAManufacturer) {
     EXPECT_EQ(chamadas, 1);
     EXPECT_EQ(t->GridItens->rowCount(), 1);
     EXPECT_EQ(t->LblTotProduto->text(), "30,00");
+}
+
+// Without a stand-in the screen opens the item dialog itself, with its order's
+// manufacturer and taxes; the saved item is in the list and the totals at once.
+TEST_OF(TFManuPed, ItemDialogGetsTheOrdersContextAndItsItemEntersTheTotals) {
+    TFManuPed* t = incluiCabecalho();
+    QString manufacturer, ipi;
+    auto r = aoAbrirModal<TFLancaItemPed>([&](TFLancaItemPed& d) {
+        manufacturer = d.findChild<QGroupBox*>("LblNomeRep")->title();
+        auto* cod = d.findChild<QLineEdit*>("EdCodPro");
+        auto* qtd = d.findChild<QLineEdit*>("EdQtd");
+        QApplication::setActiveWindow(&d);
+        cod->setFocus();
+        waitFor([&] { return cod->hasFocus(); });
+        cod->setText("CAM-01");
+        qtd->setFocus();
+        QApplication::processEvents();
+        ipi = d.findChild<QLineEdit*>("EdPercIpi")->text();
+        qtd->setText("2");
+        d.findChild<QWidget*>("CbAltPreco")->setFocus();
+        QApplication::processEvents();
+        d.findChild<QPushButton*>("BtGravar")->click();
+        QApplication::processEvents();
+        d.reject();
+    });
+    QTest::mouseClick(t->BtnIncluirItem, Qt::LeftButton);
+    EXPECT_TRUE(r->completo());
+    EXPECT_TRUE(manufacturer.contains("TECSUL")) << manufacturer.toStdString();
+    EXPECT_EQ(ipi, "10,12");
+    ASSERT_EQ(t->GridItens->rowCount(), 1);
+    EXPECT_EQ(t->LblTotProduto->text(), "100,00");
 }
 
 TEST_OF(TFManuPed, ConfirmationWritesNothingYetAndCancelGoesIdle) {

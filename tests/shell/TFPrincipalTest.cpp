@@ -486,7 +486,16 @@ TEST_OF(TFPrincipal, RibbonCaptionsWholeAtA1366Screen) {
     Ribbon* r = w_.ribbon();
     for (const QString& aba : r->abas()) {
         r->setAbaAtual(aba);
-        QApplication::processEvents();
+        // A tab's buttons are made when it is first shown and laid out right after.
+        EXPECT_TRUE(waitFor([&] {
+            for (const BotaoRibbon& b : BotoesRibbon())
+                if (b.aba == aba) {
+                    QToolButton* x = w_.botao(b.aba, b.grupo, b.legenda);
+                    if (x->height() == 0 || !r->rect().contains(QRect(x->mapTo(r, QPoint(0, 0)), x->size())))
+                        return false;
+                }
+            return true;
+        }));
         for (const BotaoRibbon& b : BotoesRibbon()) {
             if (b.aba != aba) continue;
             SCOPED_TRACE(b.legenda.toStdString());
@@ -502,7 +511,7 @@ TEST_OF(TFPrincipal, RibbonCaptionsWholeAtA1366Screen) {
             EXPECT_LE(fm.horizontalAdvance(b.legenda), 2 * botao->width());
             EXPECT_GE(botao->height(), 2 * fm.height());
             const QRect noRibbon(botao->mapTo(r, QPoint(0, 0)), botao->size());
-            EXPECT_TRUE(r->rect().contains(noRibbon)) << "outside the ribbon at x " << noRibbon.x();
+            EXPECT_TRUE(r->rect().contains(noRibbon)) << "outside the ribbon at x " << noRibbon.x() << " y " << noRibbon.y() << " h " << noRibbon.height() << " ribbon h " << r->height();
         }
     }
 }
