@@ -8,6 +8,7 @@
 #include "registries/TFPesCliGen.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Grades.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 #include "ui/VigiaCampo.h"
@@ -256,6 +257,9 @@ void TFManuPed::monta() {
     GridItens->setSelectionMode(QAbstractItemView::SingleSelection);
     GridItens->setAlternatingRowColors(true);
     GridItens->verticalHeader()->hide();
+    // Columns fit their headers and values, as every grid; the description takes the
+    // spare width.
+    AjustaGrade(GridItens);
     GridItens->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     GridItens->installEventFilter(this);
     li->addWidget(GridItens, 1);
@@ -514,6 +518,8 @@ void TFManuPed::recarregaItens(const QString& posicionaEm) {
             else
                 texto = valor(q.field(c).asMoney());
             auto* it = new QTableWidgetItem(texto);
+            // Item number and amounts to the right, like the numbers of every grid.
+            if (c == 1 || c >= 5) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (c == 9 && Money() < q.field(c).asMoney()) {
                 QFont f = it->font();
                 f.setBold(true);
