@@ -20,38 +20,6 @@
 
 namespace velmora {
 
-namespace {
-
-const char* const kOpcional = "velmoraListaOpcional";
-
-bool opcional(const QComboBox* lista) {
-    return lista->property(kOpcional).toBool();
-}
-
-// Delete and Backspace on a closed optional list go back to "none".
-class LimpaEscolha : public QObject {
-public:
-    explicit LimpaEscolha(QComboBox* lista) : QObject(lista), lista_(lista) {}
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto == lista_ && evento->type() == QEvent::KeyPress) {
-            const auto* tecla = static_cast<QKeyEvent*>(evento);
-            if ((tecla->key() == Qt::Key_Delete || tecla->key() == Qt::Key_Backspace) &&
-                !(tecla->modifiers() & ~Qt::KeypadModifier)) {
-                SelecionaChave(lista_, QVariant());
-                return true;
-            }
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    QComboBox* lista_;
-};
-
-} // namespace
-
 QLineEdit* EditCadastro(QWidget* pai, const QString& nome, int maximo) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
@@ -95,59 +63,17 @@ QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent) {
     return c;
 }
 
-void MostraValor(QDoubleSpinBox* campo, double valor) {
-    campo->setValue(valor);
-    campo->setProperty("valorGuardado", valor);
-    campo->setProperty("valorMostrado", campo->value());
-}
-
-Money ValorCampo(const QDoubleSpinBox* campo) {
-    const QVariant guardado = campo->property("valorGuardado");
-    if (guardado.isValid() && campo->property("valorMostrado").toDouble() == campo->value())
-        return Money(guardado.toDouble());
-    return Money(campo->value());
-}
-
 void CarregaLista(QComboBox* lista, Transaction& tr, const QString& sql, const QString& chave,
                   const QString& texto) {
     const QVariant escolhida = ChaveLista(lista);
     const QSignalBlocker bloqueio(lista);
     lista->clear();
-    if (opcional(lista)) lista->addItem(QString(), QVariant());
+    if (ListaEhOpcional(lista)) lista->addItem(QString(), QVariant());
     Query q(tr, sql);
     q.open();
     for (; !q.eof(); q.next())
         lista->addItem(q.field(texto).asText().trimmed(), q.field(chave).value());
     SelecionaChave(lista, escolhida);
-}
-
-void ListaOpcional(QComboBox* lista) {
-    if (opcional(lista)) return;
-    lista->setProperty(kOpcional, true);
-    lista->insertItem(0, QString(), QVariant());
-    lista->installEventFilter(new LimpaEscolha(lista));
-}
-
-QVariant ChaveLista(const QComboBox* lista) {
-    if (lista->currentIndex() < 0) return {};
-    const QVariant chave = lista->currentData();
-    return chave.isValid() ? chave : QVariant();
-}
-
-void SelecionaChave(QComboBox* lista, const QVariant& chave) {
-    // An optional list shows "none" as its blank entry.
-    int achado = opcional(lista) && lista->count() > 0 && !lista->itemData(0).isValid() ? 0 : -1;
-    if (!chave.isNull()) {
-        for (int i = 0; i < lista->count(); ++i) {
-            const QVariant v = lista->itemData(i);
-            // Keys read back from a row may come as another numeric type.
-            if (v == chave || v.toString().trimmed() == chave.toString().trimmed()) {
-                achado = i;
-                break;
-            }
-        }
-    }
-    lista->setCurrentIndex(achado);
 }
 
 void ExigeLinhaAlterada(const Query& q) {

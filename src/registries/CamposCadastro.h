@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "ui/VinculoCampos.h"
 
 #include <QString>
 #include <QVariant>
@@ -42,27 +43,10 @@ BotoesCadastro MontaBotoesCadastro(QWidget* tela,
 
 // An amount or percentage field: pt-BR, the given decimals, no arrows.
 QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent);
-// Shows a stored value. The field shows fewer decimals than a row may hold (an
-// import writes four): while the shown value is left as it is, ValorCampo gives
-// back the stored one, so saving a row does not round what nobody changed.
-void MostraValor(QDoubleSpinBox* campo, double valor);
-// The field's value as money (four decimals).
-Money ValorCampo(const QDoubleSpinBox* campo);
-
 // A look-up list: rows of the SQL, key in the item data, text shown. Reloading
 // keeps the chosen key when it is still there. The SQL is the program's own.
 void CarregaLista(QComboBox* lista, Transaction& tr, const QString& sql, const QString& chave,
                   const QString& texto);
-// Makes a look-up optional, before it is first loaded: its first entry is a blank
-// one that stands for "none", and Delete or Backspace on the list choose it, so a
-// choice can always be taken back.
-void ListaOpcional(QComboBox* lista);
-// The key of the chosen item; a null value when none (or the blank entry) is chosen.
-QVariant ChaveLista(const QComboBox* lista);
-// Chooses the item of that key; none (the blank entry of an optional list) when
-// there is no such item.
-void SelecionaChave(QComboBox* lista, const QVariant& chave);
-
 // After an UPDATE or DELETE of the one row a screen loaded: when no row changed
 // (another workstation deleted it meanwhile) the write fails, so that nothing is
 // logged or written after it and the screen reports its failure.

@@ -5,13 +5,13 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "registries/AuxiliarCadastro.h"
-#include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
 #include "registries/ClientesDados.h"
 #include "registries/GrupoOpcoes.h"
 #include "registries/ListaPessoasCliente.h"
 #include "registries/TFPesCliGen.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/CampoFone.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
@@ -296,6 +296,7 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     connect(RgTpCli, &GrupoOpcoes::alterado, this, [this] { RgTpCliPropertiesChange(); });
     connect(RgRestringeCli, &GrupoOpcoes::alterado, this, [this] { RgRestringeCliPropertiesChange(); });
 
+    vinculaCampos();
     ComportamentoForm::instala(this);
     RgPredioPro->setItemIndex(Nao);
     LigaDesliga(true);
@@ -534,26 +535,77 @@ void TFCadCliente::aposGravar() {
     RgTpCli->setItemIndex(TpJuridica);
 }
 
-Colunas TFCadCliente::valores() const {
-    Colunas v;
-    v.emplace_back("TPCLI", RgTpCli->itemIndex());
+// The client's fields and their columns, for loading and saving alike.
+void TFCadCliente::vinculaCampos() {
+    campos_.outro(
+        "TPCLI",
+        [this](const QVariant& v) {
+            RgTpCli->setItemIndex(Field(v).asInt() == TpFisica ? TpFisica : TpJuridica);
+            RgTpCliPropertiesChange();
+        },
+        [this]() -> QVariant { return RgTpCli->itemIndex(); });
     for (const Texto& t : textos_)
-        v.emplace_back(t.coluna, CortaTexto(t.ed->text(), t.largura));
+        campos_.texto(t.coluna, t.ed, t.largura);
     for (const Fone& f : fones_)
-        v.emplace_back(f.coluna, f.ed->digitos().left(14));
-    for (const Lista& l : listas_) {
-        const QVariant k = ChaveLista(l.cb);
-        // Optional look-ups store 0 for "none"; the required ones were checked.
-        v.emplace_back(l.coluna, k.isNull() ? QVariant(0) : k);
-    }
-    v.emplace_back("CEPCLI", SoDigitos(EdCEP->text()).isEmpty() ? QString() : EdCEP->text().left(9));
-    v.emplace_back("CNPJCPFCLI", SoDigitos(campoDocumento()->text()));
-    v.emplace_back("DTFUNDNASCCLI", DataDoCampo(EdDtFund->text()));
-    v.emplace_back("PREDIOPRO", RgPredioPro->itemIndex() < 0 ? Nao : RgPredioPro->itemIndex());
-    v.emplace_back("OBS", MemoObs->toPlainText().toUpper());
-    v.emplace_back("LIMITECLI", EdLimiteCli->value());
-    v.emplace_back("RESTRINGECLI", RgRestringeCli->itemIndex());
-    return v;
+        campos_.fone(f.coluna, f.ed, 14);
+    // Optional look-ups store 0 for "none"; the required ones were checked.
+    for (const Lista& l : listas_)
+        campos_.lista(l.coluna, l.cb, true);
+    // The dates of the first and last purchase and of the registration are the
+    // system's: shown, never written from the screen.
+    auto soMostra = [this](const char* coluna, QLineEdit* ed) {
+        campos_.outro(coluna, [ed](const QVariant& v) { ed->setText(DataParaCampo(Field(v).asDateTime())); },
+                      {});
+    };
+    campos_
+        .outro(
+            "CEPCLI", [this](const QVariant& v) { EdCEP->setText(Field(v).asText()); },
+            [this]() -> QVariant {
+                return SoDigitos(EdCEP->text()).isEmpty() ? QString() : EdCEP->text().left(9);
+            })
+        .outro(
+            "CNPJCPFCLI",
+            [this](const QVariant& v) {
+                const QString doc = Field(v).asText().trimmed();
+                EdCNPJ->clear();
+                EdCpfCnpj->clear();
+                campoDocumento()->setText(doc);
+                cnpjCarregado_ = doc;
+            },
+            [this]() -> QVariant { return SoDigitos(campoDocumento()->text()); })
+        .outro("DTCADASTROCLI",
+               [this](const QVariant& v) {
+                   const QDateTime cadastro = Field(v).asDateTime();
+                   EdDtCadastro->setText(cadastro.isValid() ? DataSemBarras(DataParaCampo(cadastro))
+                                                            : QString());
+               },
+               {})
+        .outro(
+            "DTFUNDNASCCLI",
+            [this](const QVariant& v) { EdDtFund->setText(DataParaCampo(Field(v).asDateTime())); },
+            [this]() -> QVariant { return DataDoCampo(EdDtFund->text()); });
+    soMostra("DTPRICOMP", EdDtPriCompra);
+    soMostra("DTULTCOMP", EdDtUltCompra);
+    campos_
+        .outro(
+            "PREDIOPRO",
+            [this](const QVariant& v) { RgPredioPro->setItemIndex(Field(v).asInt() == Sim ? Sim : Nao); },
+            [this]() -> QVariant { return RgPredioPro->itemIndex() < 0 ? Nao : RgPredioPro->itemIndex(); })
+        .memo("OBS", MemoObs, VinculoCampos::Caixa::Maiusculas)
+        .outro(
+            "LIMITECLI", [this](const QVariant& v) { EdLimiteCli->setValue(Field(v).asDouble()); },
+            [this]() -> QVariant { return EdLimiteCli->value(); })
+        .outro(
+            "RESTRINGECLI",
+            [this](const QVariant& v) {
+                RgRestringeCli->setItemIndex(Field(v).asInt() == Sim ? Sim : Nao);
+                RgRestringeCliPropertiesChange();
+            },
+            [this]() -> QVariant { return RgRestringeCli->itemIndex(); });
+}
+
+Colunas TFCadCliente::valores() const {
+    return campos_.colunas();
 }
 
 void TFCadCliente::Inclui() {
@@ -615,34 +667,7 @@ void TFCadCliente::carrega(int codigo) {
     Transaction& tr = transacao();
     const std::optional<Linha> linha = ClientesDados(tr).le(codigo);
     if (!linha) throw std::runtime_error("client not found");
-    struct {
-        const Linha& l;
-        Field field(const QString& coluna) const { return Field(l.value(coluna)); }
-    } q{*linha};
-    RgTpCli->setItemIndex(q.field("TPCLI").asInt() == TpFisica ? TpFisica : TpJuridica);
-    RgTpCliPropertiesChange();
-    for (const Texto& t : textos_)
-        t.ed->setText(q.field(t.coluna).asText());
-    for (const Fone& f : fones_)
-        f.ed->setDigitos(q.field(f.coluna).asText());
-    for (const Lista& l : listas_)
-        SelecionaChave(l.cb, q.field(l.coluna).isNull() ? QVariant() : q.field(l.coluna).value());
-    EdCEP->setText(q.field("CEPCLI").asText());
-    const QString doc = q.field("CNPJCPFCLI").asText().trimmed();
-    EdCNPJ->clear();
-    EdCpfCnpj->clear();
-    campoDocumento()->setText(doc);
-    cnpjCarregado_ = doc;
-    const QDateTime cadastro = q.field("DTCADASTROCLI").asDateTime();
-    EdDtCadastro->setText(cadastro.isValid() ? DataSemBarras(DataParaCampo(cadastro)) : QString());
-    EdDtFund->setText(DataParaCampo(q.field("DTFUNDNASCCLI").asDateTime()));
-    EdDtPriCompra->setText(DataParaCampo(q.field("DTPRICOMP").asDateTime()));
-    EdDtUltCompra->setText(DataParaCampo(q.field("DTULTCOMP").asDateTime()));
-    RgPredioPro->setItemIndex(q.field("PREDIOPRO").asInt() == Sim ? Sim : Nao);
-    MemoObs->setPlainText(q.field("OBS").asText());
-    EdLimiteCli->setValue(q.field("LIMITECLI").asDouble());
-    RgRestringeCli->setItemIndex(q.field("RESTRINGECLI").asInt() == Sim ? Sim : Nao);
-    RgRestringeCliPropertiesChange();
+    campos_.carrega(*linha);
 
     listaProp_->carrega(tr, codigo);
     listaCont_->carrega(tr, codigo);

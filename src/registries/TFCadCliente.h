@@ -2,6 +2,7 @@
 
 #include "db/AuxiliarDb.h"
 #include "ui/CadastroAbas.h"
+#include "ui/VinculoCampos.h"
 
 #include <QString>
 #include <vector>
@@ -87,6 +88,7 @@ private:
     QLineEdit* campoDocumento() const;
     bool juridica() const;
     const Lista& lista(const QString& coluna) const;
+    void vinculaCampos();
     Colunas valores() const;
     void carrega(int codigo);
     void aposGravar();
@@ -128,6 +130,7 @@ private:
     std::vector<Texto> textos_;
     std::vector<Fone> fones_;
     std::vector<Lista> listas_;
+    VinculoCampos campos_;
 };
 
 } // namespace velmora

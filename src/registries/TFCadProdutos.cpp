@@ -66,6 +66,7 @@ TFCadProdutos::TFCadProdutos(QWidget* parent)
     cores_ = new TabelaTrabalho({{"DESCCOR", "Cores:"}}, this);
     tamanhos_ = new TabelaTrabalho({{"DESCGRADE", "Tamanhos:"}}, this);
     montaTela();
+    vinculaCampos();
     ComportamentoForm::instala(this);
     LigaDesliga(true);
 }
@@ -292,15 +293,7 @@ bool TFCadProdutos::carrega(int rep, const QString& codigo) {
     ProdutosDados dados(transacao());
     const std::optional<Linha> linha = dados.le(rep, codigo);
     if (!linha) return false;
-    auto q = [&](const char* coluna) { return Field(linha->value(QLatin1String(coluna))); };
-    EdDescricao->setText(q("DESCPRO").asText());
-    EdUnd->setText(q("UNPRO").asText().trimmed());
-    EdRefPro->setText(q("REFPRO").asText());
-    MostraValor(EdPrVenda, q("PRVENDA").asDouble());
-    MostraValor(EdQtdEmb, q("QTDEMB").asDouble());
-    CbSit->setCurrentIndex(q("ATIVO").asInt() == 1 ? 1 : 0);
-    SelecionaChave(CbMarca, q("CODMARCA").value());
-    SelecionaChave(CbGrupo, q("CODGRUPO").value());
+    campos_.carrega(*linha);
     cores_->limpa();
     tamanhos_->limpa();
     for (const QString& t : dados.tamanhos(rep, codigo))
@@ -409,17 +402,21 @@ QString TFCadProdutos::textoLog(const QString& acao, const QString& codigo) cons
     return acao + codigo + " - " + EdDescricao->text() + ", da rep.: " + CbRep->currentText();
 }
 
+// The product's fields and their columns, for loading and saving alike.
+void TFCadProdutos::vinculaCampos() {
+    using C = VinculoCampos::Caixa;
+    campos_.texto("DESCPRO", EdDescricao, 100, C::Maiusculas)
+        .sigla("UNPRO", EdUnd, 2)
+        .texto("REFPRO", EdRefPro, 100, C::Maiusculas)
+        .valor("PRVENDA", EdPrVenda)
+        .valor("QTDEMB", EdQtdEmb)
+        .simNao("ATIVO", CbSit)
+        .lista("CODMARCA", CbMarca, true)
+        .lista("CODGRUPO", CbGrupo, true);
+}
+
 Colunas TFCadProdutos::colunas() const {
-    return {
-        {"DESCPRO", CortaTexto(EdDescricao->text(), 100).toUpper()},
-        {"UNPRO", CortaTexto(EdUnd->text(), 2).toUpper()},
-        {"PRVENDA", QVariant::fromValue(ValorCampo(EdPrVenda))},
-        {"CODGRUPO", ChaveLista(CbGrupo).toInt()},
-        {"QTDEMB", QVariant::fromValue(ValorCampo(EdQtdEmb))},
-        {"ATIVO", CbSit->currentIndex() == 1 ? 1 : 0},
-        {"REFPRO", CortaTexto(EdRefPro->text(), 100).toUpper()},
-        {"CODMARCA", ChaveLista(CbMarca).toInt()},
-    };
+    return campos_.colunas();
 }
 
 QStringList TFCadProdutos::coresDaGrade() const {

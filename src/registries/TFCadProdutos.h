@@ -2,6 +2,7 @@
 
 #include "db/AuxiliarDb.h"
 #include "ui/CadastroAbas.h"
+#include "ui/VinculoCampos.h"
 
 #include <QPointer>
 #include <QString>
@@ -46,6 +47,7 @@ protected:
 
 private:
     void montaTela();
+    void vinculaCampos();
     void reabreListas();
     void BtIncluirClick();
     void BtAlterarClick();
@@ -80,6 +82,7 @@ private:
     QPushButton *BtIncluir, *BtAlterar, *BtExcluir, *BtConfirmar, *BtCancelar, *BtSair;
     TabelaTrabalho* cores_;
     TabelaTrabalho* tamanhos_;
+    VinculoCampos campos_;
     QPointer<TFConsultaProRep> consulta_;
 };
 

@@ -4,12 +4,12 @@
 #include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
-#include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
 #include "registries/GradeFilhos.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoCodigo.h"
+#include "ui/CampoFone.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
@@ -84,6 +84,7 @@ TFCadRepresentadas::TFCadRepresentadas(QWidget* parent)
                                   {"FATCOM", "Fat. Comissão:", FormataValor}},
                                  this);
     montaTela();
+    vinculaCampos();
     ComportamentoForm::instala(this);
     LimpaGrid();
     TpCadPlano = 0;
@@ -483,53 +484,7 @@ bool TFCadRepresentadas::carrega(int codigo) {
     RepresentadasDados dados(transacao());
     const std::optional<Linha> linha = dados.le(codigo);
     if (!linha) return false;
-    struct {
-        const Linha& l;
-        Field operator[](const char* coluna) const { return Field(l.value(QLatin1String(coluna))); }
-    } q{*linha};
-    EdDescricao->setText(q["RAZSOC"].asText());
-    EdFantasia->setText(q["FANTASIA"].asText());
-    EdNomeRef->setText(q["NOMEREF"].asText());
-    EdLogradouro->setText(q["LOGRADOURO"].asText());
-    EdNumero->setText(q["NUMEROLOGRADOURO"].asText());
-    SelecionaChave(CbBairro, q["CODBAIRRO"].value());
-    EdCep->setText(q["CEP"].asText());
-    SelecionaChave(CbCid, q["CODMUNICIPIO"].value());
-    SelecionaChave(CbUfEmit, q["UF"].value());
-    EdFone1->setDigitos(q["FONE1"].asText());
-    EdFone2->setDigitos(q["FONE2"].asText());
-    EdFax->setDigitos(q["FAX"].asText());
-    EdEmail->setText(q["EMAIL"].asText());
-    EdEmailRecPed->setText(q["EMAILRECPED"].asText());
-    EdWebSite->setText(q["WEBSITE"].asText());
-    EdContato->setText(q["CONTATO"].asText());
-    EdFuncaoContato->setText(q["FUNCAOCONTATO"].asText());
-    EdCnpj->setText(q["CNPJ"].asText());
-    EdInscEst->setText(q["INSCEST"].asText());
-    EdDtIniRepresentacao->setDate(q["DTINIREP"].isNull() ? semData() : q["DTINIREP"].asDate());
-    EdDiasEntrega->setValue(q["QTDDIASENTREGA"].asInt());
-    MObs->setPlainText(q["OBS"].asText());
-    for (int i = 0; i < 8; ++i)
-        MostraValor(EdDesc[i], q[kDescontos[i]].asDouble());
-    MostraValor(EdIpi, q["FATIPI"].asDouble());
-    MostraValor(EdSubsTrib, q["SUBSTRIB"].asDouble());
-    const int tipo = q["TPCOMISSAO"].asInt();
-    tpComissao_->button(tipo == 1 ? 1 : 0)->setChecked(true);
-    MostraValor(EdPercComissao, q["FATCOMISSAO"].asDouble());
-    const QString imagem = q["IMGREP"].asText().trimmed();
-    if (!imagem.isEmpty()) {
-        StrImgRep = imagem;
-        ImgRep->clear();
-        if (QFile::exists(imagem))
-            ImgRep->setPixmap(QPixmap(imagem).scaled(ImgRep->size(), Qt::KeepAspectRatio));
-        CbImg->setChecked(false);
-        mostraLogo(true);
-    } else {
-        StrImgRep.clear();
-        ImgRep->clear();
-        CbImg->setChecked(true);
-        mostraLogo(false);
-    }
+    campos_.carrega(*linha);
 
     for (const Linha& c : dados.planos(codigo))
         planos_->acrescenta({{"CODCOND", Field(c.value("CODCOND")).asInt()},
@@ -600,41 +555,80 @@ void TFCadRepresentadas::BtConfirmarClick() {
     BtIncluir->setFocus();
 }
 
-Colunas TFCadRepresentadas::colunas() const {
-    Colunas v{
-        {"RAZSOC", CortaTexto(EdDescricao->text(), 50).toUpper()},
-        {"FANTASIA", CortaTexto(EdFantasia->text(), 50).toUpper()},
-        {"NOMEREF", CortaTexto(EdNomeRef->text(), 50).toUpper()},
-        {"LOGRADOURO", CortaTexto(EdLogradouro->text(), 100).toUpper()},
-        {"NUMEROLOGRADOURO", CortaTexto(EdNumero->text(), 20)},
-        {"CODBAIRRO", ChaveLista(CbBairro)},
+// The manufacturer's fields and their columns, for loading and saving alike.
+void TFCadRepresentadas::vinculaCampos() {
+    using C = VinculoCampos::Caixa;
+    campos_.texto("RAZSOC", EdDescricao, 50, C::Maiusculas)
+        .texto("FANTASIA", EdFantasia, 50, C::Maiusculas)
+        .texto("NOMEREF", EdNomeRef, 50, C::Maiusculas)
+        .texto("LOGRADOURO", EdLogradouro, 100, C::Maiusculas)
+        .texto("NUMEROLOGRADOURO", EdNumero, 20)
+        .lista("CODBAIRRO", CbBairro)
         // Stored with its hyphen; nothing when no digit was typed.
-        {"CEP", digitos(EdCep).isEmpty() ? QString() : EdCep->text().trimmed()},
-        {"CODMUNICIPIO", ChaveLista(CbCid)},
-        {"UF", ChaveLista(CbUfEmit).toString().trimmed()},
-        {"FONE1", EdFone1->digitos()},
-        {"FONE2", EdFone2->digitos()},
-        {"FAX", EdFax->digitos()},
-        {"EMAIL", CortaTexto(EdEmail->text(), 200).toLower()},
-        {"EMAILRECPED", CortaTexto(EdEmailRecPed->text(), 200).toLower()},
-        {"WEBSITE", CortaTexto(EdWebSite->text(), 200).toLower()},
-        {"CONTATO", CortaTexto(EdContato->text(), 50).toUpper()},
-        {"FUNCAOCONTATO", CortaTexto(EdFuncaoContato->text(), 50).toUpper()},
-        {"CNPJ", digitos(EdCnpj)},
-        {"INSCEST", CortaTexto(EdInscEst->text(), 40)},
-        {"DTINIREP",
-         EdDtIniRepresentacao->date() == semData() ? QVariant() : QVariant(EdDtIniRepresentacao->date())},
-        {"QTDDIASENTREGA", EdDiasEntrega->value()},
-        {"OBS", MObs->toPlainText()},
-    };
+        .outro(
+            "CEP", [this](const QVariant& v) { EdCep->setText(Field(v).asText()); },
+            [this]() -> QVariant { return digitos(EdCep).isEmpty() ? QString() : EdCep->text().trimmed(); })
+        .lista("CODMUNICIPIO", CbCid)
+        .listaTexto("UF", CbUfEmit)
+        .fone("FONE1", EdFone1)
+        .fone("FONE2", EdFone2)
+        .fone("FAX", EdFax)
+        .texto("EMAIL", EdEmail, 200, C::Minusculas)
+        .texto("EMAILRECPED", EdEmailRecPed, 200, C::Minusculas)
+        .texto("WEBSITE", EdWebSite, 200, C::Minusculas)
+        .texto("CONTATO", EdContato, 50, C::Maiusculas)
+        .texto("FUNCAOCONTATO", EdFuncaoContato, 50, C::Maiusculas)
+        .documento("CNPJ", EdCnpj, 0)
+        .texto("INSCEST", EdInscEst, 40)
+        // The date field cannot be empty: its first day stands for "no date".
+        .outro(
+            "DTINIREP",
+            [this](const QVariant& v) {
+                EdDtIniRepresentacao->setDate(v.isNull() ? semData() : Field(v).asDate());
+            },
+            [this]() -> QVariant {
+                const QDate d = EdDtIniRepresentacao->date();
+                return d == semData() ? QVariant() : QVariant(d);
+            })
+        .outro(
+            "QTDDIASENTREGA", [this](const QVariant& v) { EdDiasEntrega->setValue(Field(v).asInt()); },
+            [this]() -> QVariant { return EdDiasEntrega->value(); })
+        .memo("OBS", MObs);
     for (int i = 0; i < 8; ++i)
-        v.emplace_back(kDescontos[i], QVariant::fromValue(ValorCampo(EdDesc[i])));
-    v.emplace_back("FATIPI", QVariant::fromValue(ValorCampo(EdIpi)));
-    v.emplace_back("SUBSTRIB", QVariant::fromValue(ValorCampo(EdSubsTrib)));
-    v.emplace_back("TPCOMISSAO", tpComissao_->checkedId() == 1 ? 1 : 0);
-    v.emplace_back("FATCOMISSAO", QVariant::fromValue(ValorCampo(EdPercComissao)));
-    v.emplace_back("IMGREP", CbImg->isChecked() ? QString("") : StrImgRep);
-    return v;
+        campos_.valor(kDescontos[i], EdDesc[i]);
+    campos_.valor("FATIPI", EdIpi)
+        .valor("SUBSTRIB", EdSubsTrib)
+        .outro(
+            "TPCOMISSAO",
+            [this](const QVariant& v) {
+                tpComissao_->button(Field(v).asInt() == 1 ? 1 : 0)->setChecked(true);
+            },
+            [this]() -> QVariant { return tpComissao_->checkedId() == 1 ? 1 : 0; })
+        .valor("FATCOMISSAO", EdPercComissao)
+        // The logo is kept as the path of its file; the box says "no logo".
+        .outro(
+            "IMGREP",
+            [this](const QVariant& v) {
+                const QString imagem = Field(v).asText().trimmed();
+                if (!imagem.isEmpty()) {
+                    StrImgRep = imagem;
+                    ImgRep->clear();
+                    if (QFile::exists(imagem))
+                        ImgRep->setPixmap(QPixmap(imagem).scaled(ImgRep->size(), Qt::KeepAspectRatio));
+                    CbImg->setChecked(false);
+                    mostraLogo(true);
+                } else {
+                    StrImgRep.clear();
+                    ImgRep->clear();
+                    CbImg->setChecked(true);
+                    mostraLogo(false);
+                }
+            },
+            [this]() -> QVariant { return CbImg->isChecked() ? QString("") : StrImgRep; });
+}
+
+Colunas TFCadRepresentadas::colunas() const {
+    return campos_.colunas();
 }
 
 RepresentadasDados::Filhos TFCadRepresentadas::filhos() const {

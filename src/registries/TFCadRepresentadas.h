@@ -2,6 +2,7 @@
 
 #include "registries/RepresentadasDados.h"
 #include "ui/CadastroAbas.h"
+#include "ui/VinculoCampos.h"
 
 #include <QPointer>
 #include <QString>
@@ -67,6 +68,7 @@ protected:
 
 private:
     void montaTela();
+    void vinculaCampos();
     void reabreListas();
     void BtIncluirClick();
     void BtAlterarClick();
@@ -117,6 +119,7 @@ private:
 
     TabelaTrabalho* planos_;
     TabelaTrabalho* grupos_;
+    VinculoCampos campos_;
     QTableView *GridPlanos, *GridGrupos;
     QPushButton *BtIncPlano, *BtAltPlano, *BtExcPlano, *BtTodosPlano;
     QPushButton *BtIncGrupo, *BtAltGrupo, *BtExcGrupo, *BtTodosGrupo;

@@ -4,12 +4,12 @@
 #include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
-#include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
 #include "registries/GradeFilhos.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoCodigo.h"
+#include "ui/CampoFone.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
@@ -76,6 +76,7 @@ TFCadVendedores::TFCadVendedores(QWidget* parent)
                                  {"DESCREP", "Representada:"}},
                                 this);
     montaTela();
+    vinculaCampos();
     ComportamentoForm::instala(this);
     LimpaGrid();
     modoFator_ = 0;
@@ -397,25 +398,7 @@ bool TFCadVendedores::carrega(int codigo) {
     VendedoresDados dados(transacao());
     const std::optional<Linha> linha = dados.le(codigo);
     if (!linha) return false;
-    auto q = [&](const char* coluna) { return Field(linha->value(QLatin1String(coluna))); };
-    EdDescricao->setText(q("NOMEVEND").asText());
-    EdEndVend->setText(q("ENDERECOVEND").asText());
-    SelecionaChave(CbBairro, q("CODBAIVEND").value());
-    SelecionaChave(CbCidade, q("CODCIDVEND").value());
-    SelecionaChave(CbUF, q("UFVEND").value());
-    EdRefVend->setText(q("REFERENCIAVEND").asText());
-    EdFone1->setDigitos(q("FONE1VEND").asText());
-    EdFone2->setDigitos(q("FONE2VEND").asText());
-    EdFax->setDigitos(q("FAXVEND").asText());
-    EdCpf->setText(q("CPFVEND").asText());
-    EdRg->setText(q("RGVEND").asText());
-    EdDtCadastro->setText(q("DTADMVEND").isNull() ? QString()
-                                                  : q("DTADMVEND").asDate().toString("dd/MM/yyyy"));
-    EdEmail->setText(q("EMAILVEND").asText());
-    CbAtivo->setCurrentIndex(q("ATIVO").asInt() == 1 ? 1 : 0);
-    // Any value but 0 means the alert is off.
-    CbAtivaAlerta->setCurrentIndex(q("ATIVAALERTAMETA").asInt() != 0 ? 1 : 0);
-    EdObsVend->setPlainText(q("OBS").asText());
+    campos_.carrega(*linha);
 
     LimpaGrid();
     for (const Linha& f : dados.fatores(codigo)) {
@@ -483,25 +466,30 @@ void TFCadVendedores::BtConfirmarClick() {
     BtIncluir->setFocus();
 }
 
+// The seller's fields and their columns, for loading and saving alike.
+void TFCadVendedores::vinculaCampos() {
+    using C = VinculoCampos::Caixa;
+    campos_.texto("NOMEVEND", EdDescricao, 50, C::Maiusculas)
+        .texto("ENDERECOVEND", EdEndVend, 50)
+        .lista("CODBAIVEND", CbBairro)
+        .lista("CODCIDVEND", CbCidade)
+        .listaTexto("UFVEND", CbUF)
+        .texto("REFERENCIAVEND", EdRefVend, 50)
+        .fone("FONE1VEND", EdFone1)
+        .fone("FONE2VEND", EdFone2)
+        .fone("FAXVEND", EdFax)
+        .documento("CPFVEND", EdCpf, 20)
+        .texto("RGVEND", EdRg, 20, C::Maiusculas)
+        .data("DTADMVEND", EdDtCadastro)
+        .texto("EMAILVEND", EdEmail, 100, C::Minusculas)
+        .simNao("ATIVO", CbAtivo)
+        // Any value but 0 means the alert is off.
+        .simNao("ATIVAALERTAMETA", CbAtivaAlerta, true)
+        .memo("OBS", EdObsVend, C::Maiusculas);
+}
+
 Colunas TFCadVendedores::colunas() const {
-    return {
-        {"NOMEVEND", CortaTexto(EdDescricao->text(), 50).toUpper()},
-        {"ENDERECOVEND", CortaTexto(EdEndVend->text(), 50)},
-        {"CODBAIVEND", ChaveLista(CbBairro)},
-        {"CODCIDVEND", ChaveLista(CbCidade)},
-        {"UFVEND", ChaveLista(CbUF).toString().trimmed()},
-        {"REFERENCIAVEND", CortaTexto(EdRefVend->text(), 50)},
-        {"FONE1VEND", EdFone1->digitos()},
-        {"FONE2VEND", EdFone2->digitos()},
-        {"FAXVEND", EdFax->digitos()},
-        {"CPFVEND", CortaTexto(SoNumeros(EdCpf->text()), 20)},
-        {"RGVEND", CortaTexto(EdRg->text(), 20).toUpper()},
-        {"DTADMVEND", LeData(EdDtCadastro->text())},
-        {"EMAILVEND", CortaTexto(EdEmail->text(), 100).toLower()},
-        {"ATIVO", CbAtivo->currentIndex() == 1 ? 1 : 0},
-        {"ATIVAALERTAMETA", CbAtivaAlerta->currentIndex() == 1 ? 1 : 0},
-        {"OBS", EdObsVend->toPlainText().toUpper()},
-    };
+    return campos_.colunas();
 }
 
 VendedoresDados::Filhos TFCadVendedores::filhos() const {

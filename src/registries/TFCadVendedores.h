@@ -2,6 +2,7 @@
 
 #include "registries/VendedoresDados.h"
 #include "ui/CadastroAbas.h"
+#include "ui/VinculoCampos.h"
 
 #include <QPointer>
 #include <QString>
@@ -74,6 +75,7 @@ protected:
 
 private:
     void montaTela();
+    void vinculaCampos();
     void reabreListas();
     bool carrega(int codigo);
     // The seller's columns and child rows as the screen holds them.
@@ -127,6 +129,7 @@ private:
     TabelaTrabalho* fatores_;
     TabelaTrabalho* grupos_;
     TabelaTrabalho* metas_;
+    VinculoCampos campos_;
 
     std::unique_ptr<Query> qryPesq_;
     std::unique_ptr<RowsModel> dadosPesq_;
