@@ -678,6 +678,15 @@ TEST_OF(TFManuPed, F5ShowsTheItemsGridAndEscHidesItBeforeClosingTheScreen) {
     t->GridItens->setCurrentCell(1, 1);
     EXPECT_FALSE(painel->isVisible());
 
+    // Leaving the panel for another control hides it.
+    t->GridItens->setCurrentCell(0, 1);
+    QTest::keyClick(t->GridItens, Qt::Key_F5);
+    ASSERT_TRUE(waitFor([&] { return grade->hasFocus(); }));
+    t->EdCodTalao->setFocus();
+    EXPECT_TRUE(waitFor([&] { return !painel->isVisible(); }));
+    t->GridItens->setFocus();
+    ASSERT_TRUE(waitFor([&] { return t->GridItens->hasFocus(); }));
+
     // With the panel hidden Esc closes the screen, after asking.
     msgs_->expect(MessageKind::Question, "Deseja mesmo sair da tela de pedido?", false);
     QTest::keyClick(t->GridItens, Qt::Key_Escape);
