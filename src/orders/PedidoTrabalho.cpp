@@ -242,6 +242,16 @@ bool PedidoTrabalho::GradeItem(const QString& codPro) const {
     return !q.eof();
 }
 
+std::vector<LinhaGrade> PedidoTrabalho::LinhasGrade(const QString& codPro) const {
+    std::vector<LinhaGrade> linhas;
+    Query q(local_, "SELECT COR, TAMANHO, QTDGRADE FROM TBGRADEITEMTMP WHERE CODPRO=:CODPRO "
+                    "ORDER BY COR, TAMANHO");
+    q.setParam("CODPRO", codPro);
+    for (q.open(); !q.eof(); q.next())
+        linhas.push_back({q["COR"].asText(), q["TAMANHO"].asText(), q["QTDGRADE"].asMoney()});
+    return linhas;
+}
+
 bool PedidoTrabalho::VerificaRep(int codRep) const {
     Query q(local_, "SELECT COUNT(*) AS QTD FROM TBITEMPEDTMP WHERE CODREP IS DISTINCT FROM :CODREP");
     q.setParam("CODREP", codRep);

@@ -2,12 +2,14 @@
 
 #include "core/Money.h"
 #include "orders/CalculoPedido.h"
+#include "orders/ItemPedido.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace velmora {
 
@@ -95,6 +97,8 @@ public:
 
     // Whether the work item has colour and size rows.
     bool GradeItem(const QString& codPro) const;
+    // The colour and size rows of a work item.
+    std::vector<LinhaGrade> LinhasGrade(const QString& codPro) const;
     // Whether every work item belongs to the manufacturer.
     bool VerificaRep(int codRep) const;
 

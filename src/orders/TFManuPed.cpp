@@ -5,18 +5,22 @@
 #include "db/Transaction.h"
 #include "orders/PedidoTrabalho.h"
 #include "orders/TFLancaItemPed.h"
+#include "registries/TFCadCliente.h"
 #include "registries/TFPesCliGen.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Grades.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 #include "ui/VigiaCampo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
@@ -149,7 +154,14 @@ void TFManuPed::monta() {
     BtPesqCliente->setObjectName(QStringLiteral("BtPesqCliente"));
     BtPesqCliente->setText(QStringLiteral("..."));
     BtPesqCliente->setFocusPolicy(Qt::NoFocus);
-    g->addWidget(BtPesqCliente, 1, 2);
+    BtCadCliente = new QToolButton(GrupoCab);
+    BtCadCliente->setObjectName(QStringLiteral("BtCadCliente"));
+    BtCadCliente->setText(QStringLiteral("Cad."));
+    BtCadCliente->setFocusPolicy(Qt::NoFocus);
+    auto* botoesCli = new QHBoxLayout;
+    botoesCli->addWidget(BtPesqCliente);
+    botoesCli->addWidget(BtCadCliente);
+    g->addLayout(botoesCli, 1, 2);
     g->addWidget(LblNomeCli = label("LblNomeCli"), 1, 3, 1, 4);
     rotulo(QStringLiteral("Vend.:"), 2, 0);
     g->addWidget(CbVend = combo("CbVend"), 2, 1);
@@ -263,6 +275,9 @@ void TFManuPed::monta() {
     GridItens->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     GridItens->installEventFilter(this);
     li->addWidget(GridItens, 1);
+    connect(GridItens, &QTableWidget::currentCellChanged, this, [this](int linha, int, int anterior) {
+        if (linha != anterior) ErrorHandler::run([this] { mostraGrade(false); }, this);
+    });
     Paginas->addTab(pagItens, QStringLiteral("&Produtos"));
     auto* pagObs = new QWidget(Paginas);
     auto* lo = new QVBoxLayout(pagObs);
@@ -299,6 +314,33 @@ void TFManuPed::monta() {
     VigiaCampo::marcaSaidaDaTela(BtnCancelar);
     VigiaCampo::marcaSaidaDaTela(BtnSair);
 
+    PlGradeView = new QFrame(this);
+    PlGradeView->setObjectName(QStringLiteral("PlGradeView"));
+    PlGradeView->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PlGradeView->setAutoFillBackground(true);
+    auto* lg = new QVBoxLayout(PlGradeView);
+    lg->addWidget(new QLabel(QStringLiteral("Grade do ítem:"), PlGradeView));
+    GridGradeView = new QTableWidget(PlGradeView);
+    GridGradeView->setObjectName(QStringLiteral("GridGradeView"));
+    GridGradeView->setColumnCount(3);
+    GridGradeView->setHorizontalHeaderLabels(
+        {QStringLiteral("Cor da grade:"), QStringLiteral("Tamanho:"), QStringLiteral("Qtd.:")});
+    GridGradeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridGradeView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridGradeView->setAlternatingRowColors(true);
+    GridGradeView->verticalHeader()->hide();
+    AjustaGrade(GridGradeView);
+    lg->addWidget(GridGradeView);
+    lg->addWidget(new QLabel(QStringLiteral("[ESC] - Fechar visualização da grade"), PlGradeView));
+    PlGradeView->resize(420, 260);
+    PlGradeView->hide();
+    // Leaving the panel for another control hides it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        if (PlGradeView->isVisible() && antes && PlGradeView->isAncestorOf(antes) &&
+            !(agora && PlGradeView->isAncestorOf(agora)))
+            PlGradeView->hide();
+    });
+
     piscaObs_ = new QTimer(this);
     piscaObs_->setInterval(500);
     connect(piscaObs_, &QTimer::timeout, this, [this] {
@@ -314,6 +356,10 @@ void TFManuPed::monta() {
     // gets the character.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+
+    // Enter moves on as on every screen; the observations break lines with Ctrl+Enter.
+    ComportamentoForm::instala(this);
+    ComportamentoForm::enterSaiDoMemo(MObs);
 
     liga(BtnIncluir, &TFManuPed::Incluir);
     liga(BtnAlterar, &TFManuPed::Alterar);
@@ -347,6 +393,8 @@ void TFManuPed::monta() {
     connect(BtPesqCliente, &QToolButton::clicked, this,
             [this] { ErrorHandler::run([this] { PesquisaCliente(); }, this); });
     vigiaCli->setSoDigitos(true);
+    connect(BtCadCliente, &QToolButton::clicked, this,
+            [this] { ErrorHandler::run([this] { CadastroCliente(); }, this); });
     for (QWidget* w : std::initializer_list<QWidget*>{CbContato, EdCodTalao, CbTrasp, EdDtEmissao,
                                                       CbCondPagto, CbFrete, EdVlFrete, CbDesconto, MObs})
         sai(w, {});
@@ -664,6 +712,16 @@ void TFManuPed::PesquisaCliente() {
     EdCliente->setFocus();
 }
 
+void TFManuPed::CadastroCliente() {
+    if (EdCliente->text().trimmed().isEmpty()) return;
+    QPointer<TFCadCliente> cadastro;
+    FPrincipal->OpcaoClick(cadastro);
+    cadastro->BtAlterarClick();
+    if (!cadastro || !cliente_) return;
+    cadastro->edCodigo()->setText(QString::number(cliente_->codCli));
+    cadastro->EdCodigoExit();
+}
+
 void TFManuPed::saiDesconto(int i) {
     const Money v = pedidos::LeDesconto(EdDesc[size_t(i)]->text());
     if (!pedidos::DescontoPermitido(v, maxDescontos[size_t(i)])) {
@@ -705,9 +763,22 @@ void TFManuPed::RecuperaPedido() {
         selecionaCodigo(CbRep, c.codRep);
         saiRep();
     }
-    if (c.codTransp >= 1) selecionaCodigo(CbTrasp, c.codTransp);
-    if (c.codVend >= 1) selecionaCodigo(CbVend, c.codVend);
-    if (c.codCond >= 1) selecionaCodigo(CbCondPagto, c.codCond);
+    // Each field as if the user had chosen it again: its exit runs too.
+    if (c.codTransp >= 1) {
+        recarregaListas();
+        selecionaCodigo(CbTrasp, c.codTransp);
+        AtzChavePed();
+    }
+    if (c.codVend >= 1) {
+        recarregaListas();
+        selecionaCodigo(CbVend, c.codVend);
+        saiVend();
+    }
+    if (c.codCond >= 1) {
+        recarregaCondicoes();
+        selecionaCodigo(CbCondPagto, c.codCond);
+        AtzChavePed();
+    }
     saiCliente();
     BtnClonar->setEnabled(true);
 }
@@ -902,8 +973,54 @@ void TFManuPed::Sair() {
 }
 
 bool TFManuPed::fechaPainelAberto() {
+    if (PlGradeView->isVisible()) {
+        escondeGrade();
+        return true;
+    }
     Sair();
     return true;
+}
+
+void TFManuPed::escondeGrade() {
+    PlGradeView->hide();
+    Paginas->setCurrentIndex(0);
+    GridItens->setFocus();
+}
+
+void TFManuPed::mostraGrade(bool foca) {
+    const QString cod = codProAtual();
+    const auto linhas = cod.isEmpty()
+                            ? std::vector<pedidos::LinhaGrade>{}
+                            : pedidos::PedidoTrabalho(FPrincipal->FbTrans, trLocal()).LinhasGrade(cod);
+    if (linhas.empty()) {
+        PlGradeView->hide();
+        return;
+    }
+    GridGradeView->setRowCount(0);
+    for (const auto& l : linhas) {
+        const int r = GridGradeView->rowCount();
+        GridGradeView->insertRow(r);
+        GridGradeView->setItem(r, 0, new QTableWidgetItem(l.cor));
+        GridGradeView->setItem(r, 1, new QTableWidgetItem(l.tamanho));
+        auto* qtd = new QTableWidgetItem(l.qtd.toString());
+        qtd->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        GridGradeView->setItem(r, 2, qtd);
+    }
+    GridGradeView->setCurrentCell(0, 0);
+    centraGrade();
+    PlGradeView->show();
+    PlGradeView->raise();
+    if (foca) GridGradeView->setFocus();
+}
+
+void TFManuPed::centraGrade() {
+    PlGradeView->move(int(width() / 2.0 - PlGradeView->width() / 2.0 - 5),
+                      int(height() / 2.0 - PlGradeView->height() / 2.0 - 13));
+}
+
+void TFManuPed::resizeEvent(QResizeEvent* ev) {
+    CadastroAbas::resizeEvent(ev);
+    centraGrade();
 }
 
 void TFManuPed::IncluirItem() {
@@ -1011,6 +1128,8 @@ bool TFManuPed::eventFilter(QObject* obj, QEvent* ev) {
             acao = [this] { AlterarItem(); };
         else if (k->key() == Qt::Key_Delete)
             acao = [this] { ExcluirItem(); };
+        else if (k->key() == Qt::Key_F5)
+            acao = [this] { mostraGrade(true); };
         if (acao) {
             ErrorHandler::run(acao, this);
             return true;

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QGroupBox;
 class QLabel;
 namespace velmora {
@@ -50,11 +51,14 @@ public:
     std::array<QLineEdit*, 8> EdDesc{};
     QDateEdit* EdDtEmissao;
     QCheckBox* CbEndCob;
-    QToolButton* BtPesqCliente;
+    QToolButton *BtPesqCliente, *BtCadCliente;
     QPlainTextEdit *MObs, *MObsInterna;
     QTabWidget* Paginas;
     QGroupBox* GrupoCab;
     QTableWidget* GridItens;
+    // The current item's colour and size rows, read-only, over the item list.
+    QFrame* PlGradeView;
+    QTableWidget* GridGradeView;
     QPushButton *BtnIncluir, *BtnAlterar, *BtnExcluir, *BtnConfirmar, *BtnCancelar, *BtnClonar, *BtnSair;
     QPushButton *BtnIncluirItem, *BtnAlterarItem, *BtnExcluirItem, *BtnAumenta, *BtnPadrao;
     // Blinks the internal-observations page's caption while the client has some.
@@ -65,6 +69,7 @@ protected:
     bool fechaPainelAberto() override;
     void aoMostrar() override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override;
 
 private:
     Transaction& trLocal() const;
@@ -85,9 +90,15 @@ private:
     void mostraMeta();
     void saiDesconto(int i);
     void PesquisaCliente();
+    void CadastroCliente();
     void selecionaCodigo(QComboBox* cb, int codigo);
     int codigoDe(QComboBox* cb) const;
     QString codProAtual() const;
+    // Shows the current item's grid rows (focused when asked), or hides the panel
+    // when the item has none.
+    void mostraGrade(bool foca);
+    void escondeGrade();
+    void centraGrade();
 
     void Incluir();
     void Alterar();

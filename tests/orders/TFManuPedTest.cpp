@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "orders/CabecalhoPedido.h"
 #include "orders/PedidoTrabalho.h"
+#include "registries/TFCadCliente.h"
 #include "registries/TFPesCliGen.h"
 #include "support/JanelaTest.h"
 #include "support/TestKit.h"
@@ -13,9 +14,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -593,3 +597,264 @@ TEST(CabecalhoPedido, ReadsClientCodesAndDiscounts) {
 }
 
 } // namespace
+
+TEST_OF(TFManuPed, TakingUpAPendingOrderRunsTheSellerExit) {
+    // A seller goal needs a manufacturer: the seller's exit says so when the order
+    // taken up has a seller but none.
+    w_.TipoMeta = 1;
+    sqlLocal("UPDATE TBCONFIG SET OPCAOPED = 'I'");
+    sqlLocal("UPDATE CHAVEPED SET CODREP = 0, CODCLI = 0, CODVEND = 7, CODTRANSP = 4, CODCOND = 0");
+    itemTrabalho("A1", 1, 2, 10);
+    msgs_->expect(MessageKind::Question, "Existe um pedido pendente deseja recuperá-lo?", true);
+    msgs_->expect(MessageKind::Information, "Para informação da meta\re necessário informar a representada!");
+    TFManuPed* t = abre<TFManuPed>();
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->CodOp(), ModoInclui);
+    EXPECT_EQ(t->CbVend->currentText(), "ANA VENDAS");
+    EXPECT_EQ(t->CbTrasp->currentText(), "RAPIDO");
+    EXPECT_EQ(w_.CodVendMeta, 7);
+}
+
+TEST_OF(TFManuPed, TakingUpAPendingOrderGivesTheClientsCarrierAndSellerBack) {
+    sqlLocal("UPDATE TBCONFIG SET OPCAOPED = 'I'");
+    // Stored with another seller and the condition of the manufacturer.
+    sqlLocal("UPDATE CHAVEPED SET CODREP = 1, CODCLI = 30, CODVEND = 7, CODTRANSP = 0, CODCOND = 3, "
+             "CONTATO = 'OUTRO'");
+    itemTrabalho("A1", 1, 2, 10);
+    msgs_->expect(MessageKind::Question, "Existe um pedido pendente deseja recuperá-lo?", true);
+    TFManuPed* t = abre<TFManuPed>();
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->CbRep->currentText(), "TECSUL");
+    EXPECT_EQ(t->LblIpi->text(), "10,12");
+    EXPECT_EQ(t->CbCondPagto->currentText(), "30/60");
+    EXPECT_EQ(t->CbVend->currentText(), "MARIA");
+    EXPECT_EQ(t->CbTrasp->currentText(), "RAPIDO");
+    EXPECT_EQ(t->CbContato->currentText(), "ZE");
+    EXPECT_EQ(chavePed(), "CODREP=1|CODCLI=30|CONTATO=ZE|CODTRANSP=4|CODVEND=8|TPFRETE=1");
+}
+
+TEST_OF(TFManuPed, F5ShowsTheItemsGridAndEscHidesItBeforeClosingTheScreen) {
+    sqlLocal("UPDATE TBCONFIG SET OPCAOPED = 'I'");
+    itemTrabalho("A1", 1, 2, 10);
+    itemTrabalho("B2", 2, 1, 5);
+    sqlLocal("INSERT INTO TBGRADEITEMTMP (CODPRO, TAMANHO, COR, QTDGRADE) VALUES ('A1', 'M', 'AZUL', 1.5)");
+    sqlLocal("INSERT INTO TBGRADEITEMTMP (CODPRO, TAMANHO, COR, QTDGRADE) VALUES ('A1', '->', 'VERDE', 0.5)");
+    msgs_->expect(MessageKind::Question, "Existe um pedido pendente deseja recuperá-lo?", true);
+    TFManuPed* t = abre<TFManuPed>();
+    auto* painel = campo<QFrame>(t, "PlGradeView");
+    auto* grade = campo<QTableWidget>(t, "GridGradeView");
+    ASSERT_TRUE(painel && grade);
+    EXPECT_FALSE(painel->isVisible());
+    ASSERT_EQ(t->GridItens->rowCount(), 2);
+    ASSERT_EQ(t->GridItens->item(0, 2)->text(), "A1");
+
+    t->GridItens->setFocus();
+    ASSERT_TRUE(waitFor([&] { return t->GridItens->hasFocus(); }));
+    QTest::keyClick(t->GridItens, Qt::Key_F5);
+    ASSERT_TRUE(painel->isVisible());
+    QStringList linhas;
+    for (int l = 0; l < grade->rowCount(); ++l)
+        linhas << grade->item(l, 0)->text() + "/" + grade->item(l, 1)->text() + "/" +
+                      grade->item(l, 2)->text();
+    EXPECT_EQ(linhas, (QStringList{"AZUL/M/1,50", "VERDE/->/0,50"}));
+    EXPECT_TRUE(waitFor([&] { return grade->hasFocus(); }));
+
+    // Esc hides the panel only: the screen asks nothing and stays.
+    t->Paginas->setCurrentIndex(1);
+    grade->setFocus();
+    QTest::keyClick(grade, Qt::Key_Escape);
+    EXPECT_FALSE(painel->isVisible());
+    EXPECT_EQ(t->Paginas->currentIndex(), 0);
+    EXPECT_TRUE(waitFor([&] { return t->GridItens->hasFocus(); }));
+    EXPECT_TRUE(msgs_->verifyAllShown());
+
+    // Moving to an item shows its rows, or hides the panel when it has none.
+    t->GridItens->setCurrentCell(1, 1);
+    EXPECT_FALSE(painel->isVisible());
+    QTest::keyClick(t->GridItens, Qt::Key_F5);
+    EXPECT_FALSE(painel->isVisible());
+    t->GridItens->setCurrentCell(0, 1);
+    EXPECT_TRUE(painel->isVisible());
+    t->GridItens->setCurrentCell(1, 1);
+    EXPECT_FALSE(painel->isVisible());
+
+    // Leaving the panel for another control hides it.
+    t->GridItens->setCurrentCell(0, 1);
+    QTest::keyClick(t->GridItens, Qt::Key_F5);
+    ASSERT_TRUE(waitFor([&] { return grade->hasFocus(); }));
+    t->EdCodTalao->setFocus();
+    EXPECT_TRUE(waitFor([&] { return !painel->isVisible(); }));
+    t->GridItens->setFocus();
+    ASSERT_TRUE(waitFor([&] { return t->GridItens->hasFocus(); }));
+
+    // With the panel hidden Esc closes the screen, after asking.
+    msgs_->expect(MessageKind::Question, "Deseja mesmo sair da tela de pedido?", false);
+    QTest::keyClick(t->GridItens, Qt::Key_Escape);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+}
+
+TEST_OF(TFManuPed, EnterMovesToTheNextControlAndCtrlEnterBreaksTheObservationLine) {
+    TFManuPed* t = incluiCabecalho();
+    QApplication::setActiveWindow(t->window());
+    // Where Tab goes from the pad code is where Enter must go.
+    t->EdCodTalao->setFocus();
+    ASSERT_TRUE(waitFor([&] { return t->EdCodTalao->hasFocus(); }));
+    QTest::keyClick(t->EdCodTalao, Qt::Key_Tab);
+    QWidget* proximo = QApplication::focusWidget();
+    ASSERT_NE(proximo, t->EdCodTalao);
+    t->EdCodTalao->setFocus();
+    ASSERT_TRUE(waitFor([&] { return t->EdCodTalao->hasFocus(); }));
+    QTest::keyClick(t->EdCodTalao, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == proximo; }));
+
+    t->Paginas->setCurrentIndex(1);
+    t->MObs->setFocus();
+    ASSERT_TRUE(waitFor([&] { return t->MObs->hasFocus(); }));
+    QTest::keyClicks(t->MObs, "ab");
+    QTest::keyClick(t->MObs, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(t->MObs, "c");
+    EXPECT_EQ(t->MObs->toPlainText(), "ab\nc");
+    QTest::keyClick(t->MObs, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return !t->MObs->hasFocus(); }));
+    EXPECT_EQ(t->MObs->toPlainText(), "ab\nc");
+}
+
+TEST_OF(TFManuPed, TheClientsSecondButtonOpensItsRegistryForAlteration) {
+    concede("01.04.02");
+    TFManuPed* t = abre<TFManuPed>();
+    QTest::mouseClick(t->BtnIncluir, Qt::LeftButton);
+    auto* botao = campo<QToolButton>(t, "BtCadCliente");
+    ASSERT_NE(botao, nullptr);
+    // An empty field opens nothing.
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_EQ(w_.areaFilhas()->subWindowList().size(), 1);
+    digitaCliente(t, "30");
+    QTest::mouseClick(botao, Qt::LeftButton);
+    auto* cadastro = dynamic_cast<TFCadCliente*>(w_.areaFilhas()->activeSubWindow()->widget());
+    ASSERT_NE(cadastro, nullptr);
+    EXPECT_EQ(cadastro->modo(), ModoAltera);
+    EXPECT_EQ(cadastro->edCodigo()->text(), "30");
+    EXPECT_EQ(cadastro->findChild<QLineEdit*>("EdRazaoCli")->text(), "CASA ARAUJO");
+}
+
+// The whole path of an unfinished order: header and items through the real item
+// dialog, the program left, a new main window on the same install taking it up.
+TEST_OF(TFManuPed, UnfinishedOrderComesBackInANewMainWindow) {
+    for (const char* s : {"INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA) "
+                          "VALUES (1, 'TEN-05', 'TENIS', 'PR', 200)",
+                          "INSERT INTO TBGRADECORPRO (REPPRO, CODPRO, DESCCOR) VALUES (1, 'TEN-05', 'AZUL')",
+                          "INSERT INTO TBGRADETAMPRO (REPPRO, CODPRO, DESCGRADE) VALUES (1, 'TEN-05', '38')",
+                          "INSERT INTO TBGRADETAMPRO (REPPRO, CODPRO, DESCGRADE) VALUES (1, 'TEN-05', '39')"})
+        sql(s);
+    TFManuPed* t = incluiCabecalho();
+    t->EdCodTalao->setText("T-5");
+    sai(t->EdCodTalao, t);
+    t->EdVlFrete->setText("12,50");
+    sai(t->EdVlFrete, t);
+
+    auto dialogo = aoAbrirModal<TFLancaItemPed>([](TFLancaItemPed& d) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(waitFor([&] { return d.isActiveWindow(); }));
+        auto c = [&](const char* nome) { return d.findChild<QWidget*>(nome); };
+        auto digita = [&](const char* nome, const QString& texto, const char* para) {
+            auto* e = d.findChild<QLineEdit*>(nome);
+            e->setFocus();
+            ASSERT_TRUE(waitFor([&] { return e->hasFocus(); }));
+            e->setText(texto);
+            c(para)->setFocus();
+            QApplication::processEvents();
+        };
+        digita("EdCodPro", "CAL-02", "EdQtd");
+        digita("EdQtd", "3", "CbAltPreco");
+        static_cast<QPushButton*>(c("BtGravar"))->click();
+        QApplication::processEvents();
+        digita("EdCodPro", "TEN-05", "CbAltPreco");
+        auto* cor = d.findChild<QComboBox*>("CbCor");
+        auto* tam = d.findChild<QComboBox*>("CbTam");
+        for (const auto& [t, q] : {std::pair{"38", "2"}, std::pair{"39", "1,5"}}) {
+            cor->setCurrentIndex(cor->findText("AZUL"));
+            tam->setCurrentIndex(tam->findText(t));
+            d.findChild<QLineEdit*>("EdQtdGr")->setText(q);
+            static_cast<QPushButton*>(c("BtIncluirGr"))->click();
+        }
+        static_cast<QPushButton*>(c("BtGravar"))->click();
+        QApplication::processEvents();
+        d.reject();
+    });
+    QTest::mouseClick(t->BtnIncluirItem, Qt::LeftButton);
+    ASSERT_TRUE(dialogo->completo());
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    ASSERT_EQ(t->GridItens->rowCount(), 2);
+    const QString totalAntes = t->LblTotGeral->text();
+
+    msgs_->expect(MessageKind::Question, "Deseja mesmo sair da tela de pedido?", true);
+    QPointer<TFManuPed> p(t);
+    QTest::mouseClick(t->BtnSair, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return p.isNull(); }));
+    w_.hide();
+
+    // The program started again: another main window on the same databases.
+    auto nova = std::make_unique<PrincipalBase>(0);
+    nova->FbData = Database::attach(install_.mainPath());
+    nova->FbLocal = Database::attach(install_.localPath());
+    nova->CodUsuario = w_.CodUsuario;
+    nova->Logado = true;
+    FPrincipal = nova.get();
+    nova->resize(1000, 700);
+    nova->show();
+    QApplication::setActiveWindow(nova.get());
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == nova.get(); }));
+    auto abreNova = [&] {
+        QPointer<TFManuPed> tela;
+        nova->OpcaoClick(tela);
+        return tela.data();
+    };
+    auto local = [&](const QString& select) {
+        Database db = Database::attach(install_.localPath());
+        Transaction tr(db);
+        return dumpQuery(tr, select);
+    };
+
+    msgs_->expect(MessageKind::Question, "Existe um pedido pendente deseja recuperá-lo?", true);
+    t = abreNova();
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->CodOp(), ModoInclui);
+    EXPECT_EQ(t->CbRep->currentText(), "TECSUL");
+    EXPECT_EQ(t->EdCliente->text(), "30");
+    EXPECT_EQ(t->LblNomeCli->text(), "CASA ARAUJO");
+    EXPECT_EQ(t->CbTrasp->currentText(), "RAPIDO");
+    EXPECT_EQ(t->CbVend->currentText(), "MARIA");
+    EXPECT_EQ(t->CbContato->currentText(), "ZE");
+    EXPECT_EQ(t->EdCodTalao->text(), "T-5");
+    EXPECT_EQ(t->EdVlFrete->text(), "12,50");
+    EXPECT_EQ(t->LblIpi->text(), "10,12");
+    QStringList itens;
+    for (int l = 0; l < t->GridItens->rowCount(); ++l)
+        itens << t->GridItens->item(l, 2)->text() + "/" + t->GridItens->item(l, 5)->text();
+    itens.sort();
+    EXPECT_EQ(itens, (QStringList{"CAL-02/3,00", "TEN-05/3,50"}));
+    EXPECT_EQ(t->LblTotGeral->text(), totalAntes);
+    EXPECT_EQ(local("SELECT CODPRO, COR, TAMANHO, QTDGRADE FROM TBGRADEITEMTMP ORDER BY TAMANHO"),
+              (QStringList{"CODPRO=TEN-05|COR=AZUL|TAMANHO=38|QTDGRADE=2",
+                           "CODPRO=TEN-05|COR=AZUL|TAMANHO=39|QTDGRADE=1,5"}));
+    // The panel of the item with a grid shows the same rows.
+    const int tenis = t->GridItens->item(0, 2)->text() == "TEN-05" ? 0 : 1;
+    t->GridItens->setCurrentCell(tenis, 1);
+    auto* grade = campo<QTableWidget>(t, "GridGradeView");
+    EXPECT_TRUE(t->PlGradeView->isVisible());
+    EXPECT_EQ(grade->rowCount(), 2);
+
+    // "Não" at the next opening empties the work tables.
+    fecha(t);
+    msgs_->expect(MessageKind::Question, "Existe um pedido pendente deseja recuperá-lo?", false);
+    t = abreNova();
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->CodOp(), ModoNavega);
+    EXPECT_EQ(t->GridItens->rowCount(), 0);
+    EXPECT_TRUE(local("SELECT CODPRO FROM TBITEMPEDTMP").isEmpty());
+    EXPECT_TRUE(local("SELECT CODPRO FROM TBGRADEITEMTMP").isEmpty());
+    fecha(t);
+    nova->TmpAletaMeta->stop();
+    nova.reset();
+    FPrincipal = &w_;
+}
