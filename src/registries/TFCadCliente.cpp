@@ -5,13 +5,13 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "registries/AuxiliarCadastro.h"
-#include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
 #include "registries/ClientesDados.h"
 #include "registries/GrupoOpcoes.h"
 #include "registries/ListaPessoasCliente.h"
 #include "registries/TFPesCliGen.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/CampoFone.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
@@ -80,6 +80,8 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     BtSair = botao(QStringLiteral("cxButton7"), QStringLiteral("&Sair"));
     lBotoes->addStretch();
     principal->addLayout(lBotoes);
+    // The buttons stand left of the fields, but the last field leads to them.
+    ComportamentoForm::focoNoFim(lBotoes);
     VigiaCampo::marcaSaidaDaTela(BtCancelar);
     VigiaCampo::marcaSaidaDaTela(BtSair);
     // The sheet is printed with the orders; until then the button says so.

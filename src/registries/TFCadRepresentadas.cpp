@@ -4,12 +4,12 @@
 #include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
-#include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
 #include "registries/GradeFilhos.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoCodigo.h"
+#include "ui/CampoFone.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
@@ -235,7 +235,7 @@ void TFCadRepresentadas::montaTela() {
     g->addWidget(CbImg, l, 0);
     g->addWidget(ImgRep, l, 1, 1, 3);
     connect(CbImg, &QCheckBox::toggled, this, [this](bool marcado) { mostraLogo(!marcado); });
-    abas_->addTab(principal, "&Principal");
+    abas_->addTab(principal, "P&rincipal");
 
     // Notes.
     auto* obs = new QWidget;
