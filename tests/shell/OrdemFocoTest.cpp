@@ -257,3 +257,57 @@ TEST_OF(ComportamentoForm, SpaceAndAltLetterPressButtonsOfTabbedRegistries) {
         EXPECT_TRUE(waitFor([&] { return !confirmar->isEnabled(); })) << "Alt+C cancelled the inclusion";
     }
 }
+
+// The two screens whose order jumped about, walked field by field: the
+// manufacturer's main page (Fax leads to E-mail, the CNPJ in its row) and the
+// product's fields down to the colours and sizes.
+TEST_OF(ComportamentoForm, ManufacturerAndProductOrderFieldByField) {
+    {
+        std::unique_ptr<QWidget> tela = abreIncluindo(kTelasAbas[2]);
+        EXPECT_EQ(txt(caminhoDaPagina(tela.get(), kTelasAbas[2], 0)), txt(QStringList{"EdDtIniRepresentacao",
+                                                                                      "EdDescricao",
+                                                                                      "EdFantasia",
+                                                                                      "EdNomeRef",
+                                                                                      "EdLogradouro",
+                                                                                      "EdNumero",
+                                                                                      "CbBairro",
+                                                                                      "EdCep",
+                                                                                      "CbCid",
+                                                                                      "CbUfEmit",
+                                                                                      "EdFone1",
+                                                                                      "EdFone2",
+                                                                                      "EdFax",
+                                                                                      "EdCnpj",
+                                                                                      "EdInscEst",
+                                                                                      "EdDiasEntrega",
+                                                                                      "EdEmail",
+                                                                                      "EdEmailRecPed",
+                                                                                      "EdWebSite",
+                                                                                      "EdContato",
+                                                                                      "EdFuncaoContato",
+                                                                                      "EdDesc1",
+                                                                                      "EdDesc2",
+                                                                                      "EdDesc3",
+                                                                                      "EdDesc4",
+                                                                                      "EdDesc5",
+                                                                                      "EdDesc6",
+                                                                                      "EdDesc7",
+                                                                                      "EdDesc8",
+                                                                                      "EdIpi",
+                                                                                      "EdSubsTrib",
+                                                                                      "RgTpComissao0",
+                                                                                      "EdPercComissao",
+                                                                                      "CbImg",
+                                                                                      "BtConfirmar"}));
+    }
+    {
+        std::unique_ptr<QWidget> tela = abreIncluindo(kTelasAbas[3]);
+        QWidget* sair = achaEm<QWidget>(tela.get(), "BtSair");
+        const QList<QWidget*> ordem =
+            caminha(tela.get(), sair, [](QWidget* w) { return w->objectName() == "BtConfirmar"; });
+        EXPECT_EQ(txt(nomes(ordem)),
+                  txt(QStringList{"CbRep", "EdCodigo", "EdDescricao", "EdUnd", "EdPrVenda", "EdQtdEmb",
+                                  "CbGrupo", "CbMarca", "EdRefPro", "CbSit", "EdCor", "BtIncCor", "BtExcCor",
+                                  "GridCores", "EdTam", "BtIncTam", "BtExcTam", "GridTam", "BtConfirmar"}));
+    }
+}
