@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "registries/TabelaTrabalho.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/ComportamentoForm.h"
 #include "ui/Grades.h"
 #include "ui/VigiaCampo.h"
 
@@ -38,6 +39,8 @@ BotoesCadastro MontaBotoesCadastro(QWidget* tela, const QString& captionCancelar
     for (QPushButton* bt : {b.BtIncluir, b.BtAlterar, b.BtExcluir, b.BtConfirmar, b.BtCancelar, b.BtSair})
         b.linha->addWidget(bt);
     b.linha->addStretch();
+    // The bar heads the screen, but the last field leads to its confirmation.
+    ComportamentoForm::focoNoFim(b.linha);
     VigiaCampo::marcaSaidaDaTela(b.BtCancelar);
     VigiaCampo::marcaSaidaDaTela(b.BtSair);
     return b;

@@ -188,6 +188,7 @@ RegistroBotoes::~RegistroBotoes() {
 }
 
 void RegistroBotoes::inicia() {
+    ComportamentoForm::instala(this);
     // Tab (and Enter) follow the field column top to bottom, then the buttons.
     QList<QWidget*> ordem;
     ordemDaLinha(campos_, ordem);
@@ -198,7 +199,6 @@ void RegistroBotoes::inicia() {
     for (int i = 1; i < ordem.size(); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
 
-    ComportamentoForm::instala(this);
     LigaDesliga(true);
     BtPesq->setEnabled(false);
 }

@@ -80,6 +80,8 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     BtSair = botao(QStringLiteral("cxButton7"), QStringLiteral("&Sair"));
     lBotoes->addStretch();
     principal->addLayout(lBotoes);
+    // The buttons stand left of the fields, but the last field leads to them.
+    ComportamentoForm::focoNoFim(lBotoes);
     VigiaCampo::marcaSaidaDaTela(BtCancelar);
     VigiaCampo::marcaSaidaDaTela(BtSair);
     // The sheet is printed with the orders; until then the button says so.

@@ -236,7 +236,7 @@ void TFCadRepresentadas::montaTela() {
     g->addWidget(CbImg, l, 0);
     g->addWidget(ImgRep, l, 1, 1, 3);
     connect(CbImg, &QCheckBox::toggled, this, [this](bool marcado) { mostraLogo(!marcado); });
-    abas_->addTab(principal, "&Principal");
+    abas_->addTab(principal, "P&rincipal");
 
     // Notes.
     auto* obs = new QWidget;

@@ -124,6 +124,7 @@ TFConsultaTransp::TFConsultaTransp(QWidget* parent)
     tudo->addWidget(DBGrid1, 1);
     tudo->addLayout(rodape);
     resize(760, 420);
+    ComportamentoForm::instala(this);
     setTabOrder(EdConteudo, CbConsultaPor);
     setTabOrder(CbConsultaPor, DBGrid1);
     setTabOrder(DBGrid1, BtSair);
@@ -147,7 +148,6 @@ TFConsultaTransp::TFConsultaTransp(QWidget* parent)
         fechando_ = true;
         FechaTela(this);
     });
-    ComportamentoForm::instala(this);
     FechaConsulta();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QLayout;
 class QWidget;
 
 namespace velmora {
@@ -16,6 +17,13 @@ public:
     static void instala(QWidget* form);
     // A notes memo where Enter moves on like in any field (Ctrl+Enter breaks its lines).
     static void enterSaiDoMemo(QWidget* memo);
+    // Orders the screen's focus chain (Tab and Enter) as the controls are read in its
+    // layouts: rows top to bottom, left to right within a row, tab pages in their
+    // order. Done by instala; a screen with an order of its own sets it afterwards.
+    static void ordenaFoco(QWidget* form);
+    // The controls of a layout (a button bar) come after every other control of the
+    // screen, so the last field leads to the bar's first enabled button.
+    static void focoNoFim(QLayout* layout);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -105,6 +105,7 @@ TFPesquisa::TFPesquisa(QWidget* parent) : QDialog(parent) {
     tudo->addLayout(base);
     resize(640, 420);
 
+    ComportamentoForm::instala(this);
     setTabOrder(edPesquisa_, grid_);
     setTabOrder(grid_, btPrimeiro_);
     setTabOrder(btPrimeiro_, btAnterior_);
@@ -125,7 +126,6 @@ TFPesquisa::TFPesquisa(QWidget* parent) : QDialog(parent) {
 
     edPesquisa_->installEventFilter(this);
     grid_->installEventFilter(this);
-    ComportamentoForm::instala(this);
 }
 
 int TFPesquisa::Entra(RowsModel* dados, const QString& campo) {

@@ -768,12 +768,45 @@ TEST_OF(RegistroBotoes, AccountGroupTypeAndGroupsStillInUse) {
     msgs_->expect(MessageKind::Question, "Confirma exclusão?");
     // Told why in the failure box itself, with no second box carrying the engine's text.
     msgs_->expect(MessageKind::Plain, "Problemas na atualização dos dados.\r"
-                                     "Este registro está em uso em outro cadastro e por isso não pode ser "
-                                     "excluído nem ter o código alterado.");
+                                      "Este registro está em uso em outro cadastro e por isso não pode ser "
+                                      "excluído nem ter o código alterado.");
     clica(tela->BtConfirmar);
     ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(vistoDeFora("TBGRUPOCONTA", "CODGRUCONTA").size(), 2);
     EXPECT_EQ(vistoDeFora("TBPLANOCONTA", "CODPLACON").size(), 1);
     EXPECT_EQ(log(), QStringList({"1|Incluiu grupo de conta: RECEITAS", "1|Incluiu grupo de conta: DESPESAS",
                                   "2|Alterou grupo de conta: DESPESAS"}));
+}
+
+// The keyboard without Enter: Space presses the focused button, the fields lead by
+// Tab straight to the confirmation, and Alt+C presses Cancel.
+TEST_OF(RegistroBotoes, SpaceTabAndAltLetterReachAndPressTheButtons) {
+    for (const Membro& m : membros()) {
+        SCOPED_TRACE(m.classe);
+        concedeTudo(m.menu);
+        const Tela t = abreMembro(m);
+        ASSERT_TRUE(t.w && t.descricao && t.incluir && t.confirmar);
+        t.incluir->setFocus();
+        ASSERT_TRUE(waitFor([&] { return t.incluir->hasFocus(); }));
+        QTest::keyClick(t.incluir, Qt::Key_Space);
+        ASSERT_TRUE(t.confirmar->isEnabled()) << "Space started the inclusion";
+
+        t.descricao->setFocus();
+        ASSERT_TRUE(waitFor([&] { return t.descricao->hasFocus(); }));
+        QStringList caminho;
+        for (int i = 0; i < 30 && !t.confirmar->hasFocus(); ++i) {
+            QTest::keyClick(t.w, Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            caminho << f->objectName();
+            EXPECT_TRUE(f == t.confirmar || !qobject_cast<QPushButton*>(f))
+                << caminho.join(' ').toStdString();
+        }
+        EXPECT_TRUE(t.confirmar->hasFocus()) << caminho.join(' ').toStdString();
+
+        QTest::keyClick(t.w->window()->windowHandle(), Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(waitFor([&] { return !t.confirmar->isEnabled(); })) << "Alt+C cancelled the inclusion";
+        clica(t.sair);
+        EXPECT_TRUE(waitFor([&] { return t.w.isNull(); }));
+    }
 }

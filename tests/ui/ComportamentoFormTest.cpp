@@ -2,8 +2,12 @@
 #include "support/TestKit.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -67,4 +71,66 @@ TEST(ComportamentoForm, EnterMovesToTheNextControlButNotInsideAMemo) {
     ASSERT_TRUE(test::waitFor([&] { return d->hasFocus(); }));
     QTest::keyClick(d, Qt::Key_Return);
     EXPECT_TRUE(d->hasFocus());
+}
+
+// Controls made in another order than they are laid out: Tab follows the layout
+// (grid rows, then columns; tab pages in order), and a bar marked to come last
+// follows the last field even though it heads the screen.
+TEST(ComportamentoForm, TabFollowsTheLayoutNotTheOrderTheControlsWereMade) {
+    QWidget form;
+    auto* raiz = new QVBoxLayout(&form);
+    auto* barra = new QHBoxLayout;
+    auto* grade = new QGridLayout;
+    raiz->addLayout(barra);
+    raiz->addLayout(grade);
+    auto* abas = new QTabWidget(&form);
+    raiz->addWidget(abas);
+    auto* pagina = new QWidget;
+    auto* outra = new QWidget;
+    abas->addTab(pagina, "Um");
+    abas->addTab(outra, "Dois");
+    auto* vPagina = new QVBoxLayout(pagina);
+    auto* vOutra = new QVBoxLayout(outra);
+
+    auto cria = [](QWidget* pai, const char* nome) {
+        auto* e = new QLineEdit(pai);
+        e->setObjectName(nome);
+        return e;
+    };
+    // Made bottom-right first, so the order of making is the wrong one.
+    auto* naOutra = cria(outra, "naOutra");
+    auto* naPagina = cria(pagina, "naPagina");
+    auto* b2 = cria(&form, "b2");
+    auto* b1 = cria(&form, "b1");
+    auto* a2 = cria(&form, "a2");
+    auto* a1 = cria(&form, "a1");
+    auto* confirma = new QPushButton("Con&firmar", &form);
+    confirma->setObjectName("confirma");
+    barra->addWidget(confirma);
+    grade->addWidget(a1, 0, 0);
+    grade->addWidget(b1, 1, 0);
+    grade->addWidget(a2, 0, 1);
+    grade->addWidget(b2, 1, 1);
+    vPagina->addWidget(naPagina);
+    vOutra->addWidget(naOutra);
+    ComportamentoForm::focoNoFim(barra);
+    ComportamentoForm::instala(&form);
+
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto caminho = [&] {
+        QStringList ordem;
+        a1->setFocus();
+        EXPECT_TRUE(test::waitFor([&] { return a1->hasFocus(); }));
+        while (ordem.size() < 10) {
+            QTest::keyClick(&form, Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            ordem << (w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
+            if (w == confirma) break;
+        }
+        return ordem.join(' ').toStdString();
+    };
+    EXPECT_EQ(caminho(), "a2 b1 b2 qt_tabwidget_tabbar naPagina confirma");
+    abas->setCurrentIndex(1);
+    EXPECT_EQ(caminho(), "a2 b1 b2 qt_tabwidget_tabbar naOutra confirma");
 }
