@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "orders/CalculoPedido.h"
+#include "orders/PedidoTrabalho.h"
 
 #include <memory>
 #include <stdexcept>
@@ -13,10 +14,6 @@ namespace velmora::pedidos {
 namespace {
 
 const QString SemCorTamanho = QStringLiteral("->");
-
-QVariant nuloOuValor(const Field& f) {
-    return f.isNull() ? QVariant() : f.value();
-}
 
 QString textoGrade(const QString& texto) {
     const QString t = texto.left(50).trimmed();

@@ -15,10 +15,6 @@ QString textoTrabalho(const QString& texto, int largura) {
     return RemoveAcentos(texto.left(largura).trimmed());
 }
 
-QVariant nuloOuValor(const Field& f) {
-    return f.isNull() ? QVariant() : f.value();
-}
-
 const char* const ColunasItem[] = {"ITEM",      "CODREP",     "CODGRU",     "CODMARCA",      "ALTEROUVALOR",
                                    "QTDPRO",    "PRUNITARIO", "PRALTERADO", "PRBRUTO",       "PERCDESCTO",
                                    "TOTAL",     "PERCIPI",    "VLIPI",      "PERCSUBTRIBUT", "VLSUBTRIBUT",
@@ -348,6 +344,10 @@ TotaisPedido PedidoTrabalho::CalculaTudo(const DadosPedido& pedido, int ordemIte
     }
     local_.commitRetaining();
     return Totaliza(pedido, itens, resultados);
+}
+
+QVariant nuloOuValor(const Field& f) {
+    return f.isNull() ? QVariant() : f.value();
 }
 
 } // namespace velmora::pedidos

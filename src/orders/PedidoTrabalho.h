@@ -13,6 +13,7 @@
 
 namespace velmora {
 
+class Field;
 class Transaction;
 
 namespace pedidos {
@@ -119,6 +120,10 @@ private:
     Transaction& principal_;
     Transaction& local_;
 };
+
+// A column's value, or an empty (untyped) value when it is NULL: the form the
+// optional columns of an order travel in.
+QVariant nuloOuValor(const Field& f);
 
 } // namespace pedidos
 } // namespace velmora
