@@ -26,6 +26,7 @@
 #include "registries/TFCadUF.h"
 #include "registries/TFCadVendedores.h"
 #include "registries/TFConsultaProRep.h"
+#include "registries/TFConsultaCli.h"
 #include "registries/TFConsultaTransp.h"
 #include "ui/PrincipalBase.h"
 
@@ -48,6 +49,7 @@ void RegistraTelasCadastros(PrincipalBase& principal) {
     principal.registraTela("TFConsultaProRep", [&principal] { return new TFConsultaProRep(&principal); });
     principal.registraTela("TFCadTransp", [] { return new TFCadTransp; });
     principal.registraTela("TFConsultaTransp", [] { return new TFConsultaTransp; });
+    principal.registraTela("TFConsultaCli", [] { return new TFConsultaCli; });
     principal.registraTela("TFCadFonecedores", [] { return new TFCadFonecedores; });
     principal.registraTela("TFCadUF", [] { return new TFCadUF; });
     principal.registraTela("TFCadMunicipios", [] { return new TFCadMunicipios; });

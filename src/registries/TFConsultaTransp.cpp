@@ -243,14 +243,7 @@ void TFConsultaTransp::showEvent(QShowEvent* evento) {
     if (evento->spontaneous()) return;
     EdConteudo->clear();
     EdConteudo->setFocus(Qt::OtherFocusReason);
-    auto* moldura = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!moldura || vigiaAtivacao_) return;
-    vigiaAtivacao_ = true;
-    if (QMdiArea* area = moldura->mdiArea())
-        connect(area, &QMdiArea::subWindowActivated, this, [this, moldura](QMdiSubWindow* ativa) {
-            if (ativa != moldura) return;
-            ErrorHandler::run([this] { atualizaConsulta(); }, this);
-        });
+    AoAtivarFilha(this, [this] { ErrorHandler::run([this] { atualizaConsulta(); }, this); });
 }
 
 bool TFConsultaTransp::eventFilter(QObject* objeto, QEvent* evento) {

@@ -53,7 +53,6 @@ private:
     std::unique_ptr<Query> qry_;
     std::unique_ptr<RowsModel> dados_;
     bool fechando_ = false;
-    bool vigiaAtivacao_ = false;
 };
 
 } // namespace velmora

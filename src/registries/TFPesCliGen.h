@@ -1,18 +1,12 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
 
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class QTableView;
 
 namespace velmora {
 
-class Query;
+class PainelPesqCli;
 class RowsModel;
 
 // The client search ("Consulta de Clientes...") that every screen with a client
@@ -42,26 +36,15 @@ public:
     // neighbourhood).
     void EdNomCliPropertiesChange();
 
-    RowsModel* dados() const { return dados_; }
-    QTableView* grid() const { return grid_; }
+    RowsModel* dados() const;
+    QTableView* grid() const;
 
 protected:
     void showEvent(QShowEvent* evento) override;
     void changeEvent(QEvent* evento) override;
 
 private:
-    void mostraObs();
-    static void recarrega(QComboBox* cb, const QString& sql);
-
-    QTabWidget* PageControl;
-    QLineEdit* EdNomCli;
-    QComboBox* CbTpCons;
-    QComboBox* CbBairro;
-    QComboBox* CbCidade;
-    QTableView* grid_;
-    QPlainTextEdit* MemoObs;
-    RowsModel* dados_;
-    std::unique_ptr<Query> qry_;
+    PainelPesqCli* painel_;
 };
 
 // The program's one client search, made on first use as a dialog of the main

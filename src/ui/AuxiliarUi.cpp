@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -167,6 +168,20 @@ void FechaTela(QWidget* tela) {
         moldura->close();
     else
         tela->close();
+}
+
+bool AoAtivarFilha(QWidget* tela, std::function<void()> acao) {
+    auto* moldura = qobject_cast<QMdiSubWindow*>(tela->parentWidget());
+    QMdiArea* area = moldura ? moldura->mdiArea() : nullptr;
+    if (!area) return false;
+    static const char* kLigada = "velmoraAtivacaoLigada";
+    if (tela->property(kLigada).toBool()) return true;
+    tela->setProperty(kLigada, true);
+    QObject::connect(area, &QMdiArea::subWindowActivated, tela,
+                     [moldura, acao = std::move(acao)](QMdiSubWindow* ativa) {
+                         if (ativa == moldura) acao();
+                     });
+    return true;
 }
 
 QPushButton* BotaoTela(QWidget* pai, const QString& nome, const QString& texto, const QString& dica) {

@@ -6,6 +6,8 @@ class QPushButton;
 class QString;
 class QWidget;
 
+#include <functional>
+
 namespace velmora {
 
 // Enables or disables every plain text edit (QLineEdit and its descendants) that
@@ -20,6 +22,12 @@ void LimpaCampos(QWidget* form);
 // Closes a screen: inside the MDI area its frame, which frees both; a screen of its
 // own otherwise.
 void FechaTela(QWidget* tela);
+
+// Runs acao each time the screen's frame becomes the active child of the main
+// window (a screen's activation). Called when the screen is shown, once it has its
+// frame; calling it again for the same screen ties nothing twice. False outside the
+// MDI area.
+bool AoAtivarFilha(QWidget* tela, std::function<void()> acao);
 
 // A named push button of a screen. Enter moves between controls, so it never
 // presses a button as the default one.

@@ -1,5 +1,7 @@
 #include "ui/PrincipalBase.h"
 
+#include "ui/Messages.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -85,6 +87,25 @@ void PrincipalBase::MostraJanelaMeta() {
 void PrincipalBase::registraJanelaMeta(JanelaMeta* janela, QObject* objeto) {
     janelaMeta_ = janela;
     janelaMetaObjeto_ = objeto;
+}
+
+void PrincipalBase::registraCompositorEmail(CompositorEmail compositor) {
+    compositorEmail_ = std::move(compositor);
+}
+
+bool PrincipalBase::PodePrepararEmail(QWidget* tela) {
+    if (OpcaoUsuario(EdicaoCampo == 0 ? QStringLiteral("06.01.02") : QStringLiteral("05.01"))) return true;
+    Messages::information(tela, QString::fromUtf8("Usuário não habilitado para este tipo de operação!"));
+    return false;
+}
+
+bool PrincipalBase::CompoeEmail(QWidget* tela, const MensagemPreparada& mensagem) {
+    if (!compositorEmail_) {
+        Messages::information(tela, QString::fromUtf8("O envio de e-mail não está disponível nesta versão."));
+        return false;
+    }
+    compositorEmail_(tela, mensagem);
+    return true;
 }
 
 PrincipalBase::~PrincipalBase() {

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -24,6 +25,15 @@ public:
     virtual bool visivel() const = 0;
     // Shows the window modally; closing it switches the goal timer on again.
     virtual void mostraModal() = 0;
+};
+
+// A message another screen prepares for the compose dialog: the recipients, the
+// subject, the body and the files to attach (full paths, in order).
+struct MensagemPreparada {
+    QString para;
+    QString assunto;
+    QString corpo;
+    QStringList anexos;
 };
 
 // The main window both editions build on: an MDI frame that carries the context
@@ -105,6 +115,18 @@ public:
     void registraJanelaMeta(JanelaMeta* janela, QObject* objeto);
     JanelaMeta* janelaMeta() const { return janelaMetaObjeto_ ? janelaMeta_ : nullptr; }
 
+    // The compose dialog as other screens use it (a client's sheet, a copy of an
+    // order): opens the e-mail manager and shows the dialog modally with the
+    // message. The e-mail subsystem registers it at start.
+    using CompositorEmail = std::function<void(QWidget* tela, const MensagemPreparada& mensagem)>;
+    void registraCompositorEmail(CompositorEmail compositor);
+    // Whether the user holds the e-mail manager's option of this edition ("06.01.02"
+    // in the office, "05.01" in the field edition); says so in a box when not.
+    bool PodePrepararEmail(QWidget* tela);
+    // Hands the message to the compose dialog. False (after a box that says so)
+    // when the program has no e-mail manager.
+    bool CompoeEmail(QWidget* tela, const MensagemPreparada& mensagem);
+
 protected:
     void abreFilha(QWidget* tela);
 
@@ -112,6 +134,7 @@ private:
     JanelaMeta* janelaMeta_ = nullptr;
     QPointer<QObject> janelaMetaObjeto_;
     QHash<QString, Fabrica> fabricas_;
+    CompositorEmail compositorEmail_;
     QMdiArea* mdi_;
     QLabel* paineis_[5];
 };

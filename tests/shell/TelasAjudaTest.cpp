@@ -1,6 +1,6 @@
 #include "shell/TFAbout.h"
 #include "shell/TFAltVersao.h"
-#include "shell/TFLocalizaEndMapa.h"
+#include "ui/TFLocalizaEndMapa.h"
 #include "shell/TFSelecionaImp.h"
 
 #include "core/ConnectCfg.h"
@@ -10,6 +10,7 @@
 #include "db/Transaction.h"
 #include "support/FakeMessages.h"
 #include "support/JanelaTest.h"
+#include "support/NavegadorTeste.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
 
@@ -36,21 +37,7 @@ using namespace velmora::test;
 namespace {
 
 // Collects what would have gone to the desktop browser.
-class Navegador : public QObject {
-    Q_OBJECT
-public:
-    Navegador() {
-        QDesktopServices::setUrlHandler("http", this, "abre");
-        QDesktopServices::setUrlHandler("https", this, "abre");
-    }
-    ~Navegador() override {
-        QDesktopServices::unsetUrlHandler("http");
-        QDesktopServices::unsetUrlHandler("https");
-    }
-    QList<QUrl> abertas;
-public slots:
-    void abre(const QUrl& url) { abertas << url; }
-};
+using Navegador = test::NavegadorTeste;
 
 class Principal : public PrincipalBase {
 public:
@@ -432,4 +419,3 @@ TEST(TFLocalizaEndMapa, MapAddressIsEncodedIntoAWebAddress) {
     EXPECT_EQ(nav.abertas.size(), 2);
 }
 
-#include "TelasAjudaTest.moc"

@@ -1,4 +1,5 @@
 #include "ui/PrincipalBase.h"
+#include "support/NavegadorTeste.h"
 #include "support/TestKit.h"
 
 #include <QDesktopServices>
@@ -27,14 +28,6 @@ public:
     void CalculaMeta() override { ++calculos; }
     bool JanelaMetaVisivel() const override { return visivel; }
     void MostraJanelaMeta() override { ++mostradas; }
-};
-
-class Navegador : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> abertas;
-public slots:
-    void abre(const QUrl& url) { abertas << url; }
 };
 
 } // namespace
@@ -127,20 +120,13 @@ TEST(PrincipalBase, StatusPanelsAndWebAddresses) {
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->font().bold());
 
-    Navegador nav;
-    QDesktopServices::setUrlHandler("http", &nav, "abre");
-    QDesktopServices::setUrlHandler("https", &nav, "abre");
-    QDesktopServices::setUrlHandler("file", &nav, "abre");
+    test::NavegadorTeste nav({"http", "https", "file"});
     EXPECT_TRUE(w.FindAddress("https://www.google.com/maps/search/?api=1&query=Rua+A"));
     EXPECT_TRUE(w.FindAddress("www.exemplo.com.br"));
     EXPECT_FALSE(w.FindAddress("file:///etc/passwd"));
     EXPECT_FALSE(w.FindAddress("javascript:alert(1)"));
     EXPECT_FALSE(w.FindAddress(""));
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
-    QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(nav.abertas.size(), 2);
     EXPECT_EQ(nav.abertas[1].host(), "www.exemplo.com.br");
 }
 
-#include "PrincipalBaseTest.moc"

@@ -1,4 +1,4 @@
-#include "shell/TFLocalizaEndMapa.h"
+#include "ui/TFLocalizaEndMapa.h"
 
 #include "ui/PrincipalBase.h"
 
