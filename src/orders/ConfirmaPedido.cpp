@@ -9,6 +9,7 @@
 #include "orders/PedidoTrabalho.h"
 
 #include <QHash>
+#include <functional>
 #include <vector>
 
 namespace velmora::pedidos {
@@ -102,8 +103,7 @@ std::optional<RecusaConfirmacao> ConfirmaPedido::Verifica(const DadosConfirmacao
 }
 
 ResultadoGravacao ConfirmaPedido::IncluiPed(const DadosConfirmacao& d, const QString& codPedido) {
-    principal_.ensureStarted();
-    try {
+    return emUmaUnidade([&]() -> ResultadoGravacao {
         QString numero = codPedido;
         if (numero.isEmpty()) {
             for (int rodada = 1;; ++rodada) {
@@ -115,33 +115,33 @@ ResultadoGravacao ConfirmaPedido::IncluiPed(const DadosConfirmacao& d, const QSt
                 }
             }
         } else if (!apagaSeAberto(numero)) {
-            // Nothing was written: the statement found no row it may delete.
             return {false, numero, textoRecusa(numero, false)};
         }
         gravaCabecalho(d, numero);
         gravaItens(numero);
-        principal_.commitRetaining();
         return {true, numero, {}};
+    });
+}
+
+ResultadoGravacao ConfirmaPedido::ExcluiPed(const QString& codPedido) {
+    return emUmaUnidade([&]() -> ResultadoGravacao {
+        if (!apagaSeAberto(codPedido)) return {false, codPedido, textoRecusa(codPedido, true)};
+        return {true, codPedido, {}};
+    });
+}
+
+ResultadoGravacao ConfirmaPedido::emUmaUnidade(const std::function<ResultadoGravacao()>& escrita) {
+    principal_.ensureStarted();
+    try {
+        ResultadoGravacao r = escrita();
+        // A refusal wrote nothing: the statement that checks the status found no row.
+        if (r.gravado) principal_.commitRetaining();
+        return r;
     } catch (...) {
         try {
             principal_.rollbackRetaining();
         } catch (...) {
             // The write's own error is the one worth reporting.
-        }
-        throw;
-    }
-}
-
-ResultadoGravacao ConfirmaPedido::ExcluiPed(const QString& codPedido) {
-    principal_.ensureStarted();
-    try {
-        if (!apagaSeAberto(codPedido)) return {false, codPedido, textoRecusa(codPedido, true)};
-        principal_.commitRetaining();
-        return {true, codPedido, {}};
-    } catch (...) {
-        try {
-            principal_.rollbackRetaining();
-        } catch (...) {
         }
         throw;
     }
@@ -224,20 +224,13 @@ void ConfirmaPedido::gravaCabecalho(const DadosConfirmacao& d, const QString& co
     q.setParam("PEDPROG", d.pedProg.isEmpty() ? QStringLiteral("N") : d.pedProg);
     q.setParam("CNPJCPFCLI", d.cnpjCpfCli);
     q.setParam("OBSPEDINTERNA", RemoveAcentos(d.obsPedInterna.trimmed()));
-    if (opcoes_.tpComRep == 1) {
-        q.setParam("FATCOMREP", d.fatComRep);
-        q.setParam("TPCOMREP", d.tpComRep);
-    } else {
-        q.setNull("FATCOMREP");
-        q.setNull("TPCOMREP");
-    }
-    if (opcoes_.tpComVend == 1) {
-        q.setParam("FATCOMVEND", d.fatComVend);
-        q.setParam("TPCOMVEND", d.tpComVend);
-    } else {
-        q.setNull("FATCOMVEND");
-        q.setNull("TPCOMVEND");
-    }
+    // Commission type and factor only when the configuration asks for them; else empty.
+    auto comissao = [&](bool usa, const char* fator, Money valor, const char* tipo, int indice) {
+        q.setParam(QLatin1String(fator), usa ? QVariant(valor.toDouble()) : QVariant());
+        q.setParam(QLatin1String(tipo), usa ? QVariant(indice) : QVariant());
+    };
+    comissao(opcoes_.tpComRep == 1, "FATCOMREP", d.fatComRep, "TPCOMREP", d.tpComRep);
+    comissao(opcoes_.tpComVend == 1, "FATCOMVEND", d.fatComVend, "TPCOMVEND", d.tpComVend);
     q.exec();
 }
 

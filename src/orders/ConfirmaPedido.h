@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace velmora {
@@ -95,6 +96,9 @@ public:
     ResultadoGravacao ExcluiPed(const QString& codPedido);
 
 private:
+    // Runs a write as one unit of work: committed (retaining) when it wrote, rolled
+    // back (retaining) on any error, which reaches the caller.
+    ResultadoGravacao emUmaUnidade(const std::function<ResultadoGravacao()>& escrita);
     // The stored order's status letter, or empty when it does not exist.
     QString situacao(const QString& codPedido) const;
     // Deletes the stored header when its status still allows it; false when not.

@@ -983,45 +983,23 @@ void TFManuPed::Confirmar() {
 
 void TFManuPed::focaRecusa(const pedidos::RecusaConfirmacao& r) {
     using F = pedidos::FocoRecusa;
-    QWidget* alvo = nullptr;
-    // The header fields are shown first when the user hid the header (the factors
-    // too: their fields lie in it).
-    bool cabecalho = true;
-    switch (r.foco) {
-    case F::IncluirItem:
-    case F::ListaItens:
+    if (r.foco == F::IncluirItem || r.foco == F::ListaItens) {
         Paginas->setCurrentIndex(0);
-        alvo = r.foco == F::IncluirItem ? static_cast<QWidget*>(BtnIncluirItem) : GridItens;
-        cabecalho = false;
-        break;
-    case F::Representada:
-        alvo = CbRep;
-        break;
-    case F::FatorRep:
-        alvo = EdFatComRep;
-        break;
-    case F::Cliente:
-        alvo = EdCliente;
-        break;
-    case F::Transportadora:
-        alvo = CbTrasp;
-        break;
-    case F::Vendedor:
-        alvo = CbVend;
-        break;
-    case F::FatorVend:
-        alvo = EdFatComVend;
-        break;
-    case F::Condicao:
-        alvo = CbCondPagto;
-        break;
-    case F::Desconto:
-        alvo = EdDesc[size_t(std::clamp(r.desconto, 1, 8) - 1)];
-        cabecalho = false;
-        break;
+        (r.foco == F::IncluirItem ? static_cast<QWidget*>(BtnIncluirItem) : GridItens)->setFocus();
+        return;
     }
-    if (cabecalho) GrupoCab->show();
-    alvo->setFocus();
+    if (r.foco == F::Desconto) {
+        EdDesc[size_t(std::clamp(r.desconto, 1, 8) - 1)]->setFocus();
+        return;
+    }
+    // The other fields lie in the header: shown first when the user hid it.
+    const std::pair<F, QWidget*> campos[] = {{F::Representada, CbRep},  {F::FatorRep, EdFatComRep},
+                                             {F::Cliente, EdCliente},   {F::Transportadora, CbTrasp},
+                                             {F::Vendedor, CbVend},     {F::FatorVend, EdFatComVend},
+                                             {F::Condicao, CbCondPagto}};
+    GrupoCab->show();
+    for (const auto& [foco, campo] : campos)
+        if (foco == r.foco) campo->setFocus();
 }
 
 bool TFManuPed::IncluiPed(const QString& codPedido) {

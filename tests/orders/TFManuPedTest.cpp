@@ -891,6 +891,12 @@ protected:
         t->CalculaTudo();
         return t;
     }
+    // The order picker's answer.
+    static void escolhePedido(const QString& codPedido) {
+        pedidos::DialogosPedido::instancia().escolhePedido = [codPedido](QWidget*) {
+            return std::optional<QString>(codPedido);
+        };
+    }
     QString contador() { return linhasDeFora("SELECT CODPEDIDO FROM TBCONFIG").join(""); }
     QString pedidos() { return linhasDeFora("SELECT CODPEDIDO FROM TBPEDIDO ORDER BY 1").join(","); }
     void foca(QWidget* w) {
@@ -1004,9 +1010,7 @@ TEST_OF(TFManuPedConfirma, AFailureWhileStoringKeepsTheScreenWithItsOrder) {
 }
 
 TEST_OF(TFManuPedConfirma, AlterationStoresUnderTheSameNumberUnlessBilledMeanwhile) {
-    pedidos::DialogosPedido::instancia().escolhePedido = [](QWidget*) {
-        return std::optional<QString>("000001-3");
-    };
+    escolhePedido("000001-3");
     TFManuPed* t = abre<TFManuPed>();
     QTest::mouseClick(t->BtnAlterar, Qt::LeftButton);
     ASSERT_EQ(t->CodOp(), ModoAltera);
@@ -1035,9 +1039,7 @@ TEST_OF(TFManuPedConfirma, AlterationStoresUnderTheSameNumberUnlessBilledMeanwhi
 }
 
 TEST_OF(TFManuPedConfirma, DeletionSaysSoOnlyOnceCommitted) {
-    pedidos::DialogosPedido::instancia().escolhePedido = [](QWidget*) {
-        return std::optional<QString>("000001-3");
-    };
+    escolhePedido("000001-3");
     TFManuPed* t = abre<TFManuPed>();
     QTest::mouseClick(t->BtnExcluir, Qt::LeftButton);
     ASSERT_EQ(t->CodOp(), ModoExclui);
@@ -1051,5 +1053,40 @@ TEST_OF(TFManuPedConfirma, DeletionSaysSoOnlyOnceCommitted) {
     EXPECT_EQ(linhasDeFora("SELECT COUNT(*) AS N FROM TBITEMPED").join(""), "N=0");
     EXPECT_EQ(linhasDeFora("SELECT COUNT(*) AS N FROM TBGRADEPED").join(""), "N=0");
     EXPECT_TRUE(t->BtnIncluir->isEnabled());
+    EXPECT_EQ(t->GridItens->rowCount(), 0);
+}
+
+TEST_OF(TFManuPedConfirma, AFailedDeletionSaysSoAndLeavesTheOrder) {
+    sql("CREATE EXCEPTION E_PEDIDO_PRESO 'pedido preso'");
+    sql("CREATE TRIGGER TR_PRENDE_PEDIDO FOR TBPEDIDO BEFORE DELETE AS BEGIN EXCEPTION E_PEDIDO_PRESO; END");
+    escolhePedido("000001-3");
+    TFManuPed* t = abre<TFManuPed>();
+    QTest::mouseClick(t->BtnExcluir, Qt::LeftButton);
+    msgs_
+        ->expect(MessageKind::Error,
+                 "Problemas na EXCLUSÃO do pedido. \rFavor verifique as configurações e tente novamente!")
+        .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    QTest::keyClick(t->BtnConfirmar, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3");
+    EXPECT_EQ(linhasDeFora("SELECT COUNT(*) AS N FROM TBITEMPED").join(""), "N=2");
+    EXPECT_EQ(t->CodOp(), ModoExclui);
+    EXPECT_TRUE(t->BtnConfirmar->isEnabled());
+}
+
+TEST_OF(TFManuPedConfirma, APrintThatFailsLeavesTheStoredOrderAndTheScreenIdle) {
+    pedidos::DialogosPedido::instancia().imprimePedido = [](QWidget*, const QString&) {
+        throw std::runtime_error("impressora desligada");
+    };
+    TFManuPed* t = pronto();
+    msgs_->expect(MessageKind::Information, "Pedido INCLUÍDO com sucesso!")
+        .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3,CODPEDIDO=000042-7");
+    // A second F12 cannot store the order twice.
+    EXPECT_FALSE(t->BtnConfirmar->isEnabled());
+    QTest::keyClick(t->BtnIncluir, Qt::Key_F12);
+    EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3,CODPEDIDO=000042-7");
     EXPECT_EQ(t->GridItens->rowCount(), 0);
 }
