@@ -6,7 +6,9 @@
 // The local database gets a work order of <items> items (products P-001 on, of
 // manufacturer 1, each with one grid row); each confirmation stores it under a new
 // number with client, seller, carrier and condition 1. Prints each number stored,
-// one a line; exit 0, or 1 with the error on stderr.
+// one a line; exit 0, or 1 with the error on stderr. The Firebird settings (the private
+// configuration and the install's lock folder) come from the caller's environment, so
+// that every process started over one install shares the engine's locks.
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
