@@ -26,6 +26,11 @@ QString CodPedido(int contador, int terminal) {
     return QStringLiteral("%1-%2").arg(contador, 6, 10, QLatin1Char('0')).arg(terminal);
 }
 
+QString OrdemItensSql(int ordemItensPed) {
+    static const char* const Ordens[] = {"DESCPRO, CODPRO", "CODPRO", "ITEM, CODPRO"};
+    return QLatin1String(Ordens[ordemItensPed >= 0 && ordemItensPed <= 2 ? ordemItensPed : 0]);
+}
+
 PedidoTrabalho::PedidoTrabalho(Transaction& principal, Transaction& local)
     : principal_(principal), local_(local) {}
 
@@ -290,9 +295,6 @@ int PedidoTrabalho::ExcluiMarcados() {
 }
 
 TotaisPedido PedidoTrabalho::CalculaTudo(const DadosPedido& pedido, int ordemItensPed) {
-    // The item list's order: 0 description, 1 code, 2 item number.
-    static const char* const Ordens[] = {"DESCPRO, CODPRO", "CODPRO", "ITEM, CODPRO"};
-    const char* ordem = Ordens[ordemItensPed >= 0 && ordemItensPed <= 2 ? ordemItensPed : 0];
     std::vector<QString> codigos;
     std::vector<ItemCalculo> itens;
     // What each row holds now: null columns count as never worked out.
@@ -301,7 +303,7 @@ TotaisPedido PedidoTrabalho::CalculaTudo(const DadosPedido& pedido, int ordemIte
             QStringLiteral("SELECT CODPRO, PRALTERADO, PRBRUTO, QTDPRO, PERCDESCTO, PERCIPI, PERCSUBTRIBUT, "
                            "ALTEROUVALOR, PRRECALCULADO, TOTAL, VLIPI, VLSUBTRIBUT, PRLIQUIDO "
                            "FROM TBITEMPEDTMP ORDER BY ") +
-                ordem);
+                OrdemItensSql(ordemItensPed));
     for (q.open(); !q.eof(); q.next()) {
         codigos.push_back(q["CODPRO"].asText());
         ItemCalculo it;

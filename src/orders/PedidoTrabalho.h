@@ -23,6 +23,11 @@ namespace pedidos {
 // took the same counter value.
 QString CodPedido(int contador, int terminal);
 
+// The ORDER BY of the item list's order (OrdemItensPed 0 description, 1 code,
+// 2 item number; anything else as 0): the list, the totals and the stored items
+// all follow it.
+QString OrdemItensSql(int ordemItensPed);
+
 // The header of the order on screen as the workstation keeps it between sessions
 // (CHAVEPED). Codes are 0 when none.
 struct ChavePedido {

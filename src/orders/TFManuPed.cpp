@@ -1,6 +1,7 @@
 #include "orders/TFManuPed.h"
 
 #include "core/Auxiliar.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "orders/PedidoTrabalho.h"
@@ -543,12 +544,10 @@ QString TFManuPed::codProAtual() const {
 }
 
 void TFManuPed::recarregaItens(const QString& posicionaEm) {
-    static const char* const ordens[] = {"DESCPRO", "CODPRO", "ITEM"};
-    const int ordem = std::clamp(FPrincipal->OrdemItensPed, 0, 2);
     Query q(trLocal(), QStringLiteral("SELECT SELECEXC, ITEM, CODPRO, DESCPRO, UND, QTDPRO, PRALTERADO, "
                                       "PERCDESCTO, PRLIQUIDO, TOTAL, VLIPI, VLSUBTRIBUT, PRUNITARIO "
-                                      "FROM TBITEMPEDTMP ORDER BY %1")
-                           .arg(QLatin1String(ordens[ordem])));
+                                      "FROM TBITEMPEDTMP ORDER BY ") +
+                           pedidos::OrdemItensSql(FPrincipal->OrdemItensPed));
     q.open();
     const QSignalBlocker bloqueia(GridItens);
     GridItens->setRowCount(0);
@@ -922,10 +921,135 @@ void TFManuPed::Excluir() {
     BtnConfirmar->setFocus();
 }
 
+pedidos::ConfirmaPedido TFManuPed::confirmacao() const {
+    pedidos::OpcoesConfirmacao o;
+    o.edicaoCampo = FPrincipal->EdicaoCampo;
+    o.tpComRep = FPrincipal->TpComRep;
+    o.tpComVend = FPrincipal->TpComVend;
+    o.terminal = FPrincipal->Terminal;
+    o.ordemItensPed = FPrincipal->OrdemItensPed;
+    return pedidos::ConfirmaPedido(FPrincipal->FbTrans, trLocal(), o);
+}
+
+pedidos::DadosConfirmacao TFManuPed::dadosConfirmacao() const {
+    auto valorDe = [](const QString& texto) { return Money::parse(texto).value_or(Money()); };
+    // The totals as the labels show them, reduced to digits and commas.
+    auto totalDe = [](const QLabel* l) { return Money::parse(SoNumeros(l->text())).value_or(Money()); };
+    pedidos::DadosConfirmacao d;
+    d.dtEmiPed = EdDtEmissao->date();
+    d.codRep = codigoDe(CbRep);
+    const auto cli = pedidos::LeCodigoCliente(EdCliente->text());
+    d.codCli = cli.estado == pedidos::CodigoDigitado::Valido ? cli.codigo : 0;
+    d.nomCli = LblNomeCli->text();
+    d.codVend = codigoDe(CbVend);
+    d.codTransp = codigoDe(CbTrasp);
+    d.codCond = codigoDe(CbCondPagto);
+    d.frete = CbFrete->currentIndex();
+    d.tpDesc = CbDesconto->currentIndex();
+    d.vlFrete = valorDe(EdVlFrete->text());
+    d.vlIpi = valorDe(EdIpi->text());
+    d.vlSubstTribut = valorDe(EdSubsTrib->text());
+    d.vlDesc = valorDe(EdTotalDescProgr->text());
+    d.totPro = totalDe(LblTotProduto);
+    d.totPedido = totalDe(LblTotGeral);
+    for (int i = 0; i < 8; ++i)
+        d.percDesc[size_t(i)] = pedidos::LeDesconto(EdDesc[size_t(i)]->text());
+    d.codTalao = EdCodTalao->text();
+    d.contato = CbContato->currentText();
+    d.obsMemo = MObs->toPlainText();
+    d.obsPedInterna = MObsInterna->toPlainText();
+    d.impEndEnt = CbEndCob->isChecked();
+    d.pedProg = PedProgramado;
+    d.cnpjCpfCli = CnpjCpfCliPed;
+    d.tpComRep = CbTpComRep->currentIndex();
+    d.fatComRep = valorDe(EdFatComRep->text());
+    d.tpComVend = CbTpComVend->currentIndex();
+    d.fatComVend = valorDe(EdFatComVend->text());
+    return d;
+}
+
 void TFManuPed::Confirmar() {
-    // Storing, numbering and printing come with the order confirmation; nothing
-    // reaches the main tables yet.
-    Messages::information(this, QStringLiteral("Confirmação de pedidos não disponível nesta versão."));
+    if (modo() == ModoExclui) {
+        ExcluiPedido();
+        return;
+    }
+    if (const auto r = confirmacao().Verifica(dadosConfirmacao())) {
+        Messages::information(this, r->mensagem);
+        focaRecusa(*r);
+        return;
+    }
+    IncluiPed(modo() == ModoAltera ? LblUltPed->text().trimmed() : QString());
+}
+
+void TFManuPed::focaRecusa(const pedidos::RecusaConfirmacao& r) {
+    using F = pedidos::FocoRecusa;
+    if (r.foco == F::IncluirItem || r.foco == F::ListaItens) {
+        Paginas->setCurrentIndex(0);
+        (r.foco == F::IncluirItem ? static_cast<QWidget*>(BtnIncluirItem) : GridItens)->setFocus();
+        return;
+    }
+    if (r.foco == F::Desconto) {
+        EdDesc[size_t(std::clamp(r.desconto, 1, 8) - 1)]->setFocus();
+        return;
+    }
+    // The other fields lie in the header: shown first when the user hid it.
+    const std::pair<F, QWidget*> campos[] = {{F::Representada, CbRep},  {F::FatorRep, EdFatComRep},
+                                             {F::Cliente, EdCliente},   {F::Transportadora, CbTrasp},
+                                             {F::Vendedor, CbVend},     {F::FatorVend, EdFatComVend},
+                                             {F::Condicao, CbCondPagto}};
+    GrupoCab->show();
+    for (const auto& [foco, campo] : campos)
+        if (foco == r.foco) campo->setFocus();
+}
+
+bool TFManuPed::IncluiPed(const QString& codPedido) {
+    pedidos::ResultadoGravacao r;
+    try {
+        r = confirmacao().IncluiPed(dadosConfirmacao(), codPedido);
+    } catch (const std::exception& e) {
+        // Rolled back: neither the number nor a part of the order remains, and the
+        // screen keeps the order so that it can be corrected and confirmed again.
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        ErrorHandler::log(db ? db->message() : QString::fromUtf8(e.what()), {}, this);
+        Messages::error(this, QStringLiteral("Problemas na atualização dos dados."));
+        return false;
+    }
+    if (!r.gravado) {
+        Messages::warning(this, r.recusa);
+        return false;
+    }
+    LblUltPed->setText(r.codPedido);
+    Messages::information(this, codPedido.isEmpty() ? QStringLiteral("Pedido INCLUÍDO com sucesso!")
+                                                    : QStringLiteral("Pedido ALTERADO com sucesso!"));
+    // The order is stored whatever the printing meets: the screen goes idle anyway,
+    // so that a second confirmation cannot store it twice.
+    if (const auto& imprime = pedidos::DialogosPedido::instancia().imprimePedido)
+        ErrorHandler::run([&] { imprime(this, r.codPedido); }, this);
+    FimConfirmacao();
+    return true;
+}
+
+void TFManuPed::ExcluiPedido() {
+    pedidos::ResultadoGravacao r;
+    try {
+        r = confirmacao().ExcluiPed(LblUltPed->text().trimmed());
+    } catch (const DbError&) {
+        Messages::error(this, QStringLiteral("Problemas na EXCLUSÃO do pedido. \rFavor verifique as "
+                                             "configurações e tente novamente!"));
+        throw;
+    }
+    if (!r.gravado) {
+        Messages::warning(this, r.recusa);
+        return;
+    }
+    Messages::information(this, QStringLiteral("Pedido EXCLUÍDO com sucesso!"));
+    FimConfirmacao();
+}
+
+void TFManuPed::FimConfirmacao() {
+    Cancelar();
+    GrupoCab->show();
+    repaint();
 }
 
 void TFManuPed::Cancelar() {

@@ -2,6 +2,7 @@
 
 #include "orders/CabecalhoPedido.h"
 #include "orders/CalculoPedido.h"
+#include "orders/ConfirmaPedido.h"
 #include "ui/CadastroAbas.h"
 
 #include <array>
@@ -41,6 +42,9 @@ public:
     Money FatIPIRep, FatSubTrib;
 
     pedidos::TotaisPedido CalculaTudo();
+    // Stores the order on screen: under a new number when codPedido is empty, else
+    // in place of that stored order. True when stored; LblUltPed then shows the number.
+    bool IncluiPed(const QString& codPedido);
 
     QComboBox *CbRep, *CbVend, *CbContato, *CbTrasp, *CbCondPagto, *CbFrete, *CbDesconto;
     QComboBox *CbTpComRep, *CbTpComVend;
@@ -110,6 +114,12 @@ private:
     void AlteraUltimo();
     void Excluir();
     void Confirmar();
+    void ExcluiPedido();
+    // After a deletion, inclusion or alteration: idle, work items emptied.
+    void FimConfirmacao();
+    void focaRecusa(const pedidos::RecusaConfirmacao& r);
+    pedidos::ConfirmaPedido confirmacao() const;
+    pedidos::DadosConfirmacao dadosConfirmacao() const;
     void Cancelar();
     void Clonar();
     void Sair();

@@ -43,6 +43,7 @@ public:
 
     Transaction& trMain() { return trMain_; }
     Transaction& trLocal() { return trLocal_; }
+    QString mainPath() const { return install_.mainPath(); }
     QString localPath() const { return install_.localPath(); }
 
     void sqlMain(const QString& texto) {

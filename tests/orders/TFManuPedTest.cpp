@@ -300,7 +300,7 @@ TEST_OF(TFManuPed, DoubleClickOnTheLastNumberLoadsItForAlterationWhileIdle) {
     EXPECT_EQ(t->GridItens->rowCount(), 2);
     EXPECT_EQ(t->LblUltPed->text(), "000001-3");
     // F12 confirms only while the screen edits.
-    msgs_->expectStartingWith(MessageKind::Information, "Confirmação");
+    msgs_->expect(MessageKind::Information, "Pedido ALTERADO com sucesso!");
     QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
     EXPECT_TRUE(msgs_->verifyAllShown());
     QTest::mouseClick(t->BtnCancelar, Qt::LeftButton);
@@ -539,10 +539,10 @@ TEST_OF(TFManuPed, ItemDialogGetsTheOrdersContextAndItsItemEntersTheTotals) {
     EXPECT_EQ(t->LblTotProduto->text(), "100,00");
 }
 
-TEST_OF(TFManuPed, ConfirmationWritesNothingYetAndCancelGoesIdle) {
+TEST_OF(TFManuPed, RefusedConfirmationWritesNothingAndCancelGoesIdle) {
     TFManuPed* t = incluiCabecalho();
     itemTrabalho("A1", 1, 1, 10);
-    msgs_->expectStartingWith(MessageKind::Information, "Confirmação");
+    msgs_->expect(MessageKind::Information, "Condição de pagamento deve ser informada.");
     QTest::mouseClick(t->BtnConfirmar, Qt::LeftButton);
     EXPECT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(dumpQuery(tr(), "SELECT COUNT(*) AS N FROM TBPEDIDO").join(""), "N=1");
@@ -857,4 +857,236 @@ TEST_OF(TFManuPed, UnfinishedOrderComesBackInANewMainWindow) {
     nova->TmpAletaMeta->stop();
     nova.reset();
     FPrincipal = &w_;
+}
+
+// --- confirmation ---
+
+namespace {
+
+// A message sink that also runs a check the moment a box comes up (what another
+// workstation sees then, say).
+class CaixasComVerificacao : public FakeMessages {
+public:
+    std::function<void(const QString& texto)> aoMostrar;
+    bool show(MessageKind kind, QWidget* parent, const QString& text, const QString& title,
+              bool defaultYes) override {
+        if (aoMostrar) aoMostrar(text);
+        return FakeMessages::show(kind, parent, text, title, defaultYes);
+    }
+};
+
+// An inclusion ready to be confirmed: manufacturer, client 30 (with its carrier,
+// seller and contact), condition 30/60 and one item, on terminal 7 with the counter at
+// 41.
+class TFManuPedConfirmaTest : public TFManuPedTest {
+protected:
+    TFManuPedConfirmaTest() {
+        sql("INSERT INTO TBCONFIG (CODPEDIDO) VALUES (41)");
+        w_.Terminal = 7;
+    }
+    TFManuPed* pronto() {
+        TFManuPed* t = incluiCabecalho();
+        escolhe(t->CbCondPagto, "30/60");
+        itemTrabalho("CAM-01", 1, 2, 50);
+        t->CalculaTudo();
+        return t;
+    }
+    // The order picker's answer.
+    static void escolhePedido(const QString& codPedido) {
+        pedidos::DialogosPedido::instancia().escolhePedido = [codPedido](QWidget*) {
+            return std::optional<QString>(codPedido);
+        };
+    }
+    QString contador() { return linhasDeFora("SELECT CODPEDIDO FROM TBCONFIG").join(""); }
+    QString pedidos() { return linhasDeFora("SELECT CODPEDIDO FROM TBPEDIDO ORDER BY 1").join(","); }
+    void foca(QWidget* w) {
+        w->setFocus();
+        ASSERT_TRUE(waitFor([&] { return w->hasFocus(); }));
+    }
+};
+
+} // namespace
+
+TEST_OF(TFManuPedConfirma, F12StoresANewOrderUnderTheNextNumberPrintsItAndGoesIdle) {
+    QStringList impressos;
+    qsizetype caixasAoImprimir = -1;
+    pedidos::DialogosPedido::instancia().imprimePedido = [&](QWidget*, const QString& codPedido) {
+        impressos << codPedido;
+        caixasAoImprimir = msgs_->shown().size();
+    };
+    TFManuPed* t = pronto();
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    const qsizetype caixasAntes = msgs_->shown().size();
+    foca(t->EdCodTalao);
+    msgs_->expect(MessageKind::Information, "Pedido INCLUÍDO com sucesso!");
+    QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    // Printed once, after the message.
+    EXPECT_EQ(impressos, QStringList{"000042-7"});
+    EXPECT_EQ(caixasAoImprimir, caixasAntes + 1);
+    EXPECT_EQ(t->LblUltPed->text(), "000042-7");
+    EXPECT_EQ(contador(), "CODPEDIDO=42");
+    EXPECT_EQ(
+        linhasDeFora("SELECT CODPEDIDO, CODREP, CODCLI, NOMCLI, CODVEND, CODTRANSP, CODCOND, CONTATO, FRETE, "
+                     "TOTPRO, TOTPEDIDO, PEDPROG FROM TBPEDIDO WHERE CODPEDIDO='000042-7'"),
+        QStringList{
+            "CODPEDIDO=000042-7|CODREP=1|CODCLI=30|NOMCLI=CASA ARAUJO|CODVEND=8|CODTRANSP=4|CODCOND=3|"
+            "CONTATO=ZE|FRETE=1|TOTPRO=100|TOTPEDIDO=100|PEDPROG=N"});
+    EXPECT_EQ(linhasDeFora("SELECT ITEM, CODPRO, QTDPRO FROM TBITEMPED WHERE CODPEDIDO='000042-7'"),
+              QStringList{"ITEM=1|CODPRO=CAM-01|QTDPRO=2"});
+    // Idle again, the work order emptied, focus on "Incluir".
+    EXPECT_TRUE(t->BtnIncluir->isEnabled());
+    EXPECT_FALSE(t->BtnConfirmar->isEnabled());
+    EXPECT_EQ(t->GridItens->rowCount(), 0);
+    EXPECT_TRUE(linhasLocal("SELECT CODPRO FROM TBITEMPEDTMP").isEmpty());
+    EXPECT_TRUE(waitFor([&] { return t->BtnIncluir->hasFocus(); }));
+    EXPECT_EQ(t->windowTitle(), "Manutenção de pedidos...");
+}
+
+TEST_OF(TFManuPedConfirma, ARefusalFocusesItsFieldAndKeepsTheOrder) {
+    struct {
+        const char* nome;
+        std::function<void(TFManuPed*)> prepara;
+        const char* mensagem;
+        const char* foco;
+        bool cabecalho; // the hidden header comes back
+    } casos[] = {
+        {"no condition", [](TFManuPed* t) { t->CbCondPagto->setCurrentIndex(-1); },
+         "Condição de pagamento deve ser informada.", "CbCondPagto", true},
+        {"no carrier", [](TFManuPed* t) { t->CbTrasp->setCurrentIndex(-1); },
+         "Trasportadora deve ser informada.", "CbTrasp", true},
+        {"discount 1 above the ceiling", [](TFManuPed* t) { t->EdDesc[0]->setText("10,01"); },
+         "Desconto 1 maior do que o permitido.", "EdDesc1", false},
+        {"no item",
+         [this](TFManuPed* t) {
+             sqlLocal("DELETE FROM TBITEMPEDTMP");
+             t->CalculaTudo();
+         },
+         "Não existem ítens para finalização do pedido.", "BtnIncluirItem", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFManuPed* t = pronto();
+        c.prepara(t);
+        t->Paginas->setCurrentIndex(1);
+        QTest::mouseClick(t->BtnAumenta, Qt::LeftButton);
+        msgs_->expect(MessageKind::Information, QString::fromUtf8(c.mensagem));
+        QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
+        EXPECT_TRUE(msgs_->verifyAllShown());
+        QWidget* alvo = t->findChild<QWidget*>(QLatin1String(c.foco));
+        ASSERT_NE(alvo, nullptr);
+        EXPECT_TRUE(waitFor([&] { return alvo->hasFocus(); }))
+            << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_EQ(t->GrupoCab->isVisible(), c.cabecalho);
+        EXPECT_EQ(t->CodOp(), ModoInclui);
+        EXPECT_TRUE(t->BtnConfirmar->isEnabled());
+        EXPECT_EQ(contador(), "CODPEDIDO=41");
+        EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3");
+        QTest::mouseClick(t->BtnCancelar, Qt::LeftButton);
+        fecha(t);
+    }
+}
+
+TEST_OF(TFManuPedConfirma, AFailureWhileStoringKeepsTheScreenWithItsOrder) {
+    sql("CREATE EXCEPTION E_ITEM_RECUSADO 'item recusado'");
+    sql("CREATE TRIGGER TR_RECUSA_ITEM FOR TBITEMPED BEFORE INSERT AS BEGIN EXCEPTION E_ITEM_RECUSADO; END");
+    TFManuPed* t = pronto();
+    msgs_->expect(MessageKind::Error, "Problemas na atualização dos dados.");
+    QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(contador(), "CODPEDIDO=41");
+    EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3");
+    EXPECT_EQ(t->CodOp(), ModoInclui);
+    EXPECT_TRUE(t->BtnConfirmar->isEnabled());
+    EXPECT_EQ(t->GridItens->rowCount(), 1);
+    EXPECT_EQ(t->CbCondPagto->currentText(), "30/60");
+    EXPECT_EQ(t->LblUltPed->text(), "");
+    // Mended, the same order is confirmed again.
+    sql("DROP TRIGGER TR_RECUSA_ITEM");
+    msgs_->expect(MessageKind::Information, "Pedido INCLUÍDO com sucesso!");
+    QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3,CODPEDIDO=000042-7");
+}
+
+TEST_OF(TFManuPedConfirma, AlterationStoresUnderTheSameNumberUnlessBilledMeanwhile) {
+    escolhePedido("000001-3");
+    TFManuPed* t = abre<TFManuPed>();
+    QTest::mouseClick(t->BtnAlterar, Qt::LeftButton);
+    ASSERT_EQ(t->CodOp(), ModoAltera);
+    executaDeFora("UPDATE TBPEDIDO SET SIT='F' WHERE CODPEDIDO='000001-3'");
+    msgs_->expect(MessageKind::Warning,
+                  "O pedido 000001-3 foi FATURADO em outro terminal e não pode mais ser "
+                  "alterado.\rNada foi gravado.");
+    QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->CodOp(), ModoAltera);
+    EXPECT_EQ(t->GridItens->rowCount(), 2);
+    EXPECT_EQ(linhasDeFora("SELECT SIT, TOTPEDIDO FROM TBPEDIDO").join(""), "SIT=F|TOTPEDIDO=232,5");
+
+    // Still open: stored again under its number, the counter untouched.
+    executaDeFora("UPDATE TBPEDIDO SET SIT='E' WHERE CODPEDIDO='000001-3'");
+    msgs_->expect(MessageKind::Information, "Pedido ALTERADO com sucesso!");
+    QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(t->LblUltPed->text(), "000001-3");
+    EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3");
+    EXPECT_EQ(contador(), "CODPEDIDO=41");
+    EXPECT_EQ(linhasDeFora("SELECT ITEM, CODPRO FROM TBITEMPED ORDER BY ITEM"),
+              (QStringList{"ITEM=1|CODPRO=CAM-01", "ITEM=2|CODPRO=CAL-02"}));
+    EXPECT_EQ(linhasDeFora("SELECT SIT FROM TBPEDIDO").join(""), "SIT=A");
+    EXPECT_TRUE(t->BtnIncluir->isEnabled());
+}
+
+TEST_OF(TFManuPedConfirma, DeletionSaysSoOnlyOnceCommitted) {
+    escolhePedido("000001-3");
+    TFManuPed* t = abre<TFManuPed>();
+    QTest::mouseClick(t->BtnExcluir, Qt::LeftButton);
+    ASSERT_EQ(t->CodOp(), ModoExclui);
+    QString vistoAoAvisar;
+    CaixasComVerificacao caixas;
+    caixas.aoMostrar = [&](const QString&) { vistoAoAvisar = pedidos(); };
+    caixas.expect(MessageKind::Information, "Pedido EXCLUÍDO com sucesso!");
+    QTest::keyClick(t->BtnConfirmar, Qt::Key_F12);
+    EXPECT_TRUE(caixas.verifyAllShown());
+    EXPECT_EQ(vistoAoAvisar, "");
+    EXPECT_EQ(linhasDeFora("SELECT COUNT(*) AS N FROM TBITEMPED").join(""), "N=0");
+    EXPECT_EQ(linhasDeFora("SELECT COUNT(*) AS N FROM TBGRADEPED").join(""), "N=0");
+    EXPECT_TRUE(t->BtnIncluir->isEnabled());
+    EXPECT_EQ(t->GridItens->rowCount(), 0);
+}
+
+TEST_OF(TFManuPedConfirma, AFailedDeletionSaysSoAndLeavesTheOrder) {
+    sql("CREATE EXCEPTION E_PEDIDO_PRESO 'pedido preso'");
+    sql("CREATE TRIGGER TR_PRENDE_PEDIDO FOR TBPEDIDO BEFORE DELETE AS BEGIN EXCEPTION E_PEDIDO_PRESO; END");
+    escolhePedido("000001-3");
+    TFManuPed* t = abre<TFManuPed>();
+    QTest::mouseClick(t->BtnExcluir, Qt::LeftButton);
+    msgs_
+        ->expect(MessageKind::Error,
+                 "Problemas na EXCLUSÃO do pedido. \rFavor verifique as configurações e tente novamente!")
+        .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    QTest::keyClick(t->BtnConfirmar, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3");
+    EXPECT_EQ(linhasDeFora("SELECT COUNT(*) AS N FROM TBITEMPED").join(""), "N=2");
+    EXPECT_EQ(t->CodOp(), ModoExclui);
+    EXPECT_TRUE(t->BtnConfirmar->isEnabled());
+}
+
+TEST_OF(TFManuPedConfirma, APrintThatFailsLeavesTheStoredOrderAndTheScreenIdle) {
+    pedidos::DialogosPedido::instancia().imprimePedido = [](QWidget*, const QString&) {
+        throw std::runtime_error("impressora desligada");
+    };
+    TFManuPed* t = pronto();
+    msgs_->expect(MessageKind::Information, "Pedido INCLUÍDO com sucesso!")
+        .expectStartingWith(MessageKind::Error, "Alerta de erro!");
+    QTest::keyClick(t->EdCodTalao, Qt::Key_F12);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3,CODPEDIDO=000042-7");
+    // A second F12 cannot store the order twice.
+    EXPECT_FALSE(t->BtnConfirmar->isEnabled());
+    QTest::keyClick(t->BtnIncluir, Qt::Key_F12);
+    EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3,CODPEDIDO=000042-7");
+    EXPECT_EQ(t->GridItens->rowCount(), 0);
 }
