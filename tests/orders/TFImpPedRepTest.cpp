@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace velmora {
@@ -342,6 +343,25 @@ TEST_OF(TFImpPedRep, OptionalBandsAndLinesGoAway) {
             EXPECT_FALSE(texto.contains(QString::fromUtf8(ausente))) << ausente << "\n"
                                                                      << texto.toStdString();
     }
+}
+
+TEST_OF(TFImpPedRep, PicturesPrintWhenTheirFilesExist) {
+    const QString logo = InstallRoot::file("logo.png");
+    QImage imagem(40, 20, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    ASSERT_TRUE(imagem.save(logo));
+    auto imagens = [&](LayoutPedido layout) {
+        // pdfimages lists one line per image under two header lines.
+        return int(poppler("pdfimages", {"-list", pdf(layout)}).trimmed().split('\n').size()) - 2;
+    };
+    // The office logo is there, the manufacturer's picture is missing: only that one is left out.
+    config("IMGPEDCLI = '" + logo + "'");
+    sqlMain("UPDATE TBREPRESENTADAS SET IMGREP = '" + InstallRoot::file("sumiu.png") + "'");
+    for (LayoutPedido layout : {LayoutPedido::Retrato, LayoutPedido::Paisagem, LayoutPedido::Estreito})
+        EXPECT_EQ(imagens(layout), 1);
+    sqlMain("UPDATE TBREPRESENTADAS SET IMGREP = '" + logo + "'");
+    for (LayoutPedido layout : {LayoutPedido::Retrato, LayoutPedido::Paisagem, LayoutPedido::Estreito})
+        EXPECT_EQ(imagens(layout), 2);
 }
 
 TEST_OF(TFImpPedRep, DocumentCaptionsAndMasksByClientKind) {
