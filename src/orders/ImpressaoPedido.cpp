@@ -147,57 +147,60 @@ std::unique_ptr<DadosImpressaoPedido> DadosImpressaoPedido::le(Transaction& tr, 
     poe("DESCPROGSHOW", percentuais.join(QStringLiteral("% + ")) + QStringLiteral("% "));
     poe("DESCPROGSHOW2", percentuais.join(QStringLiteral("%+")) + QStringLiteral("%"));
 
+    // Columns of a registry row shown under the header's own names.
+    using Pares = std::initializer_list<std::pair<const char*, const char*>>;
+    auto copia = [&](const QHash<QString, QVariant>& origem, Pares pares) {
+        for (const auto& [nome, origemColuna] : pares)
+            poe(nome, textoDe(origem, QLatin1String(origemColuna)));
+    };
+    const QString bairro = QStringLiteral("SELECT DESCBAI FROM TBBAIRRO WHERE CODBAI=:CHAVE");
+    const QString municipio = QStringLiteral("SELECT DESCMUN FROM TBMUNICIPIO WHERE CODMUN=:CHAVE");
+
     const auto cliente =
         linhaDe(tr, QStringLiteral("SELECT * FROM TBCLIENTE WHERE CODCLI=:CHAVE"), coluna("CODCLI").value());
     d->pessoaJuridica = cliente.value(QStringLiteral("TPCLI")).toInt() != 0;
     const QString documento = RemoveAcentos(SoNumeros(textoDe(cliente, QStringLiteral("CNPJCPFCLI"))));
     poe("CPFCNPJCLI", d->pessoaJuridica ? FormataCNPJ(documento) : FormataCPF(documento));
-    poe("RGINSCCLI", textoDe(cliente, QStringLiteral("INSCESTRGCLI")));
-
-    const auto rep = linhaDe(tr, QStringLiteral("SELECT * FROM TBREPRESENTADAS WHERE CODREP=:CHAVE"),
-                             coluna("CODREP").value());
-    poe("NOMEREPRES", textoDe(rep, QStringLiteral("FANTASIA")));
-    poe("FONE1REP", textoDe(rep, QStringLiteral("FONE1")));
-    poe("IMGREP", textoDe(rep, QStringLiteral("IMGREP")));
-    poe("IPIREP", dinheiroDe(rep.value(QStringLiteral("FATIPI"))).toDouble());
-    poe("STREP", dinheiroDe(rep.value(QStringLiteral("SUBSTRIB"))).toDouble());
-    poe("NOMECOND", coluna("DESCCOND").asText());
-
-    const auto vend = linhaDe(tr, QStringLiteral("SELECT * FROM TBVENDEDOR WHERE CODVEND=:CHAVE"),
-                              coluna("CODVEND").value());
-    poe("NOMEVEND", textoDe(vend, QStringLiteral("NOMEVEND")));
-    poe("FONEVEND", textoDe(vend, QStringLiteral("FONE1VEND")));
-
-    const auto transp = linhaDe(tr, QStringLiteral("SELECT * FROM TBTRANSP WHERE CODTRANSP=:CHAVE"),
-                                coluna("CODTRANSP").value());
-    poe("NOMETRANSP", textoDe(transp, QStringLiteral("NOMETRANSP")));
-    poe("NOMEENDTRANSP", textoDe(transp, QStringLiteral("ENDTRANSP")));
-    poe("CEPTRANSP", textoDe(transp, QStringLiteral("CEPTRANSP")));
-    poe("NOMEFANTRANSP", textoDe(transp, QStringLiteral("FANTRANSP")));
-    poe("INSCTRANSP", textoDe(transp, QStringLiteral("IETRANSP")));
-    poe("UFTRANSP", textoDe(transp, QStringLiteral("UFTRANSP")));
-    poe("FONETRANSP", textoDe(transp, QStringLiteral("FONE1TRANSP")));
-    poe("CNPJTRANSP", FormataCNPJ(RemoveAcentos(SoNumeros(textoDe(transp, QStringLiteral("CNPJTRANSP"))))));
-    const QString bairro = QStringLiteral("SELECT DESCBAI FROM TBBAIRRO WHERE CODBAI=:CHAVE");
-    const QString municipio = QStringLiteral("SELECT DESCMUN FROM TBMUNICIPIO WHERE CODMUN=:CHAVE");
-    poe("NOMEBAITRANSP", descricao(tr, bairro, transp.value(QStringLiteral("CODBAITRANSP"))));
-    poe("NOMECIDTRANSP", descricao(tr, municipio, transp.value(QStringLiteral("CODCIDTRANSP"))));
-
-    poe("FONE1CLI", textoDe(cliente, QStringLiteral("FONE1CLI")));
-    poe("FONE2CLI", textoDe(cliente, QStringLiteral("FONE2CLI")));
-    poe("FAXCLI", textoDe(cliente, QStringLiteral("FAXCLI")));
-    poe("NOMEUF", textoDe(cliente, QStringLiteral("UFCLI")));
-    poe("CEPCLI", textoDe(cliente, QStringLiteral("CEPCLI")));
-    poe("FANCLI", textoDe(cliente, QStringLiteral("FANTASIACLI")));
-    poe("NOMEEMAILCLI", textoDe(cliente, QStringLiteral("EMAILCLI")));
-    poe("SUFRAMA", textoDe(cliente, QStringLiteral("SUFRAMA")));
-    poe("ENDCOB", textoDe(cliente, QStringLiteral("ENDCOB")));
+    copia(cliente, {{"RGINSCCLI", "INSCESTRGCLI"},
+                    {"FONE1CLI", "FONE1CLI"},
+                    {"FONE2CLI", "FONE2CLI"},
+                    {"FAXCLI", "FAXCLI"},
+                    {"NOMEUF", "UFCLI"},
+                    {"CEPCLI", "CEPCLI"},
+                    {"FANCLI", "FANTASIACLI"},
+                    {"NOMEEMAILCLI", "EMAILCLI"},
+                    {"SUFRAMA", "SUFRAMA"},
+                    {"ENDCOB", "ENDCOB"}});
     poe("NOMEENDCLI", textoDe(cliente, QStringLiteral("LOGRADOUROCLI")) + QStringLiteral(", ") +
                           textoDe(cliente, QStringLiteral("NUMLOGRADOURO")));
     poe("NOMECLISHOW", QStringLiteral("%1").arg(coluna("CODCLI").asInt(), 5, 10, QLatin1Char('0')) +
                            QStringLiteral(" - ") + textoDe(cliente, QStringLiteral("NOMECLI")));
     poe("NOMECIDADE", descricao(tr, municipio, cliente.value(QStringLiteral("CODCIDADECLI"))));
     poe("NOMEBAIRRO", descricao(tr, bairro, cliente.value(QStringLiteral("CODBAIRROCLI"))));
+
+    const auto rep = linhaDe(tr, QStringLiteral("SELECT * FROM TBREPRESENTADAS WHERE CODREP=:CHAVE"),
+                             coluna("CODREP").value());
+    copia(rep, {{"NOMEREPRES", "FANTASIA"}, {"FONE1REP", "FONE1"}, {"IMGREP", "IMGREP"}});
+    poe("IPIREP", dinheiroDe(rep.value(QStringLiteral("FATIPI"))).toDouble());
+    poe("STREP", dinheiroDe(rep.value(QStringLiteral("SUBSTRIB"))).toDouble());
+    poe("NOMECOND", coluna("DESCCOND").asText());
+
+    const auto vend = linhaDe(tr, QStringLiteral("SELECT * FROM TBVENDEDOR WHERE CODVEND=:CHAVE"),
+                              coluna("CODVEND").value());
+    copia(vend, {{"NOMEVEND", "NOMEVEND"}, {"FONEVEND", "FONE1VEND"}});
+
+    const auto transp = linhaDe(tr, QStringLiteral("SELECT * FROM TBTRANSP WHERE CODTRANSP=:CHAVE"),
+                                coluna("CODTRANSP").value());
+    copia(transp, {{"NOMETRANSP", "NOMETRANSP"},
+                   {"NOMEENDTRANSP", "ENDTRANSP"},
+                   {"CEPTRANSP", "CEPTRANSP"},
+                   {"NOMEFANTRANSP", "FANTRANSP"},
+                   {"INSCTRANSP", "IETRANSP"},
+                   {"UFTRANSP", "UFTRANSP"},
+                   {"FONETRANSP", "FONE1TRANSP"}});
+    poe("CNPJTRANSP", FormataCNPJ(RemoveAcentos(SoNumeros(textoDe(transp, QStringLiteral("CNPJTRANSP"))))));
+    poe("NOMEBAITRANSP", descricao(tr, bairro, transp.value(QStringLiteral("CODBAITRANSP"))));
+    poe("NOMECIDTRANSP", descricao(tr, municipio, transp.value(QStringLiteral("CODCIDTRANSP"))));
 
     {
         Query cond(tr, QStringLiteral("SELECT * FROM TBCONDREP WHERE CODREP=:CODREP AND CODCOND=:CODCOND"));

@@ -42,6 +42,11 @@ void entrada(Banda& banda, const Medidas& m, double x, double y, const QString& 
     banda.texto(QRectF(x + lr, y, lv, m.linha), cabe(valor, lv, m.pontos), alinhamento | Qt::AlignVCenter);
 }
 
+// A picture, when its file is there; a missing one leaves its place blank.
+void imagemSeHouver(Banda& banda, const QRectF& area, const QString& arquivo) {
+    if (!arquivo.isEmpty() && QFile::exists(arquivo)) banda.imagem(area, arquivo);
+}
+
 // A column of the item lines: its caption and how a row shows.
 struct Coluna {
     QString titulo;
@@ -95,11 +100,8 @@ void RelatorioPedido::montaA4(bool paisagem) {
     Banda& cab = relatorio_.adicionaBanda(TipoBanda::Detalhe, topoLinhas + nLinhas * m.linha + 1);
     cab.linha(0, 0, w, 0);
     const double larguraImagem = 30 * k;
-    if (!cfg.IMGPEDCLI.isEmpty() && QFile::exists(cfg.IMGPEDCLI))
-        cab.imagem(QRectF(0, 1, larguraImagem, 22), cfg.IMGPEDCLI);
-    const QString imgRep = t("IMGREP");
-    if (!imgRep.isEmpty() && QFile::exists(imgRep))
-        cab.imagem(QRectF(w - larguraImagem, 1, larguraImagem, 22), imgRep);
+    imagemSeHouver(cab, QRectF(0, 1, larguraImagem, 22), cfg.IMGPEDCLI);
+    imagemSeHouver(cab, QRectF(w - larguraImagem, 1, larguraImagem, 22), t("IMGREP"));
     const double xc = larguraImagem + 2, wc = w - 2 * xc;
     cab.texto(QRectF(xc, 1, wc, 5), cfg.RAZAOSOCEMP, Qt::AlignHCenter | Qt::AlignVCenter)
         .negrito()
@@ -292,10 +294,8 @@ void RelatorioPedido::montaEstreito() {
     const int nLinhas = comDesconto ? 6 : 5;
     Banda& cab = relatorio_.adicionaBanda(TipoBanda::Detalhe, topoLinhas + nLinhas * m.linha + 1);
     cab.texto(QRectF(0, 0, w, 4), cfg.RAZAOSOCEMP, Qt::AlignHCenter | Qt::AlignVCenter).negrito();
-    if (!cfg.IMGPEDCLI.isEmpty() && QFile::exists(cfg.IMGPEDCLI))
-        cab.imagem(QRectF(0, 4, 13, 10), cfg.IMGPEDCLI);
-    const QString imgRep = t("IMGREP");
-    if (!imgRep.isEmpty() && QFile::exists(imgRep)) cab.imagem(QRectF(w - 13, 4, 13, 10), imgRep);
+    imagemSeHouver(cab, QRectF(0, 4, 13, 10), cfg.IMGPEDCLI);
+    imagemSeHouver(cab, QRectF(w - 13, 4, 13, 10), t("IMGREP"));
     cab.texto(QRectF(14, 4, w - 28, 3.5), cabe(t("NOMEVEND"), w - 28, m.pontos),
               Qt::AlignHCenter | Qt::AlignVCenter);
     cab.texto(QRectF(14, 7.5, w - 28, 3.5), t("FONEVEND"), Qt::AlignHCenter | Qt::AlignVCenter);
