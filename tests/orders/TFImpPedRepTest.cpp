@@ -565,4 +565,17 @@ TEST_OF(ImprimePedidoConforme, UnknownNumberGetsTheLayoutsMessage) {
     pedidos::DialogosPedido::instancia().imprimePedido(&w_, "000404-1");
 }
 
+TEST_OF(ImprimePedidoConforme, AFailedPrintIsToldAndLogged) {
+    // A database the print cannot read: the condition row lost its coefficient.
+    sql("ALTER TABLE TBCONDREP DROP COEFREP");
+    sql("INSERT INTO TBCONDREP (CODREP, CODCOND) VALUES (1, 3)");
+    tr().commit();
+    msgs_->expectStartingWith(MessageKind::Error, "Alerta de erro!\nDescrição: ");
+    pedidos::DialogosPedido::instancia().imprimePedido(&w_, "000001-1");
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    QFile log(InstallRoot::errorLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("COEFREP"));
+}
+
 } // namespace velmora
