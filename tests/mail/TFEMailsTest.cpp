@@ -1,0 +1,324 @@
+#include "mail/TFEMails.h"
+
+#include "MensagensTeste.h"
+#include "mail/RegistraTelas.h"
+#include "mail/TFVisualizaEmail.h"
+#include "mail/VisorHtml.h"
+#include "support/JanelaTest.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// Catches what the screen hands to the desktop to open.
+class AbreUrl : public QObject {
+    Q_OBJECT
+public:
+    AbreUrl() { QDesktopServices::setUrlHandler("file", this, "abre"); }
+    ~AbreUrl() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> abertas;
+public slots:
+    void abre(const QUrl& url) { abertas << url; }
+};
+
+class TFEMailsTest : public JanelaTest {
+protected:
+    TFEMailsTest() : JanelaTest({.opcoes = {"06.01.02"}}) {}
+    void TearDown() override {
+        TFEMails::servicos() = {};
+        if (!caixa.isEmpty()) srv.removeBox(caixa);
+    }
+
+    void mensagem(int ordem, const QString& tipo, const QString& status, const QString& titulo,
+                  const QString& corpo = "corpo", const QString& temAnexo = "N") {
+        Transaction& tr = w_.FbTransLoc;
+        tr.ensureStarted();
+        Query q(tr, "INSERT INTO TBEMAILS (ORDEM, DTEMAIL, TITULOEMAIL, TIPO, EMAILDE, TEMANEXO, STATUS, "
+                    "CORPOMSG) VALUES (:O, :D, :T, :TIPO, :DE, :A, :S, :C)");
+        q.setParam("O", ordem);
+        q.setParam("D", QDateTime(QDate(2026, 3, ordem), QTime(9, 0), Qt::UTC));
+        q.setParam("T", titulo);
+        q.setParam("TIPO", tipo);
+        q.setParam("DE", "cliente@example.com");
+        q.setParam("A", temAnexo);
+        q.setParam("S", status);
+        q.setParam("C", corpo);
+        q.exec();
+        tr.commitRetaining();
+    }
+    void anexo(int ordem, int n, const QString& caminho, const QString& nome) {
+        Transaction& tr = w_.FbTransLoc;
+        Query q(tr, "INSERT INTO TBANEXOSEMAIL (ORDEM, ORDEMANEXO, CAMINHOARQUIVO, NOMEARQVIEW, TAMANHOARQ) "
+                    "VALUES (:O, :N, :C, :V, 10)");
+        q.setParam("O", ordem);
+        q.setParam("N", n);
+        q.setParam("C", caminho);
+        q.setParam("V", nome);
+        q.exec();
+        tr.commitRetaining();
+    }
+    QStringList linhasLocais(const QString& select) {
+        QStringList r = dumpQuery(w_.FbTransLoc, select);
+        w_.FbTransLoc.commitRetaining();
+        return r;
+    }
+    TFEMails* tela() {
+        auto* t = abre<TFEMails>();
+        grade = t->findChild<QTableView*>("GridEmails");
+        return t;
+    }
+    QStringList titulos() const {
+        QStringList r;
+        for (int i = 0; i < grade->model()->rowCount(); ++i)
+            r << grade->model()->index(i, 1).data().toString();
+        return r;
+    }
+    template <class T> T* filho(QWidget* t, const char* nome) {
+        auto* w = t->findChild<T*>(nome);
+        EXPECT_TRUE(w) << nome;
+        return w;
+    }
+    // A mailbox of this test on the POP3 test server, and the settings that reach it.
+    void contaDeTeste(const QString& senha = {}) {
+        auto s = TestPop3Server::find();
+        ASSERT_TRUE(s) << "no POP3 test server: run scripts/test-services start";
+        srv = *s;
+        caixa = QStringLiteral("tela-%1").arg(QCoreApplication::applicationPid());
+        w_.ServidorPop3 = srv.host;
+        w_.PortaPop = srv.port;
+        w_.UsuarioEmail = srv.newBox(caixa);
+        w_.SenhaEmail = senha.isEmpty() ? srv.password : senha;
+        w_.PopReqSsl = 1; // not ticked: plain
+        w_.TlsPop = 0;
+        w_.PopReqAutenticacao = 1;
+        w_.LimpaEmailServ = 0;
+    }
+
+    QTableView* grade = nullptr;
+    TestPop3Server srv;
+    QString caixa;
+};
+
+} // namespace
+
+TEST_OF(TFEMails, RegisteredForTheRibbon) {
+    RegistraTelasEmail(w_);
+    auto fabrica = w_.fabricaDaTela("TFEMails");
+    ASSERT_TRUE(fabrica);
+    std::unique_ptr<QWidget> t(fabrica());
+    EXPECT_TRUE(qobject_cast<TFEMails*>(t.get()));
+}
+
+TEST_OF(TFEMails, ShowsEachFolderNewestFirstWithItsCount) {
+    mensagem(1, "R", "P", "recebida 1");
+    mensagem(2, "E", "P", "pendente");
+    mensagem(3, "R", "P", "recebida 3");
+    mensagem(4, "E", "E", "enviada 4");
+    mensagem(5, "E", "E", "enviada 5");
+    TFEMails* t = tela();
+    auto* total = filho<QLabel>(t, "LblTotEmails");
+    auto* grupo = filho<QLabel>(t, "GrpCaixa");
+    struct Caso {
+        const char* item;
+        QString grupo, coluna;
+        QStringList titulos;
+        int caixa;
+    };
+    const std::vector<Caso> casos = {
+        {"NavBarItem2", "Caixa de saída", "Para:", {"pendente"}, 2},
+        {"NavBarItem3", "E-mails Enviados", "Para:", {"enviada 5", "enviada 4"}, 3},
+        {"NavBarItem1", "E-mails Recebidos", "De:", {"recebida 3", "recebida 1"}, 1},
+    };
+    // Opened on the inbox.
+    EXPECT_EQ(titulos(), casos[2].titulos);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.item);
+        QTest::mouseClick(filho<QToolButton>(t, c.item), Qt::LeftButton);
+        EXPECT_EQ(titulos(), c.titulos);
+        EXPECT_EQ(total->text(), QStringLiteral("Total  de E-mails: %1").arg(c.titulos.size()));
+        EXPECT_EQ(grupo->text(), c.grupo);
+        EXPECT_EQ(grade->model()->headerData(2, Qt::Horizontal).toString(), c.coluna);
+        EXPECT_EQ(t->TpCaixaSelecionada, c.caixa);
+    }
+    // A received message: from the sender to this workstation's address.
+    w_.EmailEnvioAcbr = "escritorio@example.com";
+    grade->setCurrentIndex(grade->model()->index(1, 0));
+    EXPECT_EQ(filho<QLabel>(t, "LblDe")->text(), "cliente@example.com");
+    EXPECT_EQ(filho<QLabel>(t, "LblPara")->text(), "escritorio@example.com");
+}
+
+TEST_OF(TFEMails, DeletesOnlyOnYes) {
+    mensagem(1, "R", "P", "fica");
+    mensagem(2, "R", "P", "sai", "corpo", "S");
+    anexo(2, 1, "/tmp/a.pdf", "a.pdf");
+    TFEMails* t = tela();
+    ASSERT_EQ(titulos(), QStringList({"sai", "fica"}));
+    msgs_->expect(MessageKind::Question, "Deseja mesmo exlcluir a mensagem?", false);
+    QTest::mouseClick(filho<QPushButton>(t, "BtExcluir"), Qt::LeftButton);
+    EXPECT_EQ(titulos(), QStringList({"sai", "fica"}));
+    msgs_->expect(MessageKind::Question, "Deseja mesmo exlcluir a mensagem?", true);
+    QTest::mouseClick(filho<QPushButton>(t, "BtExcluir"), Qt::LeftButton);
+    EXPECT_EQ(titulos(), QStringList({"fica"}));
+    EXPECT_EQ(filho<QLabel>(t, "LblTotEmails")->text(), "Total  de E-mails: 1");
+    EXPECT_EQ(msgs_->shown().value(1).title, "Confirmação!");
+    EXPECT_EQ(linhasLocais("SELECT ORDEM FROM TBEMAILS"), QStringList({"ORDEM=1"}));
+    EXPECT_EQ(linhasLocais("SELECT COUNT(*) AS N FROM TBANEXOSEMAIL"), QStringList({"N=0"}));
+}
+
+TEST_OF(TFEMails, ShowsHtmlWithoutScriptsOrRemoteLoads) {
+    const QString html =
+        "<HTML><body><p>Olá cliente</p><script>document.write('roubado')</script>"
+        "<img src=\"http://127.0.0.1:9/pixel.png\"><img src=\"file:///etc/hostname\"></body></html>";
+    mensagem(1, "R", "P", "texto", "linha simples");
+    mensagem(2, "R", "P", "html", html);
+    TFEMails* t = tela();
+    auto* web = filho<VisorHtml>(t, "WebCorpo");
+    auto* texto = filho<QTextEdit>(t, "EdCorpo");
+    // The newest, HTML, is current.
+    ASSERT_EQ(titulos().value(0), "html");
+    EXPECT_TRUE(web->isVisible());
+    EXPECT_TRUE(web->toPlainText().contains("Olá cliente"));
+    EXPECT_FALSE(web->toPlainText().contains("roubado"));
+    EXPECT_FALSE(web->toHtml().contains("document.write"));
+    EXPECT_TRUE(web->recusados.contains("http://127.0.0.1:9/pixel.png"))
+        << web->recusados.join(' ').toStdString();
+    EXPECT_TRUE(web->recusados.contains("file:///etc/hostname"));
+
+    grade->setCurrentIndex(grade->model()->index(1, 0));
+    EXPECT_TRUE(texto->isVisible());
+    EXPECT_FALSE(web->isVisible());
+    EXPECT_EQ(texto->toPlainText(), "linha simples");
+
+    // The full-window viewer shows the HTML body the same way; Esc closes it.
+    grade->setCurrentIndex(grade->model()->index(0, 0));
+    const QPoint ponto = grade->visualRect(grade->model()->index(0, 1)).center();
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, ponto);
+    TFVisualizaEmail* visor = nullptr;
+    for (QMdiSubWindow* sub : w_.areaFilhas()->subWindowList())
+        if (auto* v = qobject_cast<TFVisualizaEmail*>(sub->widget())) visor = v;
+    ASSERT_TRUE(visor);
+    EXPECT_TRUE(visor->WebBrowser->toPlainText().contains("Olá cliente"));
+    EXPECT_FALSE(visor->WebBrowser->toPlainText().contains("roubado"));
+    EXPECT_TRUE(visor->WebBrowser->recusados.contains("http://127.0.0.1:9/pixel.png"));
+    QPointer<TFVisualizaEmail> vivo(visor);
+    QTest::keyClick(visor, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([&] { return vivo.isNull(); }));
+}
+
+TEST_OF(TFEMails, ListsAndOpensAttachments) {
+    mensagem(1, "R", "P", "com anexos", "corpo", "S");
+    anexo(1, 1, "/tmp/vel/1nota.pdf", "nota.pdf");
+    anexo(1, 2, "/tmp/vel/2VQATZ.TQK", "VQATZ.TQK");
+    TFEMails* t = tela();
+    auto* painel = filho<QWidget>(t, "PnlAnexos");
+    EXPECT_FALSE(painel->isVisible());
+    QTest::mouseClick(filho<QPushButton>(t, "BtAnexos"), Qt::LeftButton);
+    EXPECT_TRUE(painel->isVisible());
+    auto* anexos = filho<QTableWidget>(t, "GridAnexos");
+    ASSERT_EQ(anexos->rowCount(), 2);
+    EXPECT_EQ(anexos->item(0, 0)->text(), "nota.pdf");
+    EXPECT_EQ(anexos->item(1, 1)->text(), "10");
+
+    AbreUrl desktop;
+    t->AbreAnexo(0);
+    EXPECT_EQ(desktop.abertas, QList<QUrl>({QUrl::fromLocalFile("/tmp/vel/1nota.pdf")}));
+
+    msgs_->expect(MessageKind::Information,
+                  "Arquivo não pode ser processado \rpois não contém dados do arquivo do VQx!");
+    anexos->setCurrentCell(0, 0);
+    QTest::mouseClick(filho<QPushButton>(t, "BtProcessar"), Qt::LeftButton);
+    anexos->setCurrentCell(1, 0);
+    QTest::mouseClick(filho<QPushButton>(t, "BtProcessar"), Qt::LeftButton);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+
+    // Another message hides the panel.
+    mensagem(2, "R", "P", "outra");
+    t->Reabre();
+    grade->setCurrentIndex(grade->model()->index(0, 0));
+    EXPECT_FALSE(painel->isVisible());
+}
+
+TEST_OF(TFEMails, ComposeAndSendGoThroughTheirServices) {
+    mensagem(1, "E", "P", "pendente");
+    mensagem(2, "R", "P", "recebida");
+    TFEMails* t = tela();
+    msgs_->expect(MessageKind::Information, "Recurso não disponível nesta versão.");
+    QTest::mouseClick(filho<QPushButton>(t, "BtNovaMsg"), Qt::LeftButton);
+    msgs_->expect(MessageKind::Information, "Recurso não disponível nesta versão.");
+    t->Enviar();
+
+    QList<std::pair<int, int>> chamadas;
+    TFEMails::servicos().compoe = [&](QWidget*, int tag, int cod) { chamadas << std::pair(tag, cod); };
+    QTest::mouseClick(filho<QPushButton>(t, "BtNovaMsg"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(t, "BtEncaminhar"), Qt::LeftButton);
+    // Alter is for pending outgoing messages only, forward for received ones only.
+    QTest::mouseClick(filho<QPushButton>(t, "BtAlterar"), Qt::LeftButton);
+    t->NavBarItem2Click();
+    QTest::mouseClick(filho<QPushButton>(t, "BtEncaminhar"), Qt::LeftButton);
+    QTest::mouseClick(filho<QPushButton>(t, "BtAlterar"), Qt::LeftButton);
+    EXPECT_EQ(chamadas, (QList<std::pair<int, int>>{{0, 0}, {2, 2}, {1, 1}}));
+}
+
+TEST_OF(TFEMails, ReceivesIntoTheInbox) {
+    contaDeTeste();
+    MensagemTeste m;
+    m.assunto = "chegou";
+    ASSERT_TRUE(srv.deliver(caixa, monta(m)));
+    TFEMails* t = tela();
+    t->NavBarItem3Click();
+    t->Receber();
+    ASSERT_TRUE(waitFor([&] { return !t->trabalhando(); }, 30000));
+    EXPECT_EQ(filho<QLabel>(t, "Panel7")->text(), "Recebimento finalizado com sucesso!");
+    EXPECT_EQ(t->TpCaixaSelecionada, 1);
+    EXPECT_EQ(titulos(), QStringList({"chegou"}));
+    EXPECT_TRUE(QDir(srv.maildir(caixa) + "/new").isEmpty() && QDir(srv.maildir(caixa) + "/cur").isEmpty());
+
+    // Nothing more on the server.
+    t->Receber();
+    ASSERT_TRUE(waitFor([&] { return !t->trabalhando(); }, 30000));
+    EXPECT_EQ(filho<QLabel>(t, "Panel7")->text(), "Não foram encontradas novas mensagens no servidor.");
+}
+
+TEST_OF(TFEMails, ExplainsAWrongPassword) {
+    contaDeTeste("errada");
+    ASSERT_TRUE(srv.deliver(caixa, monta(MensagemTeste{})));
+    TFEMails* t = tela();
+    msgs_->expect(MessageKind::Plain, "O servidor recusou o usuário ou a senha.");
+    t->Receber();
+    ASSERT_TRUE(waitFor([&] { return !t->trabalhando(); }, 30000));
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(titulos(), QStringList());
+
+    // The connection test says the same.
+    msgs_->expect(MessageKind::Plain, "O servidor recusou o usuário ou a senha.");
+    QTest::mouseClick(filho<QToolButton>(t, "NavBarTestar"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !t->trabalhando(); }, 30000));
+    EXPECT_TRUE(msgs_->verifyAllShown());
+}
+
+TEST_OF(TFEMails, TestsTheConnection) {
+    contaDeTeste();
+    TFEMails* t = tela();
+    msgs_->expect(MessageKind::Plain, "CONECTADO> Teste de conexão \"POP\" realizado com sucesso!");
+    QTest::mouseClick(filho<QToolButton>(t, "NavBarTestar"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !t->trabalhando(); }, 30000));
+    EXPECT_TRUE(msgs_->verifyAllShown());
+}
+
+#include "TFEMailsTest.moc"
