@@ -1,8 +1,10 @@
 // Receiving: puts N messages (every fifth with two attachments) into a mailbox of the
 // POP3 test server and receives them into a fresh local database, deleting them on the
 // server. Several rounds; prints the median of messages per second, next to the
-// reference of the same round: the bare POP3 transfer (LIST, TOP and RETR of every
-// message, no parsing, no store), and the machine's load.
+// references of the same round: the bare POP3 transfer (LIST, TOP and RETR of every
+// message, no parsing, no store) and the disk's synchronous 8 KiB writes per second
+// (each message is one committed unit of work on a database with forced writes, which
+// the disk's sync latency bounds), and the machine's load.
 //
 // Needs the test servers (scripts/test-services start, with the same variables).
 //   build/bench/bench_mail_recebe [messages] [rounds]
@@ -23,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 // GLib names a member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -116,6 +120,23 @@ QString enche(const QHash<QString, QString>& s, const QString& caixa, int n) {
     return dir;
 }
 
+// Synchronous page-sized writes per second in the folder of the databases.
+double escritasSincronas(const QString& pasta) {
+    const QByteArray nome = (pasta + "/sync.bin").toLocal8Bit();
+    const int fd = ::open(nome.constData(), O_CREAT | O_WRONLY | O_DSYNC, 0600);
+    if (fd < 0) return 0;
+    char pagina[8192] = {};
+    QElapsedTimer t;
+    t.start();
+    const int n = 200;
+    for (int i = 0; i < n; ++i)
+        if (::pwrite(fd, pagina, sizeof pagina, off_t(i % 16) * 8192) < 0) break;
+    const double seg = t.nsecsElapsed() / 1e9;
+    ::close(fd);
+    ::unlink(nome.constData());
+    return n / seg;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -138,7 +159,7 @@ int main(int argc, char** argv) {
     conta.usuario = s["VELMORA_POP3_USER"] + "@" + caixa;
     conta.senha = s["VELMORA_POP3_PASSWORD"];
 
-    std::vector<double> taxas, referencias;
+    std::vector<double> taxas, referencias, discos;
     for (int r = 0; r < rodadas; ++r) {
         // The reference: the transfer alone.
         enche(s, caixa, n);
@@ -158,7 +179,7 @@ int main(int argc, char** argv) {
         enche(s, caixa, n);
         const QString banco = raiz.path() + QStringLiteral("/LOCAL%1.FDB").arg(r);
         {
-            Database db = Database::create(banco);
+            Database db = Database::create(banco); // forced writes on, as installed
             SchemaRunner::apply(db, SchemaKind::Local);
         }
         const QString pasta = raiz.path() + QStringLiteral("/ANEXOSREC%1").arg(r);
@@ -171,14 +192,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         taxas.push_back(n / seg);
-        std::printf("round %d: %.1f messages/s (transfer alone %.1f/s)\n", r + 1, taxas.back(),
-                    referencias.back());
+        discos.push_back(escritasSincronas(raiz.path()));
+        std::printf("round %d: %.1f messages/s (transfer alone %.1f/s, synchronous 8 KiB writes %.0f/s)\n",
+                    r + 1, taxas.back(), referencias.back(), discos.back());
     }
     QDir(QStringLiteral("%1/%2@%3").arg(s["VELMORA_POP3_MAIL"], s["VELMORA_POP3_USER"], caixa))
         .removeRecursively();
     std::printf(
         "receive %d messages (%d with 2 attachments of 20 KiB) into the store: median %.1f messages/s; "
-        "bare POP3 transfer %.1f messages/s; load %s\n",
-        n, n / 5, bench::mediana(taxas), bench::mediana(referencias), qPrintable(bench::carga()));
+        "bare POP3 transfer %.1f messages/s; disk %.0f synchronous 8 KiB writes/s; load %s\n",
+        n, n / 5, bench::mediana(taxas), bench::mediana(referencias), bench::mediana(discos),
+        qPrintable(bench::carga()));
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -120,14 +121,13 @@ void gravaMensagem(Transaction& tr, const QString& pasta, const QString& id, con
     }
 }
 
-bool jaGuardada(Transaction& tr, const QString& id) {
-    tr.start();
-    Query q(tr, QStringLiteral("SELECT FIRST 1 ORDEM FROM TBEMAILS WHERE IDMSG = :IDMSG"));
+// Read in a transaction that stays open for the run (read committed: it sees each
+// message as soon as its unit of work commits), so the check costs no commit.
+bool jaGuardada(Query& q, const QString& id) {
     q.setParam(QStringLiteral("IDMSG"), id);
     q.open();
     const bool achou = !q.eof();
     q.close();
-    tr.commit();
     return achou;
 }
 
@@ -173,9 +173,13 @@ ResultadoRecebimento RecebeEmails::executa(CancelamentoRede* cancela) {
         if (!QDir().mkpath(pasta_))
             throw ErroGravacaoEmail(QStringLiteral("Não foi possível criar a pasta %1").arg(pasta_));
         Database db;
-        Transaction tr(db);
+        Transaction tr(db), leitura(db);
+        std::unique_ptr<Query> consulta;
         try {
             db = Database::attach(banco_);
+            consulta = std::make_unique<Query>(
+                leitura, QStringLiteral("SELECT FIRST 1 ORDEM FROM TBEMAILS WHERE IDMSG = :IDMSG"));
+            consulta->prepare();
         } catch (const DbError& e) {
             throw ErroGravacaoEmail(e.message());
         }
@@ -189,7 +193,7 @@ ResultadoRecebimento RecebeEmails::executa(CancelamentoRede* cancela) {
             if (progresso) progresso(i, r.noServidor);
             const QString id = idGuardado(identificador(pop.cabecalho(m.numero)));
             try {
-                if (jaGuardada(tr, id)) {
+                if (jaGuardada(*consulta, id)) {
                     ++r.repetidas;
                     continue;
                 }
