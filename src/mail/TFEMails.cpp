@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
@@ -296,6 +297,15 @@ void TFEMails::showEvent(QShowEvent* e) {
     LblPara->clear();
     NavBarItem1Click();
     GridEmails->setFocus();
+    // Coming back to the manager shows what changed meanwhile (a message queued by
+    // another screen), on the same message.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (QMdiArea* area = sub->mdiArea())
+            connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* ativa) {
+                if (ativa != sub || trabalho_) return;
+                Calendario->setSelectedDate(QDate::currentDate());
+                Reabre();
+            });
 }
 
 void TFEMails::keyPressEvent(QKeyEvent* e) {

@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "mail/LeituraMime.h"
+#include "net/Curl.h"
 #include "net/ErroRede.h"
 #include "support/TestKit.h"
 
@@ -267,6 +268,44 @@ TEST_OF(RecebeEmails, AFailureMidRunDeletesNothingOnTheServer) {
     EXPECT_EQ(noServidor(), 1);
     EXPECT_EQ(linhas("SELECT IDMSG FROM TBEMAILS ORDER BY ORDEM"),
               QStringList({"IDMSG=1@x", "IDMSG=2@x", "IDMSG=3@x"}));
+}
+
+TEST_OF(RecebeEmails, ExaminesEveryPartTheFirstToo) {
+    // A message that is one attachment, without parts; and one whose first part is the
+    // attachment and whose text comes last.
+    entrega("From: a@example.com\r\nSubject: so anexo\r\nMessage-ID: <p1@x>\r\nMIME-Version: 1.0\r\n"
+            "Content-Type: application/pdf; name=\"nota.pdf\"\r\nContent-Disposition: attachment; "
+            "filename=\"nota.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0x\r\n");
+    entrega("From: a@example.com\r\nSubject: anexo antes\r\nMessage-ID: <p2@x>\r\nMIME-Version: 1.0\r\n"
+            "Content-Type: multipart/mixed; boundary=\"Q\"\r\n\r\n--Q\r\nContent-Type: text/csv; "
+            "name=\"t.csv\"\r\n\r\na;b\r\n--Q\r\nContent-Type: text/plain\r\n\r\ntexto depois\r\n--Q--\r\n");
+    recebe(false);
+    EXPECT_EQ(linhas("SELECT TITULOEMAIL, TEMANEXO, CORPOMSG FROM TBEMAILS ORDER BY ORDEM"),
+              QStringList({"TITULOEMAIL=so anexo|TEMANEXO=S|CORPOMSG=", "TITULOEMAIL=anexo antes|TEMANEXO=S|"
+                                                                        "CORPOMSG=texto depois"}));
+    EXPECT_EQ(linhas("SELECT ORDEM, ORDEMANEXO, NOMEARQVIEW, TAMANHOARQ FROM TBANEXOSEMAIL ORDER BY ORDEM"),
+              QStringList({"ORDEM=1|ORDEMANEXO=0|NOMEARQVIEW=nota.pdf|TAMANHOARQ=6",
+                           "ORDEM=2|ORDEMANEXO=0|NOMEARQVIEW=t.csv|TAMANHOARQ=3"}));
+    EXPECT_EQ(le(pasta + "/1nota.pdf"), QByteArray("%PDF-1"));
+}
+
+TEST_OF(RecebeEmails, AStopPartWayKeepsWhatWasStoredAndDeletesNothing) {
+    for (int i = 1; i <= 3; ++i) {
+        MensagemTeste m;
+        m.id = QStringLiteral("%1@x").arg(i);
+        entrega(monta(m));
+    }
+    CancelamentoRede cancela;
+    RecebeEmails r(install.localPath(), conta, true, pasta);
+    // Stopped while the second message is on its way.
+    r.progresso = [&](int atual, int) {
+        if (atual == 2) cancela.pede();
+    };
+    const ResultadoRecebimento res = r.executa(&cancela);
+    EXPECT_TRUE(res.cancelado);
+    EXPECT_EQ(res.apagadas, 0);
+    EXPECT_EQ(linhas("SELECT IDMSG FROM TBEMAILS"), QStringList({"IDMSG=1@x"}));
+    EXPECT_EQ(noServidor(), 3);
 }
 
 TEST_OF(RecebeEmails, AnUnwritableAttachmentFolderStopsTheRun) {

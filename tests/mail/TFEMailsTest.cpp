@@ -162,6 +162,23 @@ TEST_OF(TFEMails, ShowsEachFolderNewestFirstWithItsCount) {
     EXPECT_EQ(filho<QLabel>(t, "LblPara")->text(), "escritorio@example.com");
 }
 
+TEST_OF(TFEMails, ComingBackShowsWhatChangedOnTheSameMessage) {
+    mensagem(1, "R", "P", "um");
+    mensagem(2, "R", "P", "dois");
+    TFEMails* t = tela();
+    grade->setCurrentIndex(grade->model()->index(1, 0));
+    auto* sub = qobject_cast<QMdiSubWindow*>(t->parentWidget());
+    ASSERT_TRUE(sub);
+    // Another screen is used meanwhile and stores a message.
+    QPointer<TFVisualizaEmail> outra;
+    w_.OpcaoClick(outra);
+    mensagem(3, "R", "P", "tres");
+    w_.areaFilhas()->setActiveSubWindow(sub);
+    EXPECT_EQ(titulos(), QStringList({"tres", "dois", "um"}));
+    EXPECT_EQ(t->ordemAtual(), 1);
+    EXPECT_EQ(filho<QLabel>(t, "LblTotEmails")->text(), "Total  de E-mails: 3");
+}
+
 TEST_OF(TFEMails, DeletesOnlyOnYes) {
     mensagem(1, "R", "P", "fica");
     mensagem(2, "R", "P", "sai", "corpo", "S");
