@@ -13,6 +13,7 @@
 #include "core/InstallRoot.h"
 #include "db/Database.h"
 #include "db/SchemaRunner.h"
+#include "mail/MensagensTeste.h"
 #include "mail/RecebeEmails.h"
 #include "net/ClientePop3.h"
 
@@ -27,11 +28,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
-// GLib names a member "signals", which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <gmime/gmime.h>
-#pragma pop_macro("signals")
 #include <vector>
 
 using namespace velmora;
@@ -50,53 +46,18 @@ QHash<QString, QString> servicos() {
     return v;
 }
 
+// Built by the same GMime code as the tests' canned messages.
 QByteArray mensagem(int i, bool comAnexos) {
-    GMimeMessage* m = g_mime_message_new(TRUE);
-    g_mime_message_add_mailbox(m, GMIME_ADDRESS_TYPE_FROM, "Cliente São João", "cliente@example.com");
-    g_mime_message_add_mailbox(m, GMIME_ADDRESS_TYPE_TO, "Vendas", "vendas@example.com");
-    g_mime_message_set_subject(m, QStringLiteral("Pedido nº %1 — orçamento").arg(i).toUtf8().constData(),
-                               "utf-8");
-    g_mime_message_set_message_id(m, QStringLiteral("bench-%1-%2@velmora")
-                                         .arg(i)
-                                         .arg(QDateTime::currentMSecsSinceEpoch())
-                                         .toUtf8()
-                                         .constData());
-    GMimeTextPart* t = g_mime_text_part_new_with_subtype("plain");
-    g_mime_text_part_set_text(t, QStringLiteral("Segue o pedido %1.\nAtenciosamente,\nJoão\n")
-                                     .arg(i)
-                                     .repeated(20)
-                                     .toUtf8()
-                                     .constData());
-    GMimeObject* corpo = GMIME_OBJECT(t);
-    if (comAnexos) {
-        GMimeMultipart* mp = g_mime_multipart_new_with_subtype("mixed");
-        g_mime_multipart_add(mp, corpo);
-        g_object_unref(corpo);
-        for (int a = 0; a < 2; ++a) {
-            QByteArray dados(20 * 1024, char('a' + a));
-            GMimePart* p = g_mime_part_new_with_type("application", "pdf");
-            g_mime_part_set_filename(p, "pedido.pdf");
-            GMimeStream* ms = g_mime_stream_mem_new_with_buffer(dados.constData(), size_t(dados.size()));
-            GMimeDataWrapper* dw = g_mime_data_wrapper_new_with_stream(ms, GMIME_CONTENT_ENCODING_DEFAULT);
-            g_mime_part_set_content(p, dw);
-            g_mime_part_set_content_encoding(p, GMIME_CONTENT_ENCODING_BASE64);
-            g_object_unref(dw);
-            g_object_unref(ms);
-            g_mime_multipart_add(mp, GMIME_OBJECT(p));
-            g_object_unref(p);
-        }
-        corpo = GMIME_OBJECT(mp);
-    }
-    g_mime_message_set_mime_part(m, corpo);
-    g_object_unref(corpo);
-    GMimeFormatOptions* fo = g_mime_format_options_new();
-    g_mime_format_options_set_newline_format(fo, GMIME_NEWLINE_FORMAT_DOS);
-    char* s = g_mime_object_to_string(GMIME_OBJECT(m), fo);
-    QByteArray r(s);
-    g_free(s);
-    g_mime_format_options_free(fo);
-    g_object_unref(m);
-    return r;
+    test::MensagemTeste m;
+    m.id = QStringLiteral("bench-%1-%2@velmora").arg(i).arg(QDateTime::currentMSecsSinceEpoch());
+    m.de = QStringLiteral("Cliente São João <cliente@example.com>");
+    m.assunto = QStringLiteral("Pedido nº %1 — orçamento").arg(i);
+    m.texto = QStringLiteral("Segue o pedido %1.\nAtenciosamente,\nJoão\n").arg(i).repeated(20);
+    if (comAnexos)
+        for (char c : {'a', 'b'})
+            m.anexos.push_back(
+                {QStringLiteral("pedido.pdf"), QByteArray(20 * 1024, c), "application", "pdf"});
+    return test::monta(m);
 }
 
 // A mailbox of this process, filled as a delivery would.

@@ -417,17 +417,7 @@ void TFEMails::mostraAtual() {
         LblPara->setText(c.data(PapelDe).toString());
     }
     LblAssunto->setText(c.data(PapelTitulo).toString());
-    QString corpo;
-    {
-        Transaction& tr = p.FbTransLoc;
-        tr.ensureStarted();
-        Query q(tr, QStringLiteral("SELECT CORPOMSG FROM TBEMAILS WHERE ORDEM=:ORDEM"));
-        q.setParam(QStringLiteral("ORDEM"), c.data(PapelOrdem).toInt());
-        q.open();
-        if (!q.eof()) corpo = q.field(0).asText();
-        q.close();
-        tr.commitRetaining();
-    }
+    const QString corpo = corpoDe(c.data(PapelOrdem).toInt());
     if (corpo.toUpper().contains(QStringLiteral("HTML"))) {
         WebCorpo->mostraHtml(corpo);
         PilhaCorpo->setCurrentWidget(WebCorpo);
@@ -521,42 +511,40 @@ void TFEMails::NovaMensagem() {
     servicos().compoe(this, 0, 0);
 }
 
-void TFEMails::Alterar() {
+void TFEMails::compoeAtual(const QString& tipo, int tag) {
     const QModelIndex i = GridEmails->currentIndex();
     if (!i.isValid()) return;
     const QModelIndex c = modelo_->index(i.row(), 0);
-    if (c.data(PapelTipo).toString() != QStringLiteral("E") ||
-        c.data(PapelStatus).toString() != QStringLiteral("P"))
-        return;
+    // Every stored message has STATUS "P" until it is sent.
+    if (c.data(PapelTipo).toString() != tipo || c.data(PapelStatus).toString() != QStringLiteral("P")) return;
     if (!servicos().compoe) return semRecurso();
-    servicos().compoe(this, 1, c.data(PapelOrdem).toInt());
+    servicos().compoe(this, tag, c.data(PapelOrdem).toInt());
+}
+
+void TFEMails::Alterar() {
+    compoeAtual(QStringLiteral("E"), 1);
 }
 
 void TFEMails::Encaminhar() {
-    const QModelIndex i = GridEmails->currentIndex();
-    if (!i.isValid()) return;
-    const QModelIndex c = modelo_->index(i.row(), 0);
-    if (c.data(PapelTipo).toString() != QStringLiteral("R") ||
-        c.data(PapelStatus).toString() != QStringLiteral("P"))
-        return;
-    if (!servicos().compoe) return semRecurso();
-    servicos().compoe(this, 2, c.data(PapelOrdem).toInt());
+    compoeAtual(QStringLiteral("R"), 2);
+}
+
+QString TFEMails::corpoDe(int ordem) {
+    Transaction& tr = principal().FbTransLoc;
+    tr.ensureStarted();
+    Query q(tr, QStringLiteral("SELECT CORPOMSG FROM TBEMAILS WHERE ORDEM=:ORDEM"));
+    q.setParam(QStringLiteral("ORDEM"), ordem);
+    q.open();
+    QString corpo = q.eof() ? QString() : q.field(0).asText();
+    q.close();
+    tr.commitRetaining();
+    return corpo;
 }
 
 void TFEMails::VisualizaTelaCheia() {
     const int ordem = ordemAtual();
     if (ordem == 0 || !FPrincipal) return;
-    QString corpo;
-    {
-        Transaction& tr = principal().FbTransLoc;
-        tr.ensureStarted();
-        Query q(tr, QStringLiteral("SELECT CORPOMSG FROM TBEMAILS WHERE ORDEM=:ORDEM"));
-        q.setParam(QStringLiteral("ORDEM"), ordem);
-        q.open();
-        if (!q.eof()) corpo = q.field(0).asText();
-        q.close();
-        tr.commitRetaining();
-    }
+    const QString corpo = corpoDe(ordem);
     // Filled only when it is made; an open viewer is just brought forward.
     bool aberta = false;
     for (QMdiSubWindow* sub : FPrincipal->areaFilhas()->subWindowList())
@@ -588,6 +576,15 @@ void TFEMails::paraTrabalho() {
     BtEnviarReceber->setEnabled(true);
     NavBarTestar->setEnabled(true);
     BtInterromper->hide();
+}
+
+bool TFEMails::encerraTrabalho(const std::shared_ptr<Trabalho>& t) {
+    if (t->thread.joinable()) t->thread.join();
+    std::erase(trabalhos_, t);
+    // A stopped job reports nothing.
+    if (t != trabalho_) return false;
+    paraTrabalho();
+    return true;
 }
 
 void TFEMails::Interromper() {
@@ -668,10 +665,7 @@ void TFEMails::recebe(bool aposEnvio) {
 }
 
 void TFEMails::terminaRecebimento(const std::shared_ptr<Trabalho>& t) {
-    if (t->thread.joinable()) t->thread.join();
-    std::erase(trabalhos_, t);
-    if (t != trabalho_) return;
-    paraTrabalho();
+    if (!encerraTrabalho(t)) return;
     if (!t->detalhe.isEmpty()) ErrorHandler::log(t->detalhe, {}, this);
     if (!t->erroRede.isEmpty()) {
         status(QString());
@@ -712,10 +706,7 @@ void TFEMails::TestarConexao() {
 }
 
 void TFEMails::terminaTeste(const std::shared_ptr<Trabalho>& t) {
-    if (t->thread.joinable()) t->thread.join();
-    std::erase(trabalhos_, t);
-    if (t != trabalho_) return;
-    paraTrabalho();
+    if (!encerraTrabalho(t)) return;
     const ResultadoTestePop3& r = t->resultadoTeste;
     if (!r.detalhe.isEmpty()) ErrorHandler::log(r.detalhe, {}, this);
     if (r.cancelado) return;

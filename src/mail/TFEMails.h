@@ -87,12 +87,16 @@ protected:
 private:
     struct Trabalho;
     void mostraAtual();
+    void compoeAtual(const QString& tipo, int tag);
+    static QString corpoDe(int ordem);
     void semRecurso();
     void recebe(bool aposEnvio);
     void terminaRecebimento(const std::shared_ptr<Trabalho>& t);
     void terminaTeste(const std::shared_ptr<Trabalho>& t);
     void iniciaTrabalho(const std::shared_ptr<Trabalho>& t);
     void paraTrabalho();
+    // Joins the job's thread; true when it is the job the screen waits for.
+    bool encerraTrabalho(const std::shared_ptr<Trabalho>& t);
     void status(const QString& texto);
 
     QString tipo_ = QStringLiteral("R"), statusCaixa_;
