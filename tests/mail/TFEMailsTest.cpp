@@ -16,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -327,6 +328,32 @@ TEST_OF(TFEMails, ExplainsAWrongPassword) {
     QTest::mouseClick(filho<QToolButton>(t, "NavBarTestar"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !t->trabalhando(); }, 30000));
     EXPECT_TRUE(msgs_->verifyAllShown());
+}
+
+TEST_OF(TFEMails, AReceivingThatHangsCanBeStopped) {
+    // A server that takes the connection and never greets.
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost));
+    w_.ServidorPop3 = "127.0.0.1";
+    w_.PortaPop = mudo.serverPort();
+    w_.UsuarioEmail = "ninguem";
+    w_.SenhaEmail = "nada";
+    w_.PopReqSsl = 1;
+    w_.TlsPop = 0;
+    TFEMails* t = tela();
+    auto* parar = filho<QPushButton>(t, "BtInterromper");
+    EXPECT_FALSE(parar->isVisible());
+    t->Receber();
+    ASSERT_TRUE(waitFor([&] { return mudo.hasPendingConnections(); }));
+    EXPECT_TRUE(t->trabalhando());
+    EXPECT_TRUE(parar->isVisible());
+    EXPECT_FALSE(filho<QPushButton>(t, "BtEnviarReceber")->isEnabled());
+    // Any box would fail the test: a stopped run reports nothing.
+    QTest::mouseClick(parar, Qt::LeftButton);
+    EXPECT_FALSE(t->trabalhando());
+    EXPECT_FALSE(parar->isVisible());
+    EXPECT_EQ(filho<QLabel>(t, "Panel7")->text(), "Operação interrompida.");
+    EXPECT_TRUE(filho<QPushButton>(t, "BtEnviarReceber")->isEnabled());
 }
 
 TEST_OF(TFEMails, TestsTheConnection) {
