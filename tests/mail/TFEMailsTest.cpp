@@ -198,6 +198,23 @@ TEST_OF(TFEMails, DeletesOnlyOnYes) {
     EXPECT_EQ(linhasLocais("SELECT COUNT(*) AS N FROM TBANEXOSEMAIL"), QStringList({"N=0"}));
 }
 
+TEST_OF(TFEMails, AFailedDeleteIsShownAndKeepsTheMessage) {
+    mensagem(1, "R", "P", "presa");
+    w_.FbLocal.executeImmediate("CREATE EXCEPTION EX_TESTE 'bloqueada'");
+    w_.FbLocal.executeImmediate("CREATE TRIGGER TR_TESTE FOR TBEMAILS BEFORE DELETE AS BEGIN "
+                                "EXCEPTION EX_TESTE; END");
+    TFEMails* t = tela();
+    msgs_->expect(MessageKind::Question, "Deseja mesmo exlcluir a mensagem?", true);
+    msgs_->expect(
+        MessageKind::Error,
+        "Erro na tentativa de exclusão da mensagem. Favor entrar em contato com seu suporte técnico!");
+    QTest::mouseClick(filho<QPushButton>(t, "BtExcluir"), Qt::LeftButton);
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(msgs_->shown().value(1).title, "Erro!");
+    EXPECT_EQ(titulos(), QStringList({"presa"}));
+    EXPECT_EQ(linhasLocais("SELECT COUNT(*) AS N FROM TBEMAILS"), QStringList({"N=1"}));
+}
+
 TEST_OF(TFEMails, ShowsHtmlWithoutScriptsOrRemoteLoads) {
     const QString html =
         "<HTML><body><p>Olá cliente</p><script>document.write('roubado')</script>"
@@ -291,6 +308,83 @@ TEST_OF(TFEMails, ComposeAndSendGoThroughTheirServices) {
     QTest::mouseClick(filho<QPushButton>(t, "BtEncaminhar"), Qt::LeftButton);
     QTest::mouseClick(filho<QPushButton>(t, "BtAlterar"), Qt::LeftButton);
     EXPECT_EQ(chamadas, (QList<std::pair<int, int>>{{0, 0}, {2, 2}, {1, 1}}));
+}
+
+TEST_OF(TFEMails, SendAndReceiveSendsFirstThenReceives) {
+    contaDeTeste();
+    TFEMails* t = tela();
+    int envios = 0;
+    bool enviou = true;
+    TFEMails::servicos().enviaPendentes = [&](QWidget*) {
+        ++envios;
+        return enviou;
+    };
+    auto* status = filho<QLabel>(t, "Panel7");
+    t->EnviarReceber();
+    ASSERT_TRUE(waitFor([&] { return !t->trabalhando(); }, 30000));
+    EXPECT_EQ(envios, 1);
+    EXPECT_EQ(status->text(),
+              "Não foram encontradas novas mensagens no servidor.   -    Enviar/Receber finalizado!");
+
+    ASSERT_TRUE(srv.deliver(caixa, monta(MensagemTeste{})));
+    t->EnviarReceber();
+    ASSERT_TRUE(waitFor([&] { return !t->trabalhando(); }, 30000));
+    EXPECT_EQ(status->text(), "Enviar/Receber finalizado!");
+    EXPECT_EQ(titulos().size(), 1);
+
+    // A send that failed (its own box said so) ends the run there.
+    enviou = false;
+    status->clear();
+    t->EnviarReceber();
+    EXPECT_FALSE(t->trabalhando());
+    EXPECT_EQ(envios, 3);
+    EXPECT_EQ(status->text(), "");
+
+    enviou = true;
+    t->NavBarItem3Click();
+    t->Enviar();
+    EXPECT_EQ(status->text(), "Envio finalizado com sucesso!");
+    EXPECT_EQ(t->TpCaixaSelecionada, 1);
+}
+
+TEST_OF(TFEMails, TheReceivingAccountComesFromTheLocalSettings) {
+    // The account's boxes store 0 when ticked.
+    struct Caso {
+        int popReqSsl, tlsPop, popMetodo, popReqAutenticacao, tipoAutenticacao;
+        bool ssl;
+        ModoTlsPop tls;
+        MetodoSslPop metodo;
+        bool requer;
+        AutenticacaoPop autenticacao;
+    };
+    const std::vector<Caso> casos = {
+        {0, 1, 3, 0, 0, true, ModoTlsPop::Implicito, MetodoSslPop::TlsV1, true, AutenticacaoPop::Apop},
+        {1, 0, 1, 1, 0, false, ModoTlsPop::SemTls, MetodoSslPop::SslV23, false,
+         AutenticacaoPop::UsuarioSenha},
+        {0, 2, 0, 0, 1, true, ModoTlsPop::Exigido, MetodoSslPop::SslV2, true, AutenticacaoPop::Sasl},
+        {0, 9, 9, 0, 9, true, ModoTlsPop::SemTls, MetodoSslPop::SslV23, true, AutenticacaoPop::UsuarioSenha},
+    };
+    w_.ServidorPop3 = "  pop.example.com ";
+    w_.PortaPop = 995;
+    w_.UsuarioEmail = "vendas";
+    w_.SenhaEmail = "segredo";
+    for (const Caso& c : casos) {
+        w_.PopReqSsl = c.popReqSsl;
+        w_.TlsPop = c.tlsPop;
+        w_.PopMetodo = c.popMetodo;
+        w_.PopReqAutenticacao = c.popReqAutenticacao;
+        w_.TipoAutenticacaoPop = c.tipoAutenticacao;
+        const ContaPop3 conta = TFEMails::ContaPop3DaEstacao(w_);
+        EXPECT_EQ(conta.servidor, "pop.example.com");
+        EXPECT_EQ(conta.porta, "995");
+        EXPECT_EQ(conta.usuario, "vendas");
+        EXPECT_EQ(conta.senha, "segredo");
+        EXPECT_EQ(conta.ssl, c.ssl);
+        EXPECT_EQ(conta.tls, c.tls);
+        EXPECT_EQ(conta.metodo, c.metodo);
+        EXPECT_EQ(conta.requerAutenticacao, c.requer);
+        EXPECT_EQ(conta.autenticacao, c.autenticacao);
+    }
 }
 
 TEST_OF(TFEMails, ReceivesIntoTheInbox) {
