@@ -129,6 +129,33 @@ TEST_OF(RecebeEmails, StoresEachKindOfMessage) {
     EXPECT_EQ(noServidor(), 3);
 }
 
+TEST_OF(RecebeEmails, ReceivesOverEachTransport) {
+    struct Caso {
+        const char* nome;
+        bool pop3s;
+        ModoTlsPop tls;
+    };
+    const std::vector<Caso> casos = {{"simples", false, ModoTlsPop::SemTls},
+                                     {"stls", false, ModoTlsPop::Exigido},
+                                     {"pop3s", true, ModoTlsPop::Implicito}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        MensagemTeste m;
+        m.id = QStringLiteral("%1@x").arg(c.nome);
+        entrega(monta(m));
+        conta.porta = QString::number(c.pop3s ? srv.portSsl : srv.port);
+        conta.ssl = c.tls != ModoTlsPop::SemTls;
+        conta.tls = c.tls;
+        const ResultadoRecebimento r = recebe(true);
+        EXPECT_EQ(r.gravadas, 1);
+        EXPECT_EQ(r.apagadas, 1);
+        EXPECT_EQ(noServidor(), 0);
+        EXPECT_EQ(linhas("SELECT COUNT(*) AS N FROM TBEMAILS"),
+                  QStringList({QStringLiteral("N=%1").arg(++n)}));
+    }
+}
+
 TEST_OF(RecebeEmails, DecodesEncodedAndHostileNames) {
     // RFC 2231 through GMime, RFC 2047 as many mailers still write it.
     MensagemTeste m;
