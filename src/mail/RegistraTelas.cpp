@@ -1,11 +1,12 @@
 #include "mail/RegistraTelas.h"
 
+#include "mail/TFEMails.h"
 #include "ui/PrincipalBase.h"
 
 namespace velmora {
 
 void RegistraTelasEmail(PrincipalBase& principal) {
-    (void)principal;
+    principal.registraTela("TFEMails", [] { return new TFEMails; });
 }
 
 } // namespace velmora

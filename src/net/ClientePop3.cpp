@@ -148,16 +148,43 @@ size_t ClientePop3::recebe(char* dados, size_t tamanho, size_t n, void* cliente)
 }
 
 int ClientePop3::depura(CURL*, curl_infotype tipo, char* dados, size_t n, void* cliente) {
-    if (tipo != CURLINFO_HEADER_IN) return 0;
     auto* self = static_cast<ClientePop3*>(cliente);
+    if (tipo == CURLINFO_HEADER_OUT) {
+        if (!self->protocolo_) return 0;
+        self->linhaEnviada_.append(dados, static_cast<qsizetype>(n));
+        qsizetype fim;
+        while ((fim = self->linhaEnviada_.indexOf('\n')) >= 0) {
+            self->registraEnviada(self->linhaEnviada_.left(fim).trimmed());
+            self->linhaEnviada_.remove(0, fim + 1);
+        }
+        return 0;
+    }
+    if (tipo != CURLINFO_HEADER_IN) return 0;
     self->linhaParcial_.append(dados, static_cast<qsizetype>(n));
     qsizetype fim;
     while ((fim = self->linhaParcial_.indexOf('\n')) >= 0) {
         const QByteArray linha = self->linhaParcial_.left(fim).trimmed();
         self->linhaParcial_.remove(0, fim + 1);
         if (linha.startsWith("-ERR")) self->recusaServidor_ = linha.mid(4).trimmed();
+        if (self->protocolo_) self->protocolo_(QStringLiteral("<< ") + QString::fromUtf8(linha));
     }
     return 0;
+}
+
+void ClientePop3::registraEnviada(const QByteArray& linha) {
+    // Only commands that carry no secret are shown as sent; the password, the SASL
+    // exchange and the APOP digest are not.
+    static const QList<QByteArray> abertos = {"USER", "STAT", "LIST", "RETR", "DELE", "TOP",
+                                              "UIDL", "NOOP", "QUIT", "STLS", "CAPA", "RSET"};
+    const QByteArray comando = linha.left(linha.indexOf(' ')).toUpper();
+    QString texto;
+    if (abertos.contains(comando))
+        texto = QString::fromUtf8(linha);
+    else if (comando == "PASS" || comando == "AUTH" || comando == "APOP")
+        texto = QString::fromLatin1(comando) + QStringLiteral(" ****");
+    else
+        texto = QStringLiteral("****");
+    protocolo_(QStringLiteral(">> ") + texto);
 }
 
 QString ClientePop3::textoErro(CURLcode codigo) const {
@@ -202,8 +229,8 @@ CURLcode ClientePop3::realiza() {
     if (cancela_) cancela_->espera(nullptr);
     // Asked while the handle is still in the multi handle, which holds the connection.
     curl_socket_t s = CURL_SOCKET_BAD;
-    conectado_ =
-        rc == CURLE_OK && curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD;
+    conectado_ = rc == CURLE_OK && curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK &&
+                 s != CURL_SOCKET_BAD;
     curl().multi_remove_handle(m, h);
     return rc;
 }
@@ -218,6 +245,7 @@ QByteArray ClientePop3::executa(int numero, const char* comando, bool semCorpo) 
     erro_[0] = '\0';
     recusaServidor_.clear();
     linhaParcial_.clear();
+    linhaEnviada_.clear();
     corpo_.clear();
     const CURLcode rc = realiza();
     if (rc != CURLE_OK) {
@@ -259,6 +287,12 @@ std::vector<MensagemPop3> ClientePop3::lista() {
 QByteArray ClientePop3::recupera(int numero) {
     if (numero < 1) throw ErroRede(QStringLiteral("Número de mensagem inválido: %1.").arg(numero));
     return executa(numero, nullptr, false);
+}
+
+QByteArray ClientePop3::cabecalho(int numero) {
+    if (numero < 1) throw ErroRede(QStringLiteral("Número de mensagem inválido: %1.").arg(numero));
+    const QByteArray comando = "TOP " + QByteArray::number(numero) + " 0";
+    return executa(0, comando.constData(), false);
 }
 
 void ClientePop3::apaga(int numero) {

@@ -4,7 +4,9 @@
 #include "net/Curl.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 namespace velmora {
@@ -55,10 +57,17 @@ public:
     std::vector<MensagemPop3> lista();
     // The whole message numero, as the server sends it (RETR).
     QByteArray recupera(int numero);
+    // Only the header block of message numero (TOP numero 0).
+    QByteArray cabecalho(int numero);
     // Marks message numero for deletion (DELE); final when the session ends.
     void apaga(int numero);
     // Ends the session (QUIT); a later command opens a new one.
     void desconecta();
+
+    // Receives the protocol's command and answer lines as they pass (">> " sent,
+    // "<< " received; message contents are not passed). Called on the thread that runs
+    // the commands. Passwords and login exchanges are masked.
+    void setProtocolo(std::function<void(const QString&)> protocolo) { protocolo_ = std::move(protocolo); }
 
 private:
     void abreSessao();
@@ -81,6 +90,9 @@ private:
     QByteArray recusaServidor_; // the last "-ERR" line, for the error text
     QByteArray corpo_;
     QByteArray linhaParcial_;
+    QByteArray linhaEnviada_;
+    std::function<void(const QString&)> protocolo_;
+    void registraEnviada(const QByteArray& linha);
     static size_t recebe(char* dados, size_t tamanho, size_t n, void* cliente);
     static int depura(CURL*, curl_infotype tipo, char* dados, size_t n, void* cliente);
 };
