@@ -1,5 +1,7 @@
 #include "ui/PrincipalBase.h"
 
+#include "ui/LarguraCampos.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -161,6 +163,9 @@ void PrincipalBase::abreFilha(QWidget* tela) {
         tela->setProperty("telaRibbon",
                           QString::fromLatin1(tela->metaObject()->className()).section("::", -1));
     tela->setAttribute(Qt::WA_DeleteOnClose);
+    // Its fields take their widths before the frame takes its size from the screen.
+    ListasNaoCrescem(tela);
+    AjustaLarguras(tela);
     // A screen that chose its own frame (fixed border, system menu only) gets it
     // from the MDI area too; the others get the standard one.
     const Qt::WindowFlags proprias = tela->windowFlags();
@@ -168,7 +173,6 @@ void PrincipalBase::abreFilha(QWidget* tela) {
                              ? mdi_->addSubWindow(tela, Qt::SubWindow | (proprias & ~Qt::WindowType_Mask))
                              : mdi_->addSubWindow(tela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    ListasNaoCrescem(tela);
     new MolduraSegueTela(sub, tela);
     tela->show();
     mdi_->setActiveSubWindow(sub);
