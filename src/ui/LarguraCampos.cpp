@@ -97,12 +97,12 @@ std::optional<Medida> medidaDe(const QWidget* w) {
         return Medida{TipoLargura::Codigo, std::max(digitosDe(s->maximum()), digitosDe(s->minimum()))};
     if (const auto* cb = qobject_cast<const QComboBox*>(w)) {
         // A list of fixed choices is as wide as its longest; lists read from a table
-        // are marked with the width of their names.
-        if (cb->count() == 0) return Medida{TipoLargura::Lista, 0};
+        // are marked with the width of their names, and one still empty (read when
+        // shown, or holding only the blank "none") gets it too.
         int maior = 0;
         for (int i = 0; i < cb->count(); ++i)
             maior = std::max(maior, int(cb->itemText(i).size()));
-        return Medida{TipoLargura::Lista, std::max(maior, 2)};
+        return Medida{TipoLargura::Lista, maior == 0 ? 0 : std::max(maior, 2)};
     }
     if (const auto* ed = qobject_cast<const QLineEdit*>(w)) {
         if (!ed->inputMask().isEmpty()) {

@@ -166,8 +166,12 @@ TEST(LarguraCampos, ListsDoNotGrowWithTheirNames) {
     LarguraCampo(nomes, TipoLargura::Lista);
     auto* simNao = new QComboBox(&tela);
     simNao->addItems({"Não", "Sim"});
+    // Read when the screen shows: for now only its blank "none".
+    auto* aLer = new QComboBox(&tela);
+    ListaOpcional(aLer);
     grade->addWidget(nomes, 0, 0);
     grade->addWidget(simNao, 1, 0);
+    grade->addWidget(aLer, 2, 0);
     AjustaLarguras(&tela);
     tela.show();
     QApplication::processEvents();
@@ -176,6 +180,7 @@ TEST(LarguraCampos, ListsDoNotGrowWithTheirNames) {
     tela.adjustSize();
     QApplication::processEvents();
     EXPECT_EQ(nomes->width(), antes);
+    EXPECT_EQ(aLer->width(), antes);
     EXPECT_LT(simNao->width(), nomes->width());
     EXPECT_GE(simNao->width(), simNao->fontMetrics().horizontalAdvance("Não"));
 }
