@@ -280,6 +280,7 @@ void AjustaLarguras(QWidget* tela) {
             // Names read later never widen the list; the open list shows them whole.
             cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             cb->setMinimumContentsLength(1);
+            if (QAbstractItemView* v = cb->view()) v->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         }
         if (!dono) continue;
         // Packed to the left of the room its row gives it.
