@@ -254,8 +254,9 @@ void AjustaLarguras(QWidget* tela) {
         if (!m) continue;
         QLayout* dono = w->parentWidget() ? layoutQueTem(w->parentWidget()->layout(), w) : nullptr;
         if (EsticaNaLinha(m->tipo, m->tamanho)) {
-            // At least a name's width; the row's spare width besides.
-            w->setMinimumWidth(LarguraDeCaracteres(w, kLimiteNome * 2 / 3, false));
+            // A long column is at least two thirds of a name wide; a text of no
+            // known column keeps its own minimum. The row's spare width besides.
+            if (m->tamanho > 0) w->setMinimumWidth(LarguraDeCaracteres(w, kLimiteNome * 2 / 3, false));
             w->setMaximumWidth(QWIDGETSIZE_MAX);
             w->setSizePolicy(QSizePolicy::Expanding, w->sizePolicy().verticalPolicy());
             if (auto* g = qobject_cast<QGridLayout*>(dono)) {

@@ -1136,6 +1136,9 @@ TEST(TFConfiguracoes, FieldsAsWideAsTheirContent) {
     d.show();
     ASSERT_TRUE(waitFor([&] { return d.isVisible(); }));
     ConfereLarguras(&d);
+    // The dialog needs no more than such a screen.
+    EXPECT_LE(d.minimumSizeHint().width(), 1366);
+    EXPECT_LE(d.minimumSizeHint().height(), 768);
     // The state is a short box, far narrower than the company's name.
     auto* uf = controle<QComboBox>(d, "LcUFEMP");
     auto* razao = controle<QLineEdit>(d, "EdRAZAOSOCEMP");

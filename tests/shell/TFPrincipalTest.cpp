@@ -554,7 +554,8 @@ TEST_OF(TFPrincipal, WindowsShowTheProgramIcon) {
     EXPECT_EQ(sub->widget()->windowIcon().cacheKey(), programa);
 }
 
-// At 1366×768 every registry window fits the area of the child windows and shows
+// At 1366×768 every child window of the ribbon (the registries first of all) fits the
+// area of the child windows and shows
 // all of its buttons, also with long names in its lists, its fields as wide as
 // their content; and it can be enlarged.
 TEST_OF(TFPrincipal, RegistryWindowsFitAndShowAllTheirButtons) {
@@ -568,7 +569,7 @@ TEST_OF(TFPrincipal, RegistryWindowsFitAndShowAllTheirButtons) {
     telaPequena(&w_);
     QMdiArea* area = w_.areaFilhas();
     for (const BotaoRibbon& b : BotoesRibbon()) {
-        if (b.modo != "child" || (b.aba != "Cadastros" && b.aba != "Tabelas")) continue;
+        if (b.modo != "child") continue;
         SCOPED_TRACE(b.legenda.toStdString());
         concede(b.codigo);
         w_.botao(b.aba, b.grupo, b.legenda)->click();
