@@ -554,10 +554,9 @@ TEST_OF(TFPrincipal, WindowsShowTheProgramIcon) {
     EXPECT_EQ(sub->widget()->windowIcon().cacheKey(), programa);
 }
 
-// At 1366×768 every child window of the ribbon (the registries first of all) fits the
-// area of the child windows and shows
-// all of its buttons, also with long names in its lists, its fields as wide as
-// their content; and it can be enlarged.
+// At 1366×768 every child window of the ribbon (the registries first of all) fits
+// the area of the child windows and shows all of its buttons, also with long names
+// in its lists, its fields as wide as their content; and it can be enlarged.
 TEST_OF(TFPrincipal, RegistryWindowsFitAndShowAllTheirButtons) {
     Query(w_.FbTrans, "INSERT INTO TBUF (CODUF, DESCUF) VALUES ('SP', 'SAO PAULO')").exec();
     for (const char* sql : {"INSERT INTO TBMUNICIPIO (CODMUN, DESCMUN) VALUES (1, :N)",
