@@ -5,6 +5,7 @@
 #include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/Grades.h"
+#include "ui/LarguraCampos.h"
 #include "ui/VigiaCampo.h"
 
 #include <QComboBox>
@@ -68,6 +69,8 @@ QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent) {
 
 void CarregaLista(QComboBox* lista, Transaction& tr, const QString& sql, const QString& chave,
                   const QString& texto) {
+    // The names of a table: a name's width, whatever the rows read now.
+    LarguraPadrao(lista, TipoLargura::Lista);
     const QVariant escolhida = ChaveLista(lista);
     const QSignalBlocker bloqueio(lista);
     lista->clear();

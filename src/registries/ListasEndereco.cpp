@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "ui/ErrorHandler.h"
+#include "ui/LarguraCampos.h"
 #include "ui/PrincipalBase.h"
 
 #include <QComboBox>
@@ -31,6 +32,9 @@ void leLista(Transaction& tr, QComboBox* lista, const QString& sql, const char* 
 ListasEndereco::ListasEndereco(QWidget* tela, QComboBox* bairro, QComboBox* cidade, QComboBox* uf)
     : QObject(tela), tela_(tela), bairro_(bairro), cidade_(cidade), uf_(uf) {
     tela->installEventFilter(this);
+    LarguraCampo(bairro, TipoLargura::Lista);
+    LarguraCampo(cidade, TipoLargura::Lista);
+    LarguraCampo(uf, TipoLargura::Uf);
 }
 
 void ListasEndereco::recarrega() {

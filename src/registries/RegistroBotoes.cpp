@@ -7,6 +7,7 @@
 #include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
+#include "ui/LarguraCampos.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
@@ -103,6 +104,7 @@ RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent)
 
     EdCodigo = new QLineEdit(corpo_);
     EdCodigo->setObjectName(def_.nomeEdCodigo);
+    LarguraCampo(EdCodigo, TipoLargura::Codigo);
     BtPesq = new QToolButton(corpo_);
     BtPesq->setObjectName("BtPesq");
     BtPesq->setText(QStringLiteral("..."));
@@ -123,7 +125,6 @@ RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent)
     EdDescricao = new QLineEdit(corpo_);
     EdDescricao->setObjectName(def_.nomeEdDescricao);
     EdDescricao->setMaxLength(50);
-    EdDescricao->setMinimumWidth(320);
     ForcaMaiusculas(EdDescricao);
     auto* rotDescricao = new QLabel(def_.rotuloDescricao, corpo_);
     rotDescricao->setBuddy(EdDescricao);

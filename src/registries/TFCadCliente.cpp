@@ -15,6 +15,7 @@
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
+#include "ui/LarguraCampos.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
@@ -104,6 +105,7 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     lCodigo->setContentsMargins(0, 0, 0, 0);
     lCodigo->setSpacing(2);
     EdCodigo = EditCadastro(codigo, QStringLiteral("EdCodigo"));
+    LarguraCampo(EdCodigo, TipoLargura::Codigo);
     BtPesqCodigo = new QToolButton(codigo);
     BtPesqCodigo->setObjectName(QStringLiteral("EdCodigoPesq"));
     BtPesqCodigo->setText(QStringLiteral("..."));
@@ -152,6 +154,7 @@ TFCadCliente::TFCadCliente(QWidget* parent)
         auto* cb = new QComboBox(this);
         cb->setObjectName(nome);
         if (opcional) ListaOpcional(cb);
+        LarguraCampo(cb, TipoLargura::Lista);
         listas_.push_back({coluna, cb, tabela, chave, mostra, ordem});
         return cb;
     };
@@ -159,7 +162,9 @@ TFCadCliente::TFCadCliente(QWidget* parent)
         combo("CODBAIRROCLI", "CbBairro", "TBBAIRRO", "CODBAI", "DESCBAI", "DESCBAI"));
     poe(5, 1, QStringLiteral("Cidade:"),
         combo("CODCIDADECLI", "CbCidade", "TBMUNICIPIO", "CODMUN", "DESCMUN", "DESCMUN"));
-    poe(5, 2, QStringLiteral("UF:"), combo("UFCLI", "CbUF", "TBUF", "CODUF", "CODUF", "DESCUF"));
+    QComboBox* uf = combo("UFCLI", "CbUF", "TBUF", "CODUF", "CODUF", "DESCUF");
+    LarguraCampo(uf, TipoLargura::Uf);
+    poe(5, 2, QStringLiteral("UF:"), uf);
     poe(6, 0, u("Região:"),
         combo("CODREGIAO", "CbRegiao", "TBREGIAO", "CODREGIAO", "NOMEREGIAO", "NOMEREGIAO", true));
     poe(6, 1, QStringLiteral("Transp.:"),
@@ -189,7 +194,8 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     EdCpfCnpj = EditCadastro(abaPrincipal, QStringLiteral("EdCpfCnpj"));
     MascaraCampo(EdCpfCnpj, QStringLiteral("999.999.999-99;_"));
     LbCpf = new QLabel(QStringLiteral("CPF:"), abaPrincipal);
-    poeAba(g, ++lin, 0, LbCpf, EdCpfCnpj);
+    // Only one of the two documents shows, by the client's type: both take the same place.
+    poeAba(g, lin, 0, LbCpf, EdCpfCnpj);
     LbRgInsc = new QLabel(QStringLiteral("Insc. Est:"), abaPrincipal);
     poeAba(g, lin, 1, LbRgInsc, texto("INSCESTRGCLI", "EdRgInsc", 30));
     EdDtFund = EditCadastro(abaPrincipal, QStringLiteral("EdDtFund"));
@@ -200,7 +206,6 @@ TFCadCliente::TFCadCliente(QWidget* parent)
            texto("SUFRAMA", "EdSuframa", 30));
     RgPredioPro = new GrupoOpcoes(QStringLiteral("RgPredioPro"), u("Prédio Próprio"), {u("Sim"), u("Não")},
                                   abaPrincipal);
-    g->addWidget(RgPredioPro, ++lin, 0, 1, 4);
     auto fone = [&](const QString& coluna, const QString& nome, QWidget* pai) {
         auto* f = new CampoFone(nome, pai);
         fones_.push_back({coluna, f});
@@ -212,6 +217,7 @@ TFCadCliente::TFCadCliente(QWidget* parent)
            fone("FONE2CLI", "EdFone2", abaPrincipal));
     poeAba(g, ++lin, 0, new QLabel(QStringLiteral("Fax:"), abaPrincipal),
            fone("FAXCLI", "EdFax", abaPrincipal));
+    g->addWidget(RgPredioPro, lin, 2, 1, 2);
     QLineEdit* email = texto("EMAILCLI", "EdEmail", 200);
     MinusculasAoDigitar(email);
     poeAba(g, ++lin, 0, new QLabel(QStringLiteral("E-mail:"), abaPrincipal), email);
@@ -228,6 +234,7 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     EdDtUltCompra = EditCadastro(abaPrincipal, QStringLiteral("EdDtUltCompra"));
     poeAba(g, lin, 1, new QLabel(QStringLiteral("Dt. Ult. Compra:"), abaPrincipal), EdDtUltCompra);
     for (QLineEdit* e : {EdDtCadastro, EdDtPriCompra, EdDtUltCompra}) {
+        LarguraCampo(e, TipoLargura::Data);
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
     }

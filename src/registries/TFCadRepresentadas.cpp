@@ -13,6 +13,7 @@
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
+#include "ui/LarguraCampos.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
@@ -158,39 +159,36 @@ void TFCadRepresentadas::montaTela() {
         g->addWidget(r, l, col);
         g->addWidget(w, l, col + 1, 1, span);
     };
+    // Three fields a row, so that the whole page fits a 1366×768 screen.
     linha("Código:", edCodigo_);
     linha("Início da representação:", EdDtIniRepresentacao, 2);
+    linha("Dias p/ entrega:", EdDiasEntrega, 4);
     ++l;
-    linha("Razão social:", EdDescricao, 0, 3);
-    ++l;
-    linha("Fantasia:", EdFantasia);
-    linha("Nome Ref...........:", EdNomeRef, 2);
+    linha("Razão social:", EdDescricao);
+    linha("Fantasia:", EdFantasia, 2);
+    linha("Nome Ref.:", EdNomeRef, 4);
     ++l;
     linha("Endereço:", EdLogradouro);
     linha("Nr.:", EdNumero, 2);
+    linha("Cep:", EdCep, 4);
     ++l;
     linha("Bairro:", CbBairro);
-    linha("Cep:", EdCep, 2);
-    ++l;
-    linha("Cidade:", CbCid);
-    linha("UF:", CbUfEmit, 2);
+    linha("Cidade:", CbCid, 2);
+    linha("UF:", CbUfEmit, 4);
     ++l;
     linha("Fone (1):", EdFone1);
     linha("Fone (2):", EdFone2, 2);
+    linha("Fax:", EdFax, 4);
     ++l;
-    linha("Fax:", EdFax);
-    linha("CNPJ:", EdCnpj, 2);
+    linha("CNPJ:", EdCnpj);
+    linha("Insc. Est.:", EdInscEst, 2);
     ++l;
-    linha("Insc. Est.:", EdInscEst);
-    linha("Dias p/ entrega:", EdDiasEntrega, 2);
-    ++l;
-    linha("E-mail.................:", EdEmail);
-    linha("E-mail rec. Ped.:", EdEmailRecPed, 2);
+    linha("E-mail:", EdEmail);
+    linha("E-mail rec. Ped.:", EdEmailRecPed, 2, 3);
     ++l;
     linha("Web site:", EdWebSite);
-    ++l;
-    linha("Contato:", EdContato);
-    linha("Função:", EdFuncaoContato, 2);
+    linha("Contato:", EdContato, 2);
+    linha("Função:", EdFuncaoContato, 4);
     ++l;
 
     auto* descontos = new QGroupBox("Descontos progressivos", principal);
@@ -198,17 +196,21 @@ void TFCadRepresentadas::montaTela() {
     auto* hd = new QHBoxLayout(descontos);
     for (int i = 0; i < 8; ++i) {
         EdDesc[i] = CampoValor(QStringLiteral("EdDesc%1").arg(i + 1), 2, descontos);
+        LarguraCampo(EdDesc[i], TipoLargura::Percentual);
         if (i > 0) hd->addWidget(new QLabel("(%) +", descontos));
         hd->addWidget(EdDesc[i]);
     }
     hd->addWidget(new QLabel("(%)", descontos));
-    g->addWidget(descontos, l++, 0, 1, 4);
+    g->addWidget(descontos, l++, 0, 1, 6);
 
     EdIpi = CampoValor("EdIpi", 2, principal);
     EdSubsTrib = CampoValor("EdSubsTrib", 2, principal);
     EdPercComissao = CampoValor("EdPercComissao", 2, principal);
+    for (QWidget* w : {EdIpi, EdSubsTrib, EdPercComissao})
+        LarguraCampo(w, TipoLargura::Percentual);
     linha("IPI(%):", EdIpi);
     linha("Subst. Tribut.:", EdSubsTrib, 2);
+    linha("Perc. Comissão(%):", EdPercComissao, 4);
     ++l;
     RgTpComissao = new QGroupBox("Tipo de comissão", principal);
     RgTpComissao->setObjectName("RgTpComissao");
@@ -222,8 +224,6 @@ void TFCadRepresentadas::montaTela() {
         hr->addWidget(r);
     }
     g->addWidget(RgTpComissao, l, 0, 1, 2);
-    linha("Perc. Comissão(%):", EdPercComissao, 2);
-    ++l;
 
     CbImg = new QCheckBox("Logo marca", principal);
     CbImg->setObjectName("CbImg");
@@ -233,8 +233,8 @@ void TFCadRepresentadas::montaTela() {
     ImgRep->setFrameShape(QFrame::Box);
     ImgRep->setAlignment(Qt::AlignCenter);
     ImgRep->installEventFilter(this);
-    g->addWidget(CbImg, l, 0);
-    g->addWidget(ImgRep, l, 1, 1, 3);
+    g->addWidget(CbImg, l, 2);
+    g->addWidget(ImgRep, l, 3, 1, 3);
     connect(CbImg, &QCheckBox::toggled, this, [this](bool marcado) { mostraLogo(!marcado); });
     abas_->addTab(principal, "P&rincipal");
 

@@ -11,6 +11,7 @@
 #include "ui/CampoFone.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
+#include "ui/LarguraCampos.h"
 #include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
@@ -243,6 +244,7 @@ TFConfiguracoes::TFConfiguracoes(QWidget* parent) : QDialog(parent) {
 
     carrega();
     habilitaControles();
+    AjustaLarguras(this);
 }
 
 struct TFConfiguracoes::TestePop {
@@ -323,6 +325,7 @@ QLineEdit* TFConfiguracoes::inteiro(Linha linha, const QString& coluna, bool soD
     auto* ed = new QLineEdit;
     ed->setObjectName("Ed" + coluna);
     // Nine digits always fit the column; letters never get in.
+    LarguraCampo(ed, TipoLargura::Codigo, 9);
     const QRegularExpression re(soDigitos ? QStringLiteral("\\d{0,9}") : QStringLiteral("-?\\d{0,9}"));
     ed->setValidator(new QRegularExpressionValidator(re, ed));
     liga({linha, coluna, false, ed,
@@ -431,6 +434,7 @@ QComboBox* TFConfiguracoes::consulta(Linha linha, const QString& coluna, Transac
     auto* cb = new QComboBox;
     cb->setObjectName("Lc" + coluna);
     const bool chaveTexto = chave == mostrado; // TBUF: the code is its own name
+    LarguraCampo(cb, chaveTexto ? TipoLargura::Uf : TipoLargura::Lista);
     cb->addItem(QString(), QVariant());
     Query q(tr);
     AbreConsulta(q, sql);

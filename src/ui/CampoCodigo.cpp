@@ -1,5 +1,7 @@
 #include "ui/CampoCodigo.h"
 
+#include "ui/LarguraCampos.h"
+
 #include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
@@ -44,6 +46,7 @@ CampoCodigo::CampoCodigo(const QString& nomeCodigo, const QString& nomeNome, con
     layout->setSpacing(2);
 
     edCodigo_->setObjectName(nomeCodigo);
+    LarguraCampo(edCodigo_, TipoLargura::Codigo);
     vigia_ = new VigiaCampo(
         edCodigo_, {[this] { verifica(); }, [this] { pesquisa(); }, [this] { return ocupado_; }}, this);
     vigia_->setSoDigitos(true);

@@ -1,9 +1,8 @@
 #include "ui/PrincipalBase.h"
 
+#include "ui/LarguraCampos.h"
 #include "ui/Messages.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
@@ -129,9 +128,6 @@ void PrincipalBase::EncerraTelas() {
 
 namespace {
 
-// A pick list is at least this many letters wide.
-constexpr int kLetrasDaLista = 12;
-
 // A child window follows its screen: when the screen's contents need more room
 // (a list read again with longer names, a panel shown) the frame grows with them,
 // so that nothing, the button column least of all, ends up beyond its edge.
@@ -160,18 +156,6 @@ private:
     QPointer<QMdiSubWindow> moldura_;
 };
 
-// Pick lists take the width their screen gives them: one that grew with the
-// longest name it holds would push the screen past the right edge. The open list
-// still shows the names whole.
-void ListasNaoCrescem(QWidget* tela) {
-    for (QComboBox* lista : tela->findChildren<QComboBox*>()) {
-        if (lista->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow) continue;
-        lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        if (lista->minimumContentsLength() == 0) lista->setMinimumContentsLength(kLetrasDaLista);
-        if (QAbstractItemView* v = lista->view()) v->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    }
-}
-
 } // namespace
 
 void PrincipalBase::abreFilha(QWidget* tela) {
@@ -182,6 +166,10 @@ void PrincipalBase::abreFilha(QWidget* tela) {
         tela->setProperty("telaRibbon",
                           QString::fromLatin1(tela->metaObject()->className()).section("::", -1));
     tela->setAttribute(Qt::WA_DeleteOnClose);
+    // Its fields take their widths before the frame takes its size from the screen:
+    // a pick list that grew with the longest name it holds would push the screen
+    // past the right edge.
+    AjustaLarguras(tela);
     // A screen that chose its own frame (fixed border, system menu only) gets it
     // from the MDI area too; the others get the standard one.
     const Qt::WindowFlags proprias = tela->windowFlags();
@@ -189,7 +177,6 @@ void PrincipalBase::abreFilha(QWidget* tela) {
                              ? mdi_->addSubWindow(tela, Qt::SubWindow | (proprias & ~Qt::WindowType_Mask))
                              : mdi_->addSubWindow(tela);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    ListasNaoCrescem(tela);
     new MolduraSegueTela(sub, tela);
     tela->show();
     mdi_->setActiveSubWindow(sub);

@@ -3,6 +3,7 @@
 #include "core/Auxiliar.h"
 #include "db/Query.h"
 #include "ui/CampoFone.h"
+#include "ui/LarguraCampos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,6 +103,7 @@ QString NaCaixa(const QString& t, VinculoCampos::Caixa caixa) {
 } // namespace
 
 VinculoCampos& VinculoCampos::texto(const QString& coluna, QLineEdit* ed, int largura, Caixa caixa) {
+    LarguraCampo(ed, TipoLargura::Texto, largura);
     return outro(
         coluna, [ed](const QVariant& v) { ed->setText(Field(v).asText()); },
         [ed, largura, caixa]() -> QVariant {
@@ -110,6 +112,7 @@ VinculoCampos& VinculoCampos::texto(const QString& coluna, QLineEdit* ed, int la
 }
 
 VinculoCampos& VinculoCampos::sigla(const QString& coluna, QLineEdit* ed, int largura, Caixa caixa) {
+    LarguraCampo(ed, TipoLargura::Texto, largura);
     return outro(
         coluna, [ed](const QVariant& v) { ed->setText(Field(v).asText().trimmed()); },
         [ed, largura, caixa]() -> QVariant { return NaCaixa(CortaTexto(ed->text(), largura), caixa); });
@@ -122,12 +125,14 @@ VinculoCampos& VinculoCampos::memo(const QString& coluna, QPlainTextEdit* ed, Ca
 }
 
 VinculoCampos& VinculoCampos::valor(const QString& coluna, QDoubleSpinBox* ed) {
+    LarguraPadrao(ed, TipoLargura::Valor);
     return outro(
         coluna, [ed](const QVariant& v) { MostraValor(ed, Field(v).asDouble()); },
         [ed]() { return QVariant::fromValue(ValorCampo(ed)); });
 }
 
 VinculoCampos& VinculoCampos::data(const QString& coluna, QLineEdit* ed) {
+    LarguraCampo(ed, TipoLargura::Data);
     return outro(
         coluna,
         [ed](const QVariant& v) {
@@ -151,6 +156,7 @@ VinculoCampos& VinculoCampos::lista(const QString& coluna, QComboBox* cb, bool z
 }
 
 VinculoCampos& VinculoCampos::listaTexto(const QString& coluna, QComboBox* cb) {
+    LarguraCampo(cb, TipoLargura::Uf);
     return outro(
         coluna, [cb](const QVariant& v) { SelecionaChave(cb, v); },
         [cb]() -> QVariant { return ChaveLista(cb).toString().trimmed(); });
@@ -182,6 +188,7 @@ VinculoCampos& VinculoCampos::documento(const QString& coluna, QLineEdit* ed, in
 }
 
 VinculoCampos& VinculoCampos::fone(const QString& coluna, CampoFone* ed, int largura) {
+    LarguraCampo(ed, TipoLargura::Fone);
     return outro(
         coluna, [ed](const QVariant& v) { ed->setDigitos(Field(v).asText()); },
         [ed, largura]() -> QVariant { return largura > 0 ? ed->digitos().left(largura) : ed->digitos(); });

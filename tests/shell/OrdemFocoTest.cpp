@@ -265,13 +265,14 @@ TEST_OF(ComportamentoForm, ManufacturerAndProductOrderFieldByField) {
     {
         std::unique_ptr<QWidget> tela = abreIncluindo(kTelasAbas[2]);
         EXPECT_EQ(txt(caminhoDaPagina(tela.get(), kTelasAbas[2], 0)), txt(QStringList{"EdDtIniRepresentacao",
+                                                                                      "EdDiasEntrega",
                                                                                       "EdDescricao",
                                                                                       "EdFantasia",
                                                                                       "EdNomeRef",
                                                                                       "EdLogradouro",
                                                                                       "EdNumero",
-                                                                                      "CbBairro",
                                                                                       "EdCep",
+                                                                                      "CbBairro",
                                                                                       "CbCid",
                                                                                       "CbUfEmit",
                                                                                       "EdFone1",
@@ -279,7 +280,6 @@ TEST_OF(ComportamentoForm, ManufacturerAndProductOrderFieldByField) {
                                                                                       "EdFax",
                                                                                       "EdCnpj",
                                                                                       "EdInscEst",
-                                                                                      "EdDiasEntrega",
                                                                                       "EdEmail",
                                                                                       "EdEmailRecPed",
                                                                                       "EdWebSite",
@@ -295,8 +295,8 @@ TEST_OF(ComportamentoForm, ManufacturerAndProductOrderFieldByField) {
                                                                                       "EdDesc8",
                                                                                       "EdIpi",
                                                                                       "EdSubsTrib",
-                                                                                      "RgTpComissao0",
                                                                                       "EdPercComissao",
+                                                                                      "RgTpComissao0",
                                                                                       "CbImg",
                                                                                       "BtConfirmar"}));
     }

@@ -9,6 +9,7 @@
 #include "db/Transaction.h"
 #include "net/Curl.h"
 #include "net/ErroRede.h"
+#include "support/ConfereLarguras.h"
 #include "support/FakeMessages.h"
 #include "support/JanelaTest.h"
 #include "support/TestKit.h"
@@ -1123,4 +1124,23 @@ TEST(TFConfiguracoes, CompanyCnpjAndPhonesShowMaskedAndClearedOnesStoreNothing) 
     EXPECT_EQ(linha["FONE1EMP"], "<null>");
     EXPECT_EQ(linha["FONE2EMP"], "(19) 5555-6666") << "left alone: kept as stored";
     EXPECT_EQ(linha["FAXEMP"], "19977778888");
+}
+
+// The fields are as wide as their content on a 1366×768 screen: the company's
+// state, CNPJ and phones, the ports and counts, not the whole width of the dialog;
+// only the long texts (names, addresses, server names) take the spare width.
+TEST(TFConfiguracoes, FieldsAsWideAsTheirContent) {
+    Escritorio esc(linhaPrincipalCheia(), linhaLocalCheia("x", "y"));
+    TFConfiguracoes d;
+    d.resize(1366, 740);
+    d.show();
+    ASSERT_TRUE(waitFor([&] { return d.isVisible(); }));
+    ConfereLarguras(&d);
+    // The dialog needs no more than such a screen.
+    EXPECT_LE(d.minimumSizeHint().width(), 1366);
+    EXPECT_LE(d.minimumSizeHint().height(), 768);
+    // The state is a short box, far narrower than the company's name.
+    auto* uf = controle<QComboBox>(d, "LcUFEMP");
+    auto* razao = controle<QLineEdit>(d, "EdRAZAOSOCEMP");
+    EXPECT_LT(uf->width() * 4, razao->width());
 }

@@ -13,6 +13,7 @@
 #include "shell/ProgramaVelmora.h"
 #include "shell/TFConfiguracoes.h"
 #include "support/FakeMessages.h"
+#include "support/ConfereLarguras.h"
 #include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/AuxiliarUi.h"
@@ -553,8 +554,9 @@ TEST_OF(TFPrincipal, WindowsShowTheProgramIcon) {
     EXPECT_EQ(sub->widget()->windowIcon().cacheKey(), programa);
 }
 
-// At 1366×768 every registry window fits the area of the child windows and shows
-// all of its buttons, also with long names in its lists; and it can be enlarged.
+// At 1366×768 every child window of the ribbon (the registries first of all) fits
+// the area of the child windows and shows all of its buttons, also with long names
+// in its lists, its fields as wide as their content; and it can be enlarged.
 TEST_OF(TFPrincipal, RegistryWindowsFitAndShowAllTheirButtons) {
     Query(w_.FbTrans, "INSERT INTO TBUF (CODUF, DESCUF) VALUES ('SP', 'SAO PAULO')").exec();
     for (const char* sql : {"INSERT INTO TBMUNICIPIO (CODMUN, DESCMUN) VALUES (1, :N)",
@@ -565,10 +567,8 @@ TEST_OF(TFPrincipal, RegistryWindowsFitAndShowAllTheirButtons) {
     }
     telaPequena(&w_);
     QMdiArea* area = w_.areaFilhas();
-    // Screens whose own field layout is still larger than such a screen.
-    const QStringList grandes{"Clientes", "Representadas"};
     for (const BotaoRibbon& b : BotoesRibbon()) {
-        if (b.modo != "child" || (b.aba != "Cadastros" && b.aba != "Tabelas")) continue;
+        if (b.modo != "child") continue;
         SCOPED_TRACE(b.legenda.toStdString());
         concede(b.codigo);
         w_.botao(b.aba, b.grupo, b.legenda)->click();
@@ -577,10 +577,10 @@ TEST_OF(TFPrincipal, RegistryWindowsFitAndShowAllTheirButtons) {
         QWidget* tela = sub->widget();
         ASSERT_TRUE(waitFor([&] { return tela->isVisible(); }));
         QApplication::processEvents();
-        if (!grandes.contains(b.legenda)) {
-            EXPECT_LE(sub->width(), area->viewport()->width());
-            EXPECT_LE(sub->height(), area->viewport()->height());
-        }
+        EXPECT_LE(sub->width(), area->viewport()->width());
+        EXPECT_LE(sub->height(), area->viewport()->height());
+        // Its fields are as wide as their content, the long texts excepted.
+        ConfereLarguras(tela);
         // Whatever its size, the whole window can be scrolled into view.
         ASSERT_TRUE(waitFor([&] {
             return sub->x() + sub->width() <=
