@@ -256,31 +256,25 @@ void TFCadRepresentadas::montaTela() {
                          "[INSERT] - Incluir plano.        [F2] - Alterar plano.        [DELETE] - "
                          "Excluir plano."},
                         planos_);
-    auto* vp = abaPlanos->corpo();
     GridPlanos = abaPlanos->grade();
     BtIncPlano = abaPlanos->incluir();
     BtAltPlano = abaPlanos->alterar();
     BtExcPlano = abaPlanos->excluir();
     BtTodosPlano = abaPlanos->todos();
-    PnlPlano = new QFrame(abaPlanos);
-    PnlPlano->setObjectName("PnlPlano");
-    PnlPlano->setFrameShape(QFrame::StyledPanel);
-    auto* fp = new QFormLayout(PnlPlano);
-    LblPlano = new QLabel(PnlPlano);
-    LblPlano->setObjectName("LblPlano");
-    EdVlMinParc = CampoValor("EdVlMinParc", 2, PnlPlano);
-    EdCoefRep = CampoValor("EdCoefRep", 4, PnlPlano);
-    fp->addRow(LblPlano);
-    fp->addRow("Vl. mínimo p/ parc.", EdVlMinParc);
-    fp->addRow("Coeficiente(%)", EdCoefRep);
-    auto* bpp = new QHBoxLayout;
-    auto* btConfPlano = BotaoTela(PnlPlano, "BtConfPlano", "Confirmar");
-    auto* btCancPlano = BotaoTela(PnlPlano, "BtCancPlano", "Cancelar");
-    bpp->addWidget(btConfPlano);
-    bpp->addWidget(btCancPlano);
-    fp->addRow(bpp);
+    PnlPlano = abaPlanos->painel({"PnlPlano",
+                                  {},
+                                  "LblPlano",
+                                  {PainelFilho::valor("EdVlMinParc", "Vl. mínimo p/ parc.", 2),
+                                   PainelFilho::valor("EdCoefRep", "Coeficiente(%)", 4)},
+                                  false,
+                                  "BtConfPlano",
+                                  "Confirmar",
+                                  "BtCancPlano",
+                                  "Cancelar"});
+    LblPlano = PnlPlano->rotulo();
+    EdVlMinParc = PnlPlano->campo<QDoubleSpinBox>(0);
+    EdCoefRep = PnlPlano->campo<QDoubleSpinBox>(1);
     PnlPlano->hide();
-    vp->addWidget(PnlPlano);
     abas_->addTab(abaPlanos, "&Planos de pagamentos");
 
     // Group factors.
@@ -291,29 +285,23 @@ void TFCadRepresentadas::montaTela() {
                          "[INSERT] - Incluir grupo.        [F2] - Alterar grupo.        [DELETE] - "
                          "Excluir grupo."},
                         grupos_);
-    auto* vg = abaGrupos->corpo();
     GridGrupos = abaGrupos->grade();
     BtIncGrupo = abaGrupos->incluir();
     BtAltGrupo = abaGrupos->alterar();
     BtExcGrupo = abaGrupos->excluir();
     BtTodosGrupo = abaGrupos->todos();
-    PnlGrupo = new QFrame(abaGrupos);
-    PnlGrupo->setObjectName("PnlGrupo");
-    PnlGrupo->setFrameShape(QFrame::StyledPanel);
-    auto* fg = new QFormLayout(PnlGrupo);
-    LblGrupo = new QLabel(PnlGrupo);
-    LblGrupo->setObjectName("LblGrupo");
-    EdFatCom = CampoValor("EdFatCom", 4, PnlGrupo);
-    fg->addRow(LblGrupo);
-    fg->addRow("Fat. Comissão:", EdFatCom);
-    auto* bgp = new QHBoxLayout;
-    auto* btConfGrupo = BotaoTela(PnlGrupo, "BtConfGrupo", "Confirmar");
-    auto* btCancGrupo = BotaoTela(PnlGrupo, "BtCancGrupo", "Cancelar");
-    bgp->addWidget(btConfGrupo);
-    bgp->addWidget(btCancGrupo);
-    fg->addRow(bgp);
+    PnlGrupo = abaGrupos->painel({"PnlGrupo",
+                                  {},
+                                  "LblGrupo",
+                                  {PainelFilho::valor("EdFatCom", "Fat. Comissão:", 4)},
+                                  false,
+                                  "BtConfGrupo",
+                                  "Confirmar",
+                                  "BtCancGrupo",
+                                  "Cancelar"});
+    LblGrupo = PnlGrupo->rotulo();
+    EdFatCom = PnlGrupo->campo<QDoubleSpinBox>(0);
     PnlGrupo->hide();
-    vg->addWidget(PnlGrupo);
     abas_->addTab(abaGrupos, "Com&issão por grupo");
 
     liga(BtIncluir, &TFCadRepresentadas::BtIncluirClick);
@@ -326,14 +314,14 @@ void TFCadRepresentadas::montaTela() {
     liga(BtAltPlano, &TFCadRepresentadas::alteraPlano);
     liga(BtExcPlano, &TFCadRepresentadas::excluiPlano);
     liga(BtTodosPlano, &TFCadRepresentadas::todosPlanos);
-    liga(btConfPlano, &TFCadRepresentadas::confirmaPlano);
-    liga(btCancPlano, &TFCadRepresentadas::fechaPainelPlano);
+    liga(PnlPlano->confirmar(), &TFCadRepresentadas::confirmaPlano);
+    liga(PnlPlano->cancelar(), &TFCadRepresentadas::fechaPainelPlano);
     liga(BtIncGrupo, &TFCadRepresentadas::incluiGrupo);
     liga(BtAltGrupo, &TFCadRepresentadas::alteraGrupo);
     liga(BtExcGrupo, &TFCadRepresentadas::excluiGrupo);
     liga(BtTodosGrupo, &TFCadRepresentadas::todosGrupos);
-    liga(btConfGrupo, &TFCadRepresentadas::confirmaGrupo);
-    liga(btCancGrupo, &TFCadRepresentadas::fechaPainelGrupo);
+    liga(PnlGrupo->confirmar(), &TFCadRepresentadas::confirmaGrupo);
+    liga(PnlGrupo->cancelar(), &TFCadRepresentadas::fechaPainelGrupo);
 
     edCodigo_->setBusca([this](int codigo) -> std::optional<QString> {
         if (!carrega(codigo)) return std::nullopt;

@@ -14,7 +14,6 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,6 +27,7 @@ namespace velmora {
 
 class CampoCodigo;
 class CampoFone;
+class PainelFilho;
 class Query;
 class RowsModel;
 class TabelaTrabalho;
@@ -123,7 +123,7 @@ private:
     QTableView *GridPlanos, *GridGrupos;
     QPushButton *BtIncPlano, *BtAltPlano, *BtExcPlano, *BtTodosPlano;
     QPushButton *BtIncGrupo, *BtAltGrupo, *BtExcGrupo, *BtTodosGrupo;
-    QFrame *PnlPlano, *PnlGrupo;
+    PainelFilho *PnlPlano, *PnlGrupo;
     QLabel *LblPlano, *LblGrupo;
     QDoubleSpinBox *EdVlMinParc, *EdCoefRep, *EdFatCom;
     QVariant condPainel_, grupoPainel_;
