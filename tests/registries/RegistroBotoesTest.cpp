@@ -1,12 +1,20 @@
 #include "RegistroBotoesKit.h"
 
+#include "registries/TFCadBancos.h"
 #include "registries/TFCadCategoria.h"
 #include "registries/TFCadCondPgto.h"
 #include "registries/TFCadFiliais.h"
+#include "registries/TFCadFonecedores.h"
+#include "registries/TFCadFormasPgto.h"
 #include "registries/TFCadGrupoConta.h"
 #include "registries/TFCadGrupos.h"
+#include "registries/TFCadPlanoConta.h"
 #include "registries/TFCadRegiao.h"
+#include "registries/TFCadTransp.h"
+#include "support/Teclado.h"
 #include "ui/TFPesquisa.h"
+
+#include <QTabWidget>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -808,5 +816,48 @@ TEST_OF(RegistroBotoes, SpaceTabAndAltLetterReachAndPressTheButtons) {
         EXPECT_TRUE(waitFor([&] { return !t.confirmar->isEnabled(); })) << "Alt+C cancelled the inclusion";
         clica(t.sair);
         EXPECT_TRUE(waitFor([&] { return t.w.isNull(); }));
+    }
+}
+
+// No two controls in view share an Alt letter on any page of any button registry,
+// browsing or including.
+TEST_OF(RegistroBotoes, NoTwoVisibleControlsShareAnAltLetter) {
+    using T = RegistroBotoesTest;
+    const struct {
+        const char* classe;
+        QWidget* (*abre)(RegistroBotoesBase*);
+        const char* menu;
+    } telas[] = {
+        {"TFCadCategoria", T::abreTela<TFCadCategoria>, "02.04"},
+        {"TFCadRegiao", T::abreTela<TFCadRegiao>, "02.05"},
+        {"TFCadCondPgto", T::abreTela<TFCadCondPgto>, "02.06"},
+        {"TFCadFiliais", T::abreTela<TFCadFiliais>, "02.07"},
+        {"TFCadGrupoConta", T::abreTela<TFCadGrupoConta>, "02.12"},
+        {"TFCadGrupos", T::abreTela<TFCadGrupos>, "02.16"},
+        {"TFCadBancos", T::abreTela<TFCadBancos>, "02.08"},
+        {"TFCadFormasPgto", T::abreTela<TFCadFormasPgto>, "02.18"},
+        {"TFCadPlanoConta", T::abreTela<TFCadPlanoConta>, "02.13"},
+        {"TFCadFonecedores", T::abreTela<TFCadFonecedores>, "01.07"},
+        {"TFCadTransp", T::abreTela<TFCadTransp>, "01.06"},
+    };
+    for (const auto& t : telas) {
+        SCOPED_TRACE(t.classe);
+        concedeTudo(t.menu);
+        QWidget* tela = t.abre(this);
+        ASSERT_TRUE(tela);
+        auto confere = [&] {
+            auto* abas = tela->findChild<QTabWidget*>();
+            for (int p = 0; p < (abas ? abas->count() : 1); ++p) {
+                if (abas) abas->setCurrentIndex(p);
+                QApplication::processEvents();
+                EXPECT_EQ(conflitosVisiveis(tela).join('\n').toStdString(), "")
+                    << (abas ? abas->tabText(p).toStdString() : "");
+            }
+        };
+        confere();
+        clica(tela->findChild<QPushButton*>("BtIncluir"));
+        confere();
+        w_.areaFilhas()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
