@@ -340,6 +340,7 @@ TEST_OF(TFLogin, PasswordChangeIsCommittedAtOnce) {
     QTest::keyClick(t.senha, Qt::Key_F8);
     ASSERT_TRUE(t.painel->isVisible());
     EXPECT_EQ(t.painel->geometry(), dlg.rect()) << "the panel covers the dialog";
+    EXPECT_EQ(conflitosVisiveis(&dlg).join('\n').toStdString(), "") << "Alt letters with the panel shown";
     EXPECT_EQ(t.foco(), t.nova);
     typeText(t.nova, "nova1");
     typeText(t.repete, "nova1");
@@ -544,8 +545,8 @@ TEST_OF(TFLogin, EnterMovesToTheNextControl) {
 }
 
 // The keyboard without Enter: Tab from the password reaches "&Logar", and Space on
-// it or Alt+L logs in; no two controls in view share an Alt letter, with the
-// password panel shut or open.
+// it or Alt+L logs in; no two controls in view share an Alt letter (with the
+// password panel shown: PasswordChangeIsCommittedAtOnce).
 TEST_OF(TFLogin, SpaceTabAndAltLetterLogIn) {
     const struct {
         const char* como;
@@ -576,14 +577,6 @@ TEST_OF(TFLogin, SpaceTabAndAltLetterLogIn) {
         EXPECT_TRUE(waitFor([&] { return dlg.logou(); }));
         EXPECT_TRUE(janela.Logado);
     }
-    TFLogin dlg;
-    Tela t(dlg);
-    dlg.show();
-    t.preenche("ANA", "segredo");
-    FakeMessages fake;
-    QTest::keyClick(t.senha, Qt::Key_F8);
-    ASSERT_TRUE(t.painel->isVisible());
-    EXPECT_EQ(conflitosVisiveis(&dlg).join('\n').toStdString(), "");
 }
 
 TEST_OF(TFLogin, LeavingTheUserBoxLoadsTheUser) {

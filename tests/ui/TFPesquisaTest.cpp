@@ -255,6 +255,20 @@ TEST_OF(TFPesquisa, EntraReturnsOkOnlyWhenARowIsChosen) {
              QTest::keyClick(t.grid(), Qt::Key_Return);
          },
          1, 3},
+        {"Tab to Ok, Space",
+         [](TFPesquisaTest& t) {
+             caminha(&t.dlg_, t.ed(), [&](QWidget* w) { return w == t.bt("BtOk"); });
+             QTest::keyClick(t.bt("BtOk"), Qt::Key_Space);
+         },
+         1, 2},
+        {"Tab to Cancelar, Space",
+         [](TFPesquisaTest& t) {
+             caminha(&t.dlg_, t.ed(), [&](QWidget* w) { return w == t.bt("BtCancelar"); });
+             QTest::keyClick(t.bt("BtCancelar"), Qt::Key_Space);
+         },
+         2, 2},
+        {"Alt+O", [](TFPesquisaTest& t) { altLetra(&t.dlg_, 'O'); }, 1, 2},
+        {"Alt+C", [](TFPesquisaTest& t) { altLetra(&t.dlg_, 'C'); }, 2, 2},
     };
     FakeMessages caixas;
     auto dados = std::make_unique<RowsModel>();
@@ -283,55 +297,15 @@ TEST_OF(TFPesquisa, EntraReturnsOkOnlyWhenARowIsChosen) {
 }
 
 // The keyboard without Enter: Tab goes from the box to the grid and from the grid
-// straight to "&Ok" (in reading order), Space on the focused button or its Alt
-// letter gives the button's answer, and no two buttons share a letter.
-TEST_OF(TFPesquisa, TabSpaceAndAltLettersReachAndPressTheButtons) {
-    const struct {
-        const char* como;
-        std::function<void(TFPesquisaTest&)> acao;
-        int resultado;
-    } casos[] = {
-        {"Tab to Ok, Space",
-         [](TFPesquisaTest& t) {
-             const QList<QWidget*> ordem =
-                 caminha(&t.dlg_, t.ed(), [&](QWidget* w) { return w == t.bt("BtOk"); });
-             EXPECT_EQ(nomesDe(ordem).join(' ').toStdString(), "GridPesquisa BtOk");
-             EXPECT_EQ(foraDeOrdem(QList<QWidget*>{t.ed()} + ordem).toStdString(), "");
-             QTest::keyClick(t.bt("BtOk"), Qt::Key_Space);
-         },
-         TFPesquisa::Ok},
-        {"Tab on to Cancelar, Space",
-         [](TFPesquisaTest& t) {
-             const QList<QWidget*> ordem =
-                 caminha(&t.dlg_, t.ed(), [&](QWidget* w) { return w == t.bt("BtCancelar"); });
-             EXPECT_EQ(nomesDe(ordem).join(' ').toStdString(), "GridPesquisa BtOk BtCancelar");
-             QTest::keyClick(t.bt("BtCancelar"), Qt::Key_Space);
-         },
-         TFPesquisa::Cancelar},
-        {"Alt+O", [](TFPesquisaTest& t) { altLetra(&t.dlg_, 'O'); }, TFPesquisa::Ok},
-        {"Alt+C", [](TFPesquisaTest& t) { altLetra(&t.dlg_, 'C'); }, TFPesquisa::Cancelar},
-    };
-    FakeMessages caixas;
-    auto dados = std::make_unique<RowsModel>();
-    Query q(tr_, "SELECT SEQ, COD, NOME, VALOR, DTCAD FROM TBPESQ ORDER BY SEQ");
-    q.open();
-    dados->setQuery(&q);
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.como);
-        bool agiu = false;
-        QTimer::singleShot(0, [&] {
-            if (!waitFor([&] { return ed()->hasFocus(); })) return dlg_.done(0);
-            EXPECT_EQ(conflitosVisiveis(&dlg_).join('\n').toStdString(), "");
-            c.acao(*this);
-            agiu = true;
-        });
-        QTimer guarda;
-        guarda.setSingleShot(true);
-        QObject::connect(&guarda, &QTimer::timeout, &dlg_, [&] { dlg_.done(0); });
-        guarda.start(5000);
-        EXPECT_EQ(dlg_.Entra(dados.get(), "NOME"), c.resultado);
-        EXPECT_TRUE(agiu);
-    }
+// straight to "&Ok", in reading order (the navigator is for the mouse: Up and Down
+// in the box move the grid), and no two buttons share an Alt letter. Space and the
+// letters press the buttons: EntraReturnsOkOnlyWhenARowIsChosen.
+TEST_OF(TFPesquisa, TabGoesFromTheBoxThroughTheGridToOk) {
+    abre("NOME");
+    const QList<QWidget*> ordem = voltaCompleta(&dlg_, ed());
+    EXPECT_EQ(nomesDe(ordem).join(' ').toStdString(), "EdPesquisa GridPesquisa BtOk BtCancelar");
+    EXPECT_EQ(foraDeOrdemNaVolta(ordem).toStdString(), "");
+    EXPECT_EQ(conflitosVisiveis(&dlg_).join('\n').toStdString(), "");
 }
 
 TEST_OF(TFPesquisa, ANewCallStartsEmptyAndKeepsTheRowsCursor) {
