@@ -819,15 +819,17 @@ TEST_OF(RegistroBotoes, SpaceTabAndAltLetterReachAndPressTheButtons) {
     }
 }
 
-// No two controls in view share an Alt letter on any page of any button registry,
-// browsing or including.
-TEST_OF(RegistroBotoes, NoTwoVisibleControlsShareAnAltLetter) {
+namespace {
+
+// Every button registry, with its menu code.
+struct TelaBotoes {
+    const char* classe;
+    QWidget* (*abre)(RegistroBotoesBase*);
+    const char* menu;
+};
+std::vector<TelaBotoes> telasBotoes() {
     using T = RegistroBotoesTest;
-    const struct {
-        const char* classe;
-        QWidget* (*abre)(RegistroBotoesBase*);
-        const char* menu;
-    } telas[] = {
+    return {
         {"TFCadCategoria", T::abreTela<TFCadCategoria>, "02.04"},
         {"TFCadRegiao", T::abreTela<TFCadRegiao>, "02.05"},
         {"TFCadCondPgto", T::abreTela<TFCadCondPgto>, "02.06"},
@@ -840,7 +842,14 @@ TEST_OF(RegistroBotoes, NoTwoVisibleControlsShareAnAltLetter) {
         {"TFCadFonecedores", T::abreTela<TFCadFonecedores>, "01.07"},
         {"TFCadTransp", T::abreTela<TFCadTransp>, "01.06"},
     };
-    for (const auto& t : telas) {
+}
+
+} // namespace
+
+// No two controls in view share an Alt letter on any page of any button registry,
+// browsing or including.
+TEST_OF(RegistroBotoes, NoTwoVisibleControlsShareAnAltLetter) {
+    for (const TelaBotoes& t : telasBotoes()) {
         SCOPED_TRACE(t.classe);
         concedeTudo(t.menu);
         QWidget* tela = t.abre(this);
@@ -857,6 +866,39 @@ TEST_OF(RegistroBotoes, NoTwoVisibleControlsShareAnAltLetter) {
         confere();
         clica(tela->findChild<QPushButton*>("BtIncluir"));
         confere();
+        w_.areaFilhas()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Tab goes through every button registry in reading order while including: the
+// fields row by row (after the page's tab, where there are pages), then straight
+// to the confirmation.
+TEST_OF(RegistroBotoes, TabFollowsTheReadingOrderWhileIncluding) {
+    // Leaving the account's group empty is refused with a box: the walk gives one.
+    exec("INSERT INTO TBGRUPOCONTA (CODGRUCONTA, DESCGRUCONTA, TIPO) VALUES (3, 'DESPESAS', 1)");
+    w_.FbTrans.commitRetaining();
+    for (const TelaBotoes& t : telasBotoes()) {
+        SCOPED_TRACE(t.classe);
+        concedeTudo(t.menu);
+        QWidget* tela = t.abre(this);
+        ASSERT_TRUE(tela);
+        clica(tela->findChild<QPushButton*>("BtIncluir"));
+        if (auto* grupo = tela->findChild<QLineEdit*>("EdCodGruConta")) grupo->setText("3");
+        auto* confirmar = tela->findChild<QPushButton*>("BtConfirmar");
+        auto* abas = tela->findChild<QTabWidget*>();
+        for (int p = 0; p < (abas ? abas->count() : 1); ++p) {
+            if (abas) abas->setCurrentIndex(p);
+            QApplication::processEvents();
+            QList<QWidget*> ordem = caminha(tela, tela->findChild<QPushButton*>("BitBtn5"),
+                                            [&](QWidget* w) { return w == confirmar; });
+            const std::string pagina =
+                (abas ? abas->tabText(p).toStdString() + ": " : "") + nomesDe(ordem).join(' ').toStdString();
+            ASSERT_FALSE(ordem.isEmpty());
+            EXPECT_EQ(ordem.takeLast(), confirmar) << pagina;
+            EXPECT_FALSE(ordem.isEmpty()) << "the fields come before the confirmation: " << pagina;
+            EXPECT_EQ(foraDeOrdem(ordem).toStdString(), "") << pagina;
+        }
         w_.areaFilhas()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
