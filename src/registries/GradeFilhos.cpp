@@ -62,9 +62,15 @@ PainelFilho::PainelFilho(const Config& config, QWidget* parent) : QGroupBox(conf
 }
 
 PainelFilho* GradeFilhos::painel(const PainelFilho::Config& config) {
-    auto* p = new PainelFilho(config, this);
-    corpo_->addWidget(p);
-    return p;
+    painel_ = new PainelFilho(config, this);
+    corpo_->addWidget(painel_);
+    return painel_;
+}
+
+void GradeFilhos::habilita(bool liga) {
+    for (QPushButton* b : botoes_)
+        if (b) b->setEnabled(liga);
+    grade_->setEnabled(liga);
 }
 
 GradeFilhos::GradeFilhos(const Config& config, QAbstractItemModel* dados, QWidget* parent) : QWidget(parent) {

@@ -86,6 +86,10 @@ public:
     QVBoxLayout* corpo() const { return corpo_; }
     // The page's edit panel, built below the grid.
     PainelFilho* painel(const PainelFilho::Config& config);
+    // The panel built by painel(); nullptr before.
+    PainelFilho* painelFilho() const { return painel_; }
+    // The buttons and the grid usable (a record being edited) or not.
+    void habilita(bool liga);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -94,6 +98,7 @@ private:
     QTableView* grade_;
     QVBoxLayout* corpo_;
     QPushButton* botoes_[4] = {};
+    PainelFilho* painel_ = nullptr;
 };
 
 } // namespace velmora
