@@ -192,7 +192,8 @@ void TFCadVendedores::montaTela() {
     // Factors per manufacturer, then per group: a page each, with the same panel.
     auto pagina = [&](const char* tituloAba, const char* nomeGrade, TabelaTrabalho* dados, QStringList botoes,
                       const char* nomePainel, const char* nomeLista, const QString& rotulo,
-                      const char* nomeFator) {
+                      const char* nomeFator, QTableView*& grade, QPushButton*(&bts)[3], QComboBox*& lista,
+                      QDoubleSpinBox*& fator) {
         auto* aba =
             new GradeFilhos({nomeGrade,
                              botoes,
@@ -205,29 +206,28 @@ void TFCadVendedores::montaTela() {
              {},
              {PainelFilho::lista(nomeLista, rotulo), PainelFilho::valor(nomeFator, "Fat. Comissão:", 4)},
              true});
+        grade = aba->grade();
+        bts[0] = aba->incluir();
+        bts[1] = aba->alterar();
+        bts[2] = aba->excluir();
+        lista = p->campo<QComboBox>(0);
+        fator = p->campo<QDoubleSpinBox>(1);
         // Leaving the factor takes the row.
-        p->campo(1)->installEventFilter(this);
+        fator->installEventFilter(this);
         abas_->addTab(aba, tituloAba);
-        return std::pair{aba, p};
     };
-    const auto [abaRep, painelRep] =
-        pagina("&Representadas/Comissões  ", "GridComissao", fatores_, {"BtIncCom", "BtAltICom", "BtExcCom"},
-               "PnlFator", "CbRep", "Representada:", "EdVlFat");
-    GridComissao = abaRep->grade();
-    BtIncCom = abaRep->incluir();
-    BtAltICom = abaRep->alterar();
-    BtExcCom = abaRep->excluir();
-    CbRep = painelRep->campo<QComboBox>(0);
-    EdVlFat = painelRep->campo<QDoubleSpinBox>(1);
-    const auto [abaGru, painelGru] =
-        pagina("Comissões por &grupo  ", "GridGrupo", grupos_, {"BtIncComGru", "BtAltIComGru", "BtExcComGru"},
-               "PnlFatorGrupo", "CbGrupo", "Grupo:", "EdVlFatGru");
-    GridGrupo = abaGru->grade();
-    BtIncComGru = abaGru->incluir();
-    BtAltIComGru = abaGru->alterar();
-    BtExcComGru = abaGru->excluir();
-    CbGrupo = painelGru->campo<QComboBox>(0);
-    EdVlFatGru = painelGru->campo<QDoubleSpinBox>(1);
+    QPushButton* rep[3];
+    pagina("&Representadas/Comissões  ", "GridComissao", fatores_, {"BtIncCom", "BtAltICom", "BtExcCom"},
+           "PnlFator", "CbRep", "Representada:", "EdVlFat", GridComissao, rep, CbRep, EdVlFat);
+    QPushButton* gru[3];
+    pagina("Comissões por &grupo  ", "GridGrupo", grupos_, {"BtIncComGru", "BtAltIComGru", "BtExcComGru"},
+           "PnlFatorGrupo", "CbGrupo", "Grupo:", "EdVlFatGru", GridGrupo, gru, CbGrupo, EdVlFatGru);
+    BtIncCom = rep[0];
+    BtAltICom = rep[1];
+    BtExcCom = rep[2];
+    BtIncComGru = gru[0];
+    BtAltIComGru = gru[1];
+    BtExcComGru = gru[2];
 
     auto* abaObs = new QWidget;
     auto* vo = new QVBoxLayout(abaObs);
