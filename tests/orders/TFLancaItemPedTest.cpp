@@ -351,6 +351,7 @@ TEST_OF(TFLancaItemPed, NoIpiAndF5) {
 TEST_OF(TFLancaItemPed, SpaceTabAndAltLettersRecordTheItem) {
     abreInclusao();
     EXPECT_EQ(conflitosVisiveis(d).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(d).join('\n').toStdString(), "");
     digita("EdCodPro", "CAL-02", "EdQtd");
     const QList<QWidget*> ordem =
         caminha(d, c("EdQtd"), [](QWidget* w) { return w->objectName() == "BtGravar"; });
@@ -361,7 +362,8 @@ TEST_OF(TFLancaItemPed, SpaceTabAndAltLettersRecordTheItem) {
     QTest::keyClick(foco(), Qt::Key_Space);
     EXPECT_EQ(gravados, QStringList{"CAL-02"});
 
-    sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA) VALUES (1, 'MEIA', 'MEIA', 'PR', 5)");
+    sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA) VALUES (1, 'MEIA', 'MEIA', 'PR', "
+        "5)");
     digita("EdCodPro", "MEIA", "EdQtd");
     altLetra(d, 'G');
     EXPECT_TRUE(waitFor([&] { return gravados.size() == 2; }));
@@ -370,6 +372,7 @@ TEST_OF(TFLancaItemPed, SpaceTabAndAltLettersRecordTheItem) {
     digita("EdCodPro", "TEN-05", "EdQtd");
     ASSERT_TRUE(c<QGroupBox>("PlGrade")->isVisible());
     EXPECT_EQ(conflitosVisiveis(d).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(d).join('\n').toStdString(), "");
     altLetra(d, 'C');
     EXPECT_TRUE(waitFor([&] { return !d->isVisible(); }));
     EXPECT_EQ(gravados.size(), 2);

@@ -847,7 +847,7 @@ std::vector<TelaBotoes> telasBotoes() {
 } // namespace
 
 // No two controls in view share an Alt letter on any page of any button registry,
-// browsing or including.
+// browsing or including, and each letter works.
 TEST_OF(RegistroBotoes, NoTwoVisibleControlsShareAnAltLetter) {
     for (const TelaBotoes& t : telasBotoes()) {
         SCOPED_TRACE(t.classe);
@@ -864,6 +864,8 @@ TEST_OF(RegistroBotoes, NoTwoVisibleControlsShareAnAltLetter) {
             }
         };
         confere();
+        // Browsing, each letter presses its button or shows its page.
+        EXPECT_EQ(atalhosSemEfeito(tela).join('\n').toStdString(), "");
         clica(tela->findChild<QPushButton*>("BtIncluir"));
         confere();
         w_.areaFilhas()->closeAllSubWindows();

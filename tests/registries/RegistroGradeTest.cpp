@@ -944,6 +944,7 @@ TEST_OF(RegistroGrade, SpaceTabAndAltLettersReachAndPressTheButtons) {
         SCOPED_TRACE(m.classe);
         RegistroGrade* t = abre(m);
         EXPECT_EQ(conflitosVisiveis(t).join('\n').toStdString(), "");
+        EXPECT_EQ(atalhosSemEfeito(t).join('\n').toStdString(), "");
         auto* incluir = t->findChild<QPushButton*>("cxButton1");
         auto* confirmar = t->findChild<QPushButton*>("cxButton7");
         incluir->setFocus();
@@ -951,6 +952,7 @@ TEST_OF(RegistroGrade, SpaceTabAndAltLettersReachAndPressTheButtons) {
         QTest::keyClick(incluir, Qt::Key_Space);
         ASSERT_TRUE(painelAberto(t)) << "Space included";
         EXPECT_EQ(conflitosVisiveis(t).join('\n').toStdString(), "");
+        EXPECT_EQ(atalhosSemEfeito(t).join('\n').toStdString(), "");
 
         QWidget* primeiro = m.estado ? ed(t, "EdCodUF") : ed(t, m.edDescricao);
         const QList<QWidget*> ordem = caminha(t, primeiro, [&](QWidget* w) { return w == confirmar; });

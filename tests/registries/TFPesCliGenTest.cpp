@@ -212,4 +212,5 @@ TEST_OF(TFPesCliGen, TabFollowsTheReadingOrder) {
     EXPECT_GE(ordem.size(), 8) << nomesDe(ordem).join(' ').toStdString();
     EXPECT_EQ(foraDeOrdemNaVolta(ordem).toStdString(), "") << nomesDe(ordem).join(' ').toStdString();
     EXPECT_EQ(conflitosVisiveis(dlg_).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(dlg_).join('\n').toStdString(), "");
 }

@@ -128,4 +128,5 @@ TEST_OF(TFPesqPro, TabFollowsTheReadingOrder) {
     EXPECT_GE(ordem.size(), 4) << nomesDe(ordem).join(' ').toStdString();
     EXPECT_EQ(foraDeOrdemNaVolta(ordem).toStdString(), "") << nomesDe(ordem).join(' ').toStdString();
     EXPECT_EQ(conflitosVisiveis(dlg_.get()).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(dlg_.get()).join('\n').toStdString(), "");
 }

@@ -109,7 +109,8 @@ TEST_OF(ComportamentoForm, TabFollowsTheReadingOrderOfEveryTabbedRegistry) {
 }
 
 // No two controls in view share an Alt letter, on any page of a tabbed registry,
-// but for the captions the manufacturer screen is given as they are.
+// but for the captions the manufacturer screen is given as they are; and each
+// letter works.
 TEST_OF(ComportamentoForm, NoTwoVisibleControlsShareAnAltLetter) {
     const QStringList dados = {"I: BtIncluir, Com&iss\u00e3o por grupo"};
     for (const TelaAbas& t : kTelasAbas) {
@@ -124,6 +125,11 @@ TEST_OF(ComportamentoForm, NoTwoVisibleControlsShareAnAltLetter) {
             for (const QString& d : dados)
                 conflitos.removeAll(d);
             EXPECT_EQ(txt(conflitos), "") << (abas ? abas->tabText(p).toStdString() : "");
+            // Every other letter does its work: presses its button, focuses its field, shows its page.
+            QStringList semEfeito = atalhosSemEfeito(tela.get());
+            for (const QString& d : dados)
+                semEfeito.removeIf([&](const QString& f) { return f.front() == d.front(); });
+            EXPECT_EQ(txt(semEfeito), "") << (abas ? abas->tabText(p).toStdString() : "");
         }
     }
 }

@@ -341,6 +341,7 @@ TEST_OF(TFLogin, PasswordChangeIsCommittedAtOnce) {
     ASSERT_TRUE(t.painel->isVisible());
     EXPECT_EQ(t.painel->geometry(), dlg.rect()) << "the panel covers the dialog";
     EXPECT_EQ(conflitosVisiveis(&dlg).join('\n').toStdString(), "") << "Alt letters with the panel shown";
+    EXPECT_EQ(atalhosSemEfeito(&dlg).join('\n').toStdString(), "") << "Alt letters with the panel shown";
     EXPECT_EQ(t.foco(), t.nova);
     typeText(t.nova, "nova1");
     typeText(t.repete, "nova1");
@@ -571,6 +572,7 @@ TEST_OF(TFLogin, SpaceTabAndAltLetterLogIn) {
         QApplication::setActiveWindow(&dlg);
         ASSERT_TRUE(waitFor([&] { return dlg.isActiveWindow(); }));
         EXPECT_EQ(conflitosVisiveis(&dlg).join('\n').toStdString(), "");
+        EXPECT_EQ(atalhosSemEfeito(&dlg).join('\n').toStdString(), "");
         t.preenche("ANA", "segredo");
         FakeMessages fake;
         c.pressiona(t);

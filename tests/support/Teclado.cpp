@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
@@ -126,6 +127,41 @@ QStringList conflitosVisiveis(QWidget* tela) {
     for (auto it = donos.cbegin(); it != donos.cend(); ++it)
         if (it->size() > 1) r << QString("%1: %2").arg(it.key(), it->join(", "));
     return r;
+}
+
+QStringList atalhosSemEfeito(QWidget* tela) {
+    QStringList falhas;
+    auto usavel = [&](QWidget* w) { return w && !w->isWindow() && w->isVisibleTo(tela) && w->isEnabled(); };
+    for (QWidget* w : tela->findChildren<QWidget*>()) {
+        if (!usavel(w)) continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            const QChar l = letraDe(b->text());
+            if (l.isNull()) continue;
+            const QSignalBlocker semEfeito(b);
+            altLetra(tela, char(l.unicode()));
+            if (!b->isDown()) falhas << QString("%1: %2").arg(l, nomeDe(b));
+            // The press ends on a timer; it must end before the signals come back.
+            EXPECT_TRUE(waitFor([&] { return !b->isDown(); }));
+        } else if (auto* r = qobject_cast<QLabel*>(w); r && usavel(r->buddy())) {
+            const QChar l = letraDe(r->text());
+            if (l.isNull()) continue;
+            altLetra(tela, char(l.unicode()));
+            QWidget* foco = QApplication::focusWidget();
+            if (foco != r->buddy() && !r->buddy()->isAncestorOf(foco))
+                falhas << QString("%1: %2").arg(l, nomeDe(r->buddy()));
+        } else if (auto* barra = qobject_cast<QTabBar*>(w)) {
+            const int antes = barra->currentIndex();
+            for (int i = 0; i < barra->count(); ++i) {
+                const QChar l = letraDe(barra->tabText(i));
+                if (l.isNull() || !barra->isTabEnabled(i)) continue;
+                altLetra(tela, char(l.unicode()));
+                if (barra->currentIndex() != i)
+                    falhas << QString("%1: %2").arg(l, barra->tabText(i).trimmed());
+            }
+            barra->setCurrentIndex(antes);
+        }
+    }
+    return falhas;
 }
 
 void altLetra(QWidget* tela, char letra) {

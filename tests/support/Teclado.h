@@ -44,6 +44,12 @@ QChar letraDe(const QString& texto);
 // The Alt letters shared by controls the person sees at once, as "L: owner, owner".
 QStringList conflitosVisiveis(QWidget* tela);
 
+// Presses every Alt letter in view and lists those that do nothing, as
+// "L: owner": an enabled button is pressed (its signals held back, so nothing
+// runs), a caption gives its field the focus, a tab shows its page. Controls that
+// are disabled or hidden, or whose field is, are left out.
+QStringList atalhosSemEfeito(QWidget* tela);
+
 // Presses Alt+letter on the window of the widget, which must be the active one.
 void altLetra(QWidget* tela, char letra);
 

@@ -306,6 +306,7 @@ TEST_OF(TFPesquisa, TabGoesFromTheBoxThroughTheGridToOk) {
     EXPECT_EQ(nomesDe(ordem).join(' ').toStdString(), "EdPesquisa GridPesquisa BtOk BtCancelar");
     EXPECT_EQ(foraDeOrdemNaVolta(ordem).toStdString(), "");
     EXPECT_EQ(conflitosVisiveis(&dlg_).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(&dlg_).join('\n').toStdString(), "");
 }
 
 TEST_OF(TFPesquisa, ANewCallStartsEmptyAndKeepsTheRowsCursor) {
