@@ -39,6 +39,37 @@ QString figura(const QVariant& marca) {
     return marca.toString().trimmed() == QLatin1String("N") ? QString() : QStringLiteral("\u2605");
 }
 
+// The panel's field of a column, named as the column says.
+QWidget* campoDoPainel(const ListaPessoasCliente::Coluna& c, QWidget* pai) {
+    using Tipo = ListaPessoasCliente::Tipo;
+    using Caixa = ListaPessoasCliente::Caixa;
+    QWidget* w = nullptr;
+    if (c.tipo == Tipo::Fone) {
+        w = new CampoFone(c.objeto, pai);
+    } else if (c.tipo == Tipo::Percentual) {
+        auto* s = new QDoubleSpinBox(pai);
+        s->setLocale(kPtBr);
+        s->setDecimals(2);
+        s->setRange(0, 100);
+        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        PontoDecimal(s);
+        w = s;
+    } else {
+        auto* e = new QLineEdit(pai);
+        if (c.tipo == Tipo::Data)
+            MascaraData(e);
+        else if (c.tipo == Tipo::Cpf)
+            MascaraCampo(e, TipoMascara::Cpf);
+        else
+            e->setMaxLength(c.largura);
+        if (c.caixa == Caixa::Alta) MaiusculasAoDigitar(e);
+        if (c.caixa == Caixa::Baixa) MinusculasAoDigitar(e);
+        w = e;
+    }
+    w->setObjectName(c.objeto);
+    return w;
+}
+
 } // namespace
 
 ListaPessoasCliente::Config ListaPessoasCliente::proprietarios() {
@@ -131,52 +162,18 @@ ListaPessoasCliente::ListaPessoasCliente(Config config, Transaction& tr, QWidget
     grid_->installEventFilter(this);
     layout->addWidget(paginaGrid_);
 
-    painel_ = new QGroupBox(QString::fromUtf8("MODO DE ALTERAÇÃO"), this);
-    painel_->setObjectName(cfg_.nomePainel);
-    auto* form = new QFormLayout(painel_);
-    for (const Coluna& c : cfg_.colunas) {
-        QWidget* w = nullptr;
-        switch (c.tipo) {
-        case Tipo::Fone:
-            w = new CampoFone(c.objeto, painel_);
-            break;
-        case Tipo::Percentual: {
-            auto* s = new QDoubleSpinBox(painel_);
-            s->setLocale(kPtBr);
-            s->setDecimals(2);
-            s->setRange(0, 100);
-            s->setButtonSymbols(QAbstractSpinBox::NoButtons);
-            PontoDecimal(s);
-            w = s;
-            break;
-        }
-        default: {
-            auto* e = new QLineEdit(painel_);
-            if (c.tipo == Tipo::Data)
-                MascaraData(e);
-            else if (c.tipo == Tipo::Cpf)
-                MascaraCampo(e, TipoMascara::Cpf);
-            else
-                e->setMaxLength(c.largura);
-            if (c.caixa == Caixa::Alta) MaiusculasAoDigitar(e);
-            if (c.caixa == Caixa::Baixa) MinusculasAoDigitar(e);
-            w = e;
-            break;
-        }
-        }
-        w->setObjectName(c.objeto);
-        form->addRow(c.rotulo, w);
-        campos_.push_back(w);
-    }
-    auto* btConf = new QPushButton(QStringLiteral("Co&nfirmar"), painel_);
-    btConf->setObjectName(cfg_.nomeConfirmar);
-    auto* btCanc = new QPushButton(QStringLiteral("Cancelar"), painel_);
-    btCanc->setObjectName(cfg_.nomeCancelar);
-    auto* lBotoes = new QHBoxLayout;
-    lBotoes->addWidget(btConf);
-    lBotoes->addWidget(btCanc);
-    lBotoes->addStretch();
-    form->addRow(lBotoes);
+    PainelFilho::Config painel{cfg_.nomePainel, QString::fromUtf8("MODO DE ALTERAÇÃO")};
+    for (const Coluna& c : cfg_.colunas)
+        painel.campos.push_back({c.rotulo, [c](QWidget* pai) { return campoDoPainel(c, pai); }});
+    painel.nomeConfirmar = cfg_.nomeConfirmar;
+    painel.textoConfirmar = QStringLiteral("Co&nfirmar");
+    painel.nomeCancelar = cfg_.nomeCancelar;
+    painel.textoCancelar = QStringLiteral("Cancelar");
+    auto* pnl = new PainelFilho(painel, this);
+    painel_ = pnl;
+    campos_ = pnl->campos();
+    QPushButton* btConf = pnl->confirmar();
+    QPushButton* btCanc = pnl->cancelar();
     layout->addWidget(painel_);
     painel_->hide();
 

@@ -248,73 +248,48 @@ void TFCadRepresentadas::montaTela() {
     vo->addWidget(MObs);
     abas_->addTab(obs, "Obser&vações");
 
-    // Payment conditions.
-    auto* abaPlanos =
-        new GradeFilhos({"GridPlanos",
-                         {"BtIncPlano", "BtAltPlano", "BtExcPlano", "BtTodosPlano"},
-                         {"Incluir", "A&lterar", "Excluir", "Todos"},
-                         "[INSERT] - Incluir plano.        [F2] - Alterar plano.        [DELETE] - "
-                         "Excluir plano."},
-                        planos_);
-    auto* vp = abaPlanos->corpo();
-    GridPlanos = abaPlanos->grade();
-    BtIncPlano = abaPlanos->incluir();
-    BtAltPlano = abaPlanos->alterar();
-    BtExcPlano = abaPlanos->excluir();
-    BtTodosPlano = abaPlanos->todos();
-    PnlPlano = new QFrame(abaPlanos);
-    PnlPlano->setObjectName("PnlPlano");
-    PnlPlano->setFrameShape(QFrame::StyledPanel);
-    auto* fp = new QFormLayout(PnlPlano);
-    LblPlano = new QLabel(PnlPlano);
-    LblPlano->setObjectName("LblPlano");
-    EdVlMinParc = CampoValor("EdVlMinParc", 2, PnlPlano);
-    EdCoefRep = CampoValor("EdCoefRep", 4, PnlPlano);
-    fp->addRow(LblPlano);
-    fp->addRow("Vl. mínimo p/ parc.", EdVlMinParc);
-    fp->addRow("Coeficiente(%)", EdCoefRep);
-    auto* bpp = new QHBoxLayout;
-    auto* btConfPlano = BotaoTela(PnlPlano, "BtConfPlano", "Confirmar");
-    auto* btCancPlano = BotaoTela(PnlPlano, "BtCancPlano", "Cancelar");
-    bpp->addWidget(btConfPlano);
-    bpp->addWidget(btCancPlano);
-    fp->addRow(bpp);
-    PnlPlano->hide();
-    vp->addWidget(PnlPlano);
-    abas_->addTab(abaPlanos, "&Planos de pagamentos");
-
-    // Group factors.
-    auto* abaGrupos =
-        new GradeFilhos({"GridGrupos",
-                         {"BtIncGrupo", "BtAltGrupo", "BtExcGrupo", "BtTodosGrupo"},
-                         {"Incluir", "A&lterar", "Excluir", "Todos"},
-                         "[INSERT] - Incluir grupo.        [F2] - Alterar grupo.        [DELETE] - "
-                         "Excluir grupo."},
-                        grupos_);
-    auto* vg = abaGrupos->corpo();
-    GridGrupos = abaGrupos->grade();
-    BtIncGrupo = abaGrupos->incluir();
-    BtAltGrupo = abaGrupos->alterar();
-    BtExcGrupo = abaGrupos->excluir();
-    BtTodosGrupo = abaGrupos->todos();
-    PnlGrupo = new QFrame(abaGrupos);
-    PnlGrupo->setObjectName("PnlGrupo");
-    PnlGrupo->setFrameShape(QFrame::StyledPanel);
-    auto* fg = new QFormLayout(PnlGrupo);
-    LblGrupo = new QLabel(PnlGrupo);
-    LblGrupo->setObjectName("LblGrupo");
-    EdFatCom = CampoValor("EdFatCom", 4, PnlGrupo);
-    fg->addRow(LblGrupo);
-    fg->addRow("Fat. Comissão:", EdFatCom);
-    auto* bgp = new QHBoxLayout;
-    auto* btConfGrupo = BotaoTela(PnlGrupo, "BtConfGrupo", "Confirmar");
-    auto* btCancGrupo = BotaoTela(PnlGrupo, "BtCancGrupo", "Cancelar");
-    bgp->addWidget(btConfGrupo);
-    bgp->addWidget(btCancGrupo);
-    fg->addRow(bgp);
-    PnlGrupo->hide();
-    vg->addWidget(PnlGrupo);
-    abas_->addTab(abaGrupos, "Com&issão por grupo");
+    // The payment conditions and the group factors: a page each, alike.
+    auto montaPagina = [&](const char* titulo, GradeFilhos::Config config, TabelaTrabalho* dados,
+                           const PainelFilho::Config& painel) {
+        config.textosBotoes = QStringList{"Incluir", "A&lterar", "Excluir", "Todos"};
+        auto* aba = new GradeFilhos(config, dados);
+        aba->painel(painel)->hide();
+        abas_->addTab(aba, titulo);
+        return aba;
+    };
+    PgPlanos = montaPagina(
+        "&Planos de pagamentos",
+        {"GridPlanos",
+         {"BtIncPlano", "BtAltPlano", "BtExcPlano", "BtTodosPlano"},
+         {},
+         "[INSERT] - Incluir plano.        [F2] - Alterar plano.        [DELETE] - Excluir plano."},
+        planos_,
+        {"PnlPlano",
+         {},
+         "LblPlano",
+         {PainelFilho::valor("EdVlMinParc", "Vl. mínimo p/ parc.", 2),
+          PainelFilho::valor("EdCoefRep", "Coeficiente(%)", 4)},
+         false,
+         "BtConfPlano",
+         "Confirmar",
+         "BtCancPlano",
+         "Cancelar"});
+    PgGrupos = montaPagina(
+        "Com&issão por grupo",
+        {"GridGrupos",
+         {"BtIncGrupo", "BtAltGrupo", "BtExcGrupo", "BtTodosGrupo"},
+         {},
+         "[INSERT] - Incluir grupo.        [F2] - Alterar grupo.        [DELETE] - Excluir grupo."},
+        grupos_,
+        {"PnlGrupo",
+         {},
+         "LblGrupo",
+         {PainelFilho::valor("EdFatCom", "Fat. Comissão:", 4)},
+         false,
+         "BtConfGrupo",
+         "Confirmar",
+         "BtCancGrupo",
+         "Cancelar"});
 
     liga(BtIncluir, &TFCadRepresentadas::BtIncluirClick);
     liga(BtAlterar, &TFCadRepresentadas::BtAlterarClick);
@@ -322,18 +297,21 @@ void TFCadRepresentadas::montaTela() {
     liga(BtConfirmar, &TFCadRepresentadas::BtConfirmarClick);
     liga(BtCancelar, &TFCadRepresentadas::BtCancelarClick);
     connect(BtSair, &QPushButton::clicked, this, [this] { FechaTela(this); });
-    liga(BtIncPlano, &TFCadRepresentadas::incluiPlano);
-    liga(BtAltPlano, &TFCadRepresentadas::alteraPlano);
-    liga(BtExcPlano, &TFCadRepresentadas::excluiPlano);
-    liga(BtTodosPlano, &TFCadRepresentadas::todosPlanos);
-    liga(btConfPlano, &TFCadRepresentadas::confirmaPlano);
-    liga(btCancPlano, &TFCadRepresentadas::fechaPainelPlano);
-    liga(BtIncGrupo, &TFCadRepresentadas::incluiGrupo);
-    liga(BtAltGrupo, &TFCadRepresentadas::alteraGrupo);
-    liga(BtExcGrupo, &TFCadRepresentadas::excluiGrupo);
-    liga(BtTodosGrupo, &TFCadRepresentadas::todosGrupos);
-    liga(btConfGrupo, &TFCadRepresentadas::confirmaGrupo);
-    liga(btCancGrupo, &TFCadRepresentadas::fechaPainelGrupo);
+    for (const bool porGrupo : {false, true}) {
+        GradeFilhos* pg = porGrupo ? PgGrupos : PgPlanos;
+        auto age = [this, porGrupo](void (TFCadRepresentadas::*acao)(const PaginaFilhos&)) {
+            return
+                [this, porGrupo, acao] { ErrorHandler::run([&] { (this->*acao)(pagina(porGrupo)); }, this); };
+        };
+        connect(pg->incluir(), &QPushButton::clicked, this, age(&TFCadRepresentadas::incluiFilho));
+        connect(pg->alterar(), &QPushButton::clicked, this, age(&TFCadRepresentadas::alteraFilho));
+        connect(pg->excluir(), &QPushButton::clicked, this, age(&TFCadRepresentadas::excluiFilho));
+        connect(pg->todos(), &QPushButton::clicked, this, age(&TFCadRepresentadas::todosFilhos));
+        connect(pg->painelFilho()->confirmar(), &QPushButton::clicked, this,
+                age(&TFCadRepresentadas::confirmaFilho));
+        connect(pg->painelFilho()->cancelar(), &QPushButton::clicked, this,
+                age(&TFCadRepresentadas::fechaPainel));
+    }
 
     edCodigo_->setBusca([this](int codigo) -> std::optional<QString> {
         if (!carrega(codigo)) return std::nullopt;
@@ -371,13 +349,13 @@ void TFCadRepresentadas::reabreListas() {
 }
 
 bool TFCadRepresentadas::fechaPainelAberto() {
-    if (PnlPlano->isVisible())
-        fechaPainelPlano();
-    else if (PnlGrupo->isVisible())
-        fechaPainelGrupo();
-    else
-        return false;
-    return true;
+    for (const bool porGrupo : {false, true}) {
+        const PaginaFilhos p = pagina(porGrupo);
+        if (!p.pagina->painelFilho()->isVisible()) continue;
+        fechaPainel(p);
+        return true;
+    }
+    return false;
 }
 
 bool TFCadRepresentadas::eventFilter(QObject* objeto, QEvent* evento) {
@@ -407,10 +385,7 @@ void TFCadRepresentadas::LigaDesliga(bool OnOff) {
                                                       EdCnpj,        EdInscEst,      EdDtIniRepresentacao,
                                                       EdDiasEntrega, MObs,           EdIpi,
                                                       EdSubsTrib,    EdPercComissao, RgTpComissao,
-                                                      CbImg,         ImgRep,         BtIncPlano,
-                                                      BtAltPlano,    BtExcPlano,     BtTodosPlano,
-                                                      BtIncGrupo,    BtAltGrupo,     BtExcGrupo,
-                                                      BtTodosGrupo,  GridPlanos,     GridGrupos})
+                                                      CbImg,         ImgRep})
         w->setEnabled(!OnOff);
     for (QDoubleSpinBox* d : EdDesc)
         d->setEnabled(!OnOff);
@@ -423,8 +398,10 @@ void TFCadRepresentadas::LigaDesliga(bool OnOff) {
     ImgRep->clear();
     CbImg->setChecked(true);
     mostraLogo(false);
-    PnlPlano->hide();
-    PnlGrupo->hide();
+    for (GradeFilhos* pg : {PgPlanos, PgGrupos}) {
+        pg->habilita(!OnOff);
+        pg->painelFilho()->hide();
+    }
     abas_->setCurrentIndex(0);
     LimpaGrid();
     esqueceCarregada();
@@ -495,8 +472,8 @@ bool TFCadRepresentadas::carrega(int codigo) {
         grupos_->acrescenta({{"CODGRU", Field(g.value("CODGRU")).asInt()},
                              {"DESCGRU", Field(g.value("DESCGRU")).asText()},
                              {"FATCOM", g.value("FATCOM")}});
-    PosicionaLinha(GridPlanos, 0);
-    PosicionaLinha(GridGrupos, 0);
+    PosicionaLinha(PgPlanos->grade(), 0);
+    PosicionaLinha(PgGrupos->grade(), 0);
     carregou(codigo);
     return true;
 }
@@ -683,135 +660,112 @@ bool TFCadRepresentadas::escolhe(const QString& sql, const QString& campo, const
     return true;
 }
 
-void TFCadRepresentadas::incluiPlano() {
-    TpCadPlano = 1;
-    LblPlano->clear();
-    EdVlMinParc->setValue(0);
-    EdCoefRep->setValue(0);
+TFCadRepresentadas::PaginaFilhos TFCadRepresentadas::pagina(bool porGrupo) {
+    if (porGrupo)
+        return {3,
+                PgGrupos,
+                grupos_,
+                "CODGRU",
+                "DESCGRU",
+                {"FATCOM"},
+                "TBGRUPO",
+                "Grupo já cadastrado para a representada.",
+                false,
+                false,
+                false,
+                TpCadGrupo,
+                grupoPainel_,
+                [this] { return RepresentadasDados(transacao()).todosGrupos(); }};
+    return {2,
+            PgPlanos,
+            planos_,
+            "CODCOND",
+            "DESCCOND",
+            {"VLMINPARC", "COEFREP"},
+            "TBCONDPAGTO",
+            "Plano de pagamento já cadastrado para a representada.",
+            true,
+            true,
+            true,
+            TpCadPlano,
+            condPainel_,
+            [this] { return RepresentadasDados(transacao()).todasCondicoes(); }};
+}
+
+void TFCadRepresentadas::incluiFilho(const PaginaFilhos& p) {
+    PainelFilho* painel = p.pagina->painelFilho();
+    p.modo = 1;
+    painel->rotulo()->clear();
+    if (p.zeraAoIncluir)
+        for (QWidget* campo : painel->campos())
+            qobject_cast<QDoubleSpinBox*>(campo)->setValue(0);
     QVariant codigo;
     QString texto;
-    if (!escolhe(SqlLista("TBCONDPAGTO", "CODCOND", "DESCCOND", "DESCCOND"), "DESCCOND", "CODCOND",
-                 "DESCCOND", &codigo, &texto))
+    if (!escolhe(SqlLista(p.tabelaEscolha, p.chave, p.descricao, p.descricao), p.descricao, p.chave,
+                 p.descricao, &codigo, &texto))
         return;
-    condPainel_ = codigo;
-    LblPlano->setText(texto);
-    PnlPlano->show();
-    EdVlMinParc->setFocus();
+    p.chavePainel = codigo;
+    painel->rotulo()->setText(texto);
+    painel->show();
+    painel->campo(0)->setFocus();
 }
 
-void TFCadRepresentadas::alteraPlano() {
-    TpCadPlano = 2;
-    const int linha = LinhaAtual(GridPlanos);
+void TFCadRepresentadas::alteraFilho(const PaginaFilhos& p) {
+    PainelFilho* painel = p.pagina->painelFilho();
+    p.modo = 2;
+    const int linha = LinhaAtual(p.pagina->grade());
     if (linha < 0) return;
-    condPainel_ = planos_->valor(linha, "CODCOND");
-    LblPlano->setText(planos_->valor(linha, "DESCCOND").toString());
-    EdVlMinParc->setValue(planos_->valor(linha, "VLMINPARC").toDouble());
-    EdCoefRep->setValue(planos_->valor(linha, "COEFREP").toDouble());
-    PnlPlano->show();
-    EdVlMinParc->setFocus();
+    p.chavePainel = p.dados->valor(linha, p.chave);
+    painel->rotulo()->setText(p.dados->valor(linha, p.descricao).toString());
+    for (size_t i = 0; i < p.valores.size(); ++i)
+        painel->campo<QDoubleSpinBox>(int(i))->setValue(p.dados->valor(linha, p.valores[i]).toDouble());
+    painel->show();
+    painel->campo(0)->setFocus();
 }
 
-void TFCadRepresentadas::confirmaPlano() {
-    if (TpCadPlano == 1) {
-        if (planos_->procura("CODCOND", condPainel_) >= 0) {
-            Messages::information(this, "Plano de pagamento já cadastrado para a representada.");
+void TFCadRepresentadas::confirmaFilho(const PaginaFilhos& p) {
+    PainelFilho* painel = p.pagina->painelFilho();
+    if (p.modo == 1) {
+        if (p.dados->procura(p.chave, p.chavePainel) >= 0) {
+            Messages::information(this, QString::fromUtf8(p.repetida));
         } else {
-            planos_->acrescenta({{"CODCOND", condPainel_},
-                                 {"DESCCOND", LblPlano->text()},
-                                 {"VLMINPARC", EdVlMinParc->value()},
-                                 {"COEFREP", EdCoefRep->value()}});
+            QVariantMap linha{{p.chave, p.chavePainel}, {p.descricao, painel->rotulo()->text()}};
+            for (size_t i = 0; i < p.valores.size(); ++i)
+                linha.insert(p.valores[i], painel->campo<QDoubleSpinBox>(int(i))->value());
+            p.dados->acrescenta(linha);
         }
-    } else if (TpCadPlano == 2) {
-        const int linha = planos_->procura("CODCOND", condPainel_);
-        planos_->setValor(linha, "VLMINPARC", EdVlMinParc->value());
-        planos_->setValor(linha, "COEFREP", EdCoefRep->value());
+    } else if (p.modo == 2) {
+        const int linha = p.dados->procura(p.chave, p.chavePainel);
+        for (size_t i = 0; i < p.valores.size(); ++i)
+            p.dados->setValor(linha, p.valores[i], painel->campo<QDoubleSpinBox>(int(i))->value());
     }
-    planos_->ordena([this](int a, int b) {
-        return planos_->valor(a, "CODCOND").toInt() < planos_->valor(b, "CODCOND").toInt();
-    });
-    fechaPainelPlano();
-    PosicionaLinha(GridPlanos, planos_->procura("CODCOND", condPainel_));
+    if (p.ordenaPorChave)
+        p.dados->ordena([&](int a, int b) {
+            return p.dados->valor(a, p.chave).toInt() < p.dados->valor(b, p.chave).toInt();
+        });
+    fechaPainel(p);
+    PosicionaLinha(p.pagina->grade(), p.dados->procura(p.chave, p.chavePainel));
 }
 
-void TFCadRepresentadas::fechaPainelPlano() {
-    PnlPlano->hide();
-    abas_->setCurrentIndex(2);
-    GridPlanos->setFocus();
+void TFCadRepresentadas::fechaPainel(const PaginaFilhos& p) {
+    p.pagina->painelFilho()->hide();
+    abas_->setCurrentIndex(p.aba);
+    p.pagina->grade()->setFocus();
 }
 
-void TFCadRepresentadas::excluiPlano() {
-    const int linha = LinhaAtual(GridPlanos);
+void TFCadRepresentadas::excluiFilho(const PaginaFilhos& p) {
+    const int linha = LinhaAtual(p.pagina->grade());
     if (linha < 0) return;
-    planos_->remove(linha);
-    PosicionaLinha(GridPlanos, linha < planos_->linhas() ? linha : 0);
+    p.dados->remove(linha);
+    PosicionaLinha(p.pagina->grade(), p.seguinteAoExcluir && linha < p.dados->linhas() ? linha : 0);
 }
 
-void TFCadRepresentadas::todosPlanos() {
-    planos_->limpa();
-    for (const Linha& c : RepresentadasDados(transacao()).todasCondicoes())
-        planos_->acrescenta({{"CODCOND", Field(c.value("CODCOND")).asInt()},
-                             {"DESCCOND", Field(c.value("DESCCOND")).asText()}});
-    PosicionaLinha(GridPlanos, 0);
-}
-
-void TFCadRepresentadas::incluiGrupo() {
-    TpCadGrupo = 1;
-    LblGrupo->clear();
-    QVariant codigo;
-    QString texto;
-    if (!escolhe(SqlLista("TBGRUPO", "CODGRU", "DESCGRU", "DESCGRU"), "DESCGRU", "CODGRU", "DESCGRU", &codigo,
-                 &texto))
-        return;
-    grupoPainel_ = codigo;
-    LblGrupo->setText(texto);
-    PnlGrupo->show();
-    EdFatCom->setFocus();
-}
-
-void TFCadRepresentadas::alteraGrupo() {
-    TpCadGrupo = 2;
-    const int linha = LinhaAtual(GridGrupos);
-    if (linha < 0) return;
-    grupoPainel_ = grupos_->valor(linha, "CODGRU");
-    LblGrupo->setText(grupos_->valor(linha, "DESCGRU").toString());
-    EdFatCom->setValue(grupos_->valor(linha, "FATCOM").toDouble());
-    PnlGrupo->show();
-    EdFatCom->setFocus();
-}
-
-void TFCadRepresentadas::confirmaGrupo() {
-    if (TpCadGrupo == 1) {
-        if (grupos_->procura("CODGRU", grupoPainel_) >= 0)
-            Messages::information(this, "Grupo já cadastrado para a representada.");
-        else
-            grupos_->acrescenta(
-                {{"CODGRU", grupoPainel_}, {"DESCGRU", LblGrupo->text()}, {"FATCOM", EdFatCom->value()}});
-    } else if (TpCadGrupo == 2) {
-        grupos_->setValor(grupos_->procura("CODGRU", grupoPainel_), "FATCOM", EdFatCom->value());
-    }
-    fechaPainelGrupo();
-    PosicionaLinha(GridGrupos, grupos_->procura("CODGRU", grupoPainel_));
-}
-
-void TFCadRepresentadas::fechaPainelGrupo() {
-    PnlGrupo->hide();
-    abas_->setCurrentIndex(3);
-    GridGrupos->setFocus();
-}
-
-void TFCadRepresentadas::excluiGrupo() {
-    const int linha = LinhaAtual(GridGrupos);
-    if (linha < 0) return;
-    grupos_->remove(linha);
-    PosicionaLinha(GridGrupos, 0);
-}
-
-void TFCadRepresentadas::todosGrupos() {
-    grupos_->limpa();
-    for (const Linha& g : RepresentadasDados(transacao()).todosGrupos())
-        grupos_->acrescenta(
-            {{"CODGRU", Field(g.value("CODGRU")).asInt()}, {"DESCGRU", Field(g.value("DESCGRU")).asText()}});
-    PosicionaLinha(GridGrupos, 0);
+void TFCadRepresentadas::todosFilhos(const PaginaFilhos& p) {
+    p.dados->limpa();
+    for (const Linha& l : p.todas())
+        p.dados->acrescenta({{p.chave, Field(l.value(p.chave)).asInt()},
+                             {p.descricao, Field(l.value(p.descricao)).asText()}});
+    PosicionaLinha(p.pagina->grade(), 0);
 }
 
 } // namespace velmora

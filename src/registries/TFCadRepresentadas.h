@@ -7,14 +7,15 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
-class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -22,12 +23,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTableView;
 
 namespace velmora {
 
 class CampoCodigo;
 class CampoFone;
+class GradeFilhos;
 class Query;
 class RowsModel;
 class TabelaTrabalho;
@@ -83,18 +84,35 @@ private:
     void mostraLogo(bool mostra);
     void escolheLogo();
 
-    void incluiPlano();
-    void alteraPlano();
-    void excluiPlano();
-    void todosPlanos();
-    void confirmaPlano();
-    void fechaPainelPlano();
-    void incluiGrupo();
-    void alteraGrupo();
-    void excluiGrupo();
-    void todosGrupos();
-    void confirmaGrupo();
-    void fechaPainelGrupo();
+    // One of the two child-row pages (payment conditions, group factors): its tab,
+    // page and rows, the key and description columns, the columns its panel's
+    // fields edit (in order), the table a new row is chosen from, the refusal of a
+    // row already there, how the page differs (conditions start a new row from 0,
+    // are kept by code and, on a delete, go to the row that followed), the panel's
+    // mode and row, and every row "Todos" brings in.
+    struct PaginaFilhos {
+        int aba;
+        GradeFilhos* pagina;
+        TabelaTrabalho* dados;
+        const char* chave;
+        const char* descricao;
+        std::vector<const char*> valores;
+        const char* tabelaEscolha;
+        const char* repetida;
+        bool zeraAoIncluir;
+        bool ordenaPorChave;
+        bool seguinteAoExcluir;
+        int& modo;
+        QVariant& chavePainel;
+        std::function<std::vector<Linha>()> todas;
+    };
+    PaginaFilhos pagina(bool porGrupo);
+    void incluiFilho(const PaginaFilhos& p);
+    void alteraFilho(const PaginaFilhos& p);
+    void confirmaFilho(const PaginaFilhos& p);
+    void fechaPainel(const PaginaFilhos& p);
+    void excluiFilho(const PaginaFilhos& p);
+    void todosFilhos(const PaginaFilhos& p);
     // Runs the search dialog over the SQL by the column; the chosen row's values
     // of the two columns, or false.
     bool escolhe(const QString& sql, const QString& campo, const QString& colCodigo, const QString& colTexto,
@@ -120,12 +138,7 @@ private:
     TabelaTrabalho* planos_;
     TabelaTrabalho* grupos_;
     VinculoCampos campos_;
-    QTableView *GridPlanos, *GridGrupos;
-    QPushButton *BtIncPlano, *BtAltPlano, *BtExcPlano, *BtTodosPlano;
-    QPushButton *BtIncGrupo, *BtAltGrupo, *BtExcGrupo, *BtTodosGrupo;
-    QFrame *PnlPlano, *PnlGrupo;
-    QLabel *LblPlano, *LblGrupo;
-    QDoubleSpinBox *EdVlMinParc, *EdCoefRep, *EdFatCom;
+    GradeFilhos *PgPlanos, *PgGrupos;
     QVariant condPainel_, grupoPainel_;
 
     QPointer<TFPesquisa> pesquisa_;

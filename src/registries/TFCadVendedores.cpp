@@ -189,41 +189,45 @@ void TFCadVendedores::montaTela() {
     gm->addWidget(GridMetas, l, 0, 1, 4);
     abas_->addTab(abaMeta, "Meta de vendas  ");
 
-    // Factors per manufacturer, then per group.
-    auto painel = [&](const char* tituloAba, const char* nomeGrade, TabelaTrabalho* dados, QTableView** grade,
-                      const char* inc, const char* alt, const char* exc, QPushButton** bInc,
-                      QPushButton** bAlt, QPushButton** bExc, const QString& rotulo, QComboBox* lista,
-                      QDoubleSpinBox* fator) {
+    // Factors per manufacturer, then per group: a page each, with the same panel.
+    auto pagina = [&](const char* tituloAba, const char* nomeGrade, TabelaTrabalho* dados, QStringList botoes,
+                      const char* nomePainel, const char* nomeLista, const QString& rotulo,
+                      const char* nomeFator, QTableView*& grade, QPushButton*(&bts)[3], QComboBox*& lista,
+                      QDoubleSpinBox*& fator) {
         auto* aba =
             new GradeFilhos({nomeGrade,
-                             {inc, alt, exc},
+                             botoes,
                              {"I&ncluir", "A&lterar", "E&xcluir"},
                              "[INSET] - Incluir           [F2] - Alterar          [DELETE] - Excluir"},
                             dados);
-        *grade = aba->grade();
-        *bInc = aba->incluir();
-        *bAlt = aba->alterar();
-        *bExc = aba->excluir();
-        auto* hf = new QHBoxLayout;
-        lista->setParent(aba);
-        fator->setParent(aba);
-        hf->addWidget(new QLabel(rotulo, aba));
-        hf->addWidget(lista, 1);
-        hf->addWidget(new QLabel("Fat. Comissão:", aba));
-        hf->addWidget(fator);
-        aba->corpo()->addLayout(hf);
+        PainelFilho* p = aba->painel(
+            {nomePainel,
+             {},
+             {},
+             {PainelFilho::lista(nomeLista, rotulo), PainelFilho::valor(nomeFator, "Fat. Comissão:", 4)},
+             true});
+        grade = aba->grade();
+        bts[0] = aba->incluir();
+        bts[1] = aba->alterar();
+        bts[2] = aba->excluir();
+        lista = p->campo<QComboBox>(0);
+        fator = p->campo<QDoubleSpinBox>(1);
+        // Leaving the factor takes the row.
+        fator->installEventFilter(this);
         abas_->addTab(aba, tituloAba);
     };
-    CbRep = combo(this, "CbRep");
-    EdVlFat = CampoValor("EdVlFat", 4, this);
-    EdVlFat->installEventFilter(this);
-    painel("&Representadas/Comissões  ", "GridComissao", fatores_, &GridComissao, "BtIncCom", "BtAltICom",
-           "BtExcCom", &BtIncCom, &BtAltICom, &BtExcCom, "Representada:", CbRep, EdVlFat);
-    CbGrupo = combo(this, "CbGrupo");
-    EdVlFatGru = CampoValor("EdVlFatGru", 4, this);
-    EdVlFatGru->installEventFilter(this);
-    painel("Comissões por &grupo  ", "GridGrupo", grupos_, &GridGrupo, "BtIncComGru", "BtAltIComGru",
-           "BtExcComGru", &BtIncComGru, &BtAltIComGru, &BtExcComGru, "Grupo:", CbGrupo, EdVlFatGru);
+    QPushButton* rep[3];
+    pagina("&Representadas/Comissões  ", "GridComissao", fatores_, {"BtIncCom", "BtAltICom", "BtExcCom"},
+           "PnlFator", "CbRep", "Representada:", "EdVlFat", GridComissao, rep, CbRep, EdVlFat);
+    QPushButton* gru[3];
+    pagina("Comissões por &grupo  ", "GridGrupo", grupos_, {"BtIncComGru", "BtAltIComGru", "BtExcComGru"},
+           "PnlFatorGrupo", "CbGrupo", "Grupo:", "EdVlFatGru", GridGrupo, gru, CbGrupo, EdVlFatGru);
+    BtIncCom = rep[0];
+    BtAltICom = rep[1];
+    BtExcCom = rep[2];
+    BtIncComGru = gru[0];
+    BtAltIComGru = gru[1];
+    BtExcComGru = gru[2];
 
     auto* abaObs = new QWidget;
     auto* vo = new QVBoxLayout(abaObs);

@@ -95,6 +95,8 @@ TFConsultaTransp::TFConsultaTransp(QWidget* parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid like any other control, as in the other grids.
+    DBGrid1->setTabKeyNavigation(false);
     AjustaGrade(DBGrid1);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->setItemDelegate(new CelulaSelecionada(DBGrid1));

@@ -135,6 +135,7 @@ TFCadUsuarios::TFCadUsuarios(QWidget* parent)
     connect(BtnObterPerfil, &QPushButton::clicked, this, &TFCadUsuarios::BtnObterPerfilClick);
     connect(BtnSair, &QPushButton::clicked, this, &TFCadUsuarios::fechaTela);
 
+    vinculaCampos();
     idle();
 }
 
@@ -538,24 +539,13 @@ RowsModel* TFCadUsuarios::abreUsuarios() {
 }
 
 bool TFCadUsuarios::carregaUsuario(int codUsu, QString* nome) {
-    const std::optional<UsuariosDados::Usuario> usuario = usuarios().le(codUsu);
+    const std::optional<Linha> usuario = usuarios().le(codUsu);
     if (!usuario) {
         esqueceCarregada();
         return false;
     }
-    *nome = usuario->nome;
-    EdNome->setText(*nome);
-    if (!usuario->vendedor) {
-        EdCodVend->limpa();
-    } else {
-        const int vend = *usuario->vendedor;
-        EdCodVend->setCodigo(vend);
-        EdCodVend->setNome(
-            FPrincipal->AchaReg("TBVENDEDOR", "CODVEND", QString::number(vend), "NOMEVEND", "I"));
-    }
-    // The stored password is never shown; empty edits keep it.
-    EdSenha->clear();
-    EdConfirmaSenha->clear();
+    campos_.carrega(*usuario);
+    *nome = EdNome->text();
     IgualaMenu(codUsu);
     IgualaMenuVqx(codUsu);
     carregou(codUsu);
@@ -676,20 +666,51 @@ FalhaGravacao falhaGravacao() {
     return f;
 }
 
-int codigoVendedor(const CampoCodigo* campo) {
-    const std::optional<int> codigo = campo->codigo();
-    if (!codigo) throw std::runtime_error("Código do vendedor inválido.");
-    return *codigo;
+} // namespace
+
+void TFCadUsuarios::vinculaCampos() {
+    campos_
+        .outro(
+            "NOMEUSU", [this](const QVariant& v) { EdNome->setText(Field(v).asText()); },
+            [this]() -> QVariant { return nomeGravado(); })
+        // The stored password is never shown; empty edits keep it (see colunas()).
+        .outro("SENHAUSU",
+               [this](const QVariant&) {
+                   EdSenha->clear();
+                   EdConfirmaSenha->clear();
+               },
+               {})
+        .outro(
+            "CODVEND",
+            [this](const QVariant& v) {
+                if (Field(v).isNull()) {
+                    EdCodVend->limpa();
+                    return;
+                }
+                const int vend = Field(v).asInt();
+                EdCodVend->setCodigo(vend);
+                EdCodVend->setNome(
+                    FPrincipal->AchaReg("TBVENDEDOR", "CODVEND", QString::number(vend), "NOMEVEND", "I"));
+            },
+            [this]() -> QVariant {
+                // Read inside the write: a code that is not a number fails it.
+                const std::optional<int> codigo = EdCodVend->codigo();
+                if (!codigo) throw std::runtime_error("Código do vendedor inválido.");
+                return *codigo;
+            });
 }
 
-} // namespace
+Colunas TFCadUsuarios::colunas() const {
+    Colunas c = campos_.colunas();
+    if (!EdSenha->text().isEmpty()) c.emplace_back("SENHAUSU", Secrets::hashPassword(EdSenha->text()));
+    return c;
+}
 
 void TFCadUsuarios::Inclui() {
     const QString nome = nomeGravado();
     grava(
         [&](Transaction& tr) {
-            const QString senha = Secrets::hashPassword(EdSenha->text());
-            UsuariosDados(tr).inclui(nome, senha, codigoVendedor(EdCodVend), [&](int codigo) {
+            UsuariosDados(tr).inclui(colunas(), [&](int codigo) {
                 GeraMenu(codigo);
                 GeraMenuVqx(codigo);
             });
@@ -700,13 +721,9 @@ void TFCadUsuarios::Inclui() {
 void TFCadUsuarios::Altera() {
     const QString nome = nomeGravado();
     const int codigo = chaveCarregada();
-    // Both password edits empty: the stored password stays as it is.
-    const bool novaSenha = !EdSenha->text().isEmpty();
     grava(
         [&](Transaction& tr) {
-            const std::optional<QString> senha =
-                novaSenha ? std::optional<QString>(Secrets::hashPassword(EdSenha->text())) : std::nullopt;
-            UsuariosDados(tr).altera(codigo, nome, senha, codigoVendedor(EdCodVend), [&] {
+            UsuariosDados(tr).altera(codigo, colunas(), [&] {
                 GeraMenu(codigo);
                 GeraMenuVqx(codigo);
             });

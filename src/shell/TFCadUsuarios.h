@@ -2,6 +2,7 @@
 
 #include "ui/CadastroAbas.h"
 #include "ui/CatalogoOpcoes.h"
+#include "ui/VinculoCampos.h"
 
 #include <QHash>
 #include <QSet>
@@ -134,6 +135,11 @@ private:
     void setMarcado(Arvore arvore, const OpcaoCatalogo& o, bool marcado);
     QDoubleSpinBox* edValor(const QString& codigo) const;
 
+    // The user's fields and their columns, for loading and saving alike.
+    void vinculaCampos();
+    // The user's columns as the screen holds them; the password (in its stored
+    // form) only when one was typed.
+    Colunas colunas() const;
     // Loads the user into the screen; false when there is no such user.
     bool carregaUsuario(int codUsu, QString* nome);
     // The name as stored: blanks removed at both ends, upper case, 8 characters.
@@ -143,6 +149,7 @@ private:
     bool confereSenha();
     RowsModel* abreUsuarios();
 
+    VinculoCampos campos_;
     DadosArvore vq_;
     DadosArvore vqx_;
     QHash<QString, QDoubleSpinBox*> valores_;

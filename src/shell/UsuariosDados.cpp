@@ -30,14 +30,8 @@ QString UsuariosDados::sqlUsuarios() {
     return QStringLiteral("SELECT * FROM TBUSUARIO ORDER BY NOMEUSU");
 }
 
-std::optional<UsuariosDados::Usuario> UsuariosDados::le(int codigo) const {
-    Query q(iniciada(), QStringLiteral("SELECT NOMEUSU, CODVEND FROM TBUSUARIO WHERE CODUSU=:CODUSU"));
-    q.setParam("CODUSU", codigo);
-    q.open();
-    if (q.eof()) return std::nullopt;
-    Usuario u{q["NOMEUSU"].asText(), std::nullopt};
-    if (!q["CODVEND"].isNull()) u.vendedor = q["CODVEND"].asInt();
-    return u;
+std::optional<Linha> UsuariosDados::le(int codigo) const {
+    return LeLinha(iniciada(), QStringLiteral("TBUSUARIO"), QStringLiteral("CODUSU"), codigo);
 }
 
 bool UsuariosDados::nomeEmUso(const QString& nome, int exceto) const {
@@ -94,12 +88,11 @@ void UsuariosDados::incluiOpcaoValor(int codUsu, const QString& codOp, const QSt
                 {{"CODOP", codOp}, {"CODUSU", codUsu}, {"HABILITA", "S"}, {"FATOR", valor}});
 }
 
-int UsuariosDados::inclui(const QString& nome, const QString& senhaCifrada, int vendedor,
-                          const std::function<void(int)>& perfis) {
+int UsuariosDados::inclui(const Colunas& usuario, const std::function<void(int)>& perfis) {
     return IncluiComProximoCodigo(iniciada(), "TBUSUARIO", "CODUSU", [&](int codigo) {
-        InsereLinha(
-            tr_, "TBUSUARIO",
-            {{"CODUSU", codigo}, {"NOMEUSU", nome}, {"SENHAUSU", senhaCifrada}, {"CODVEND", vendedor}});
+        Colunas linha{{"CODUSU", codigo}};
+        linha.insert(linha.end(), usuario.begin(), usuario.end());
+        InsereLinha(tr_, "TBUSUARIO", linha);
         if (perfis) perfis(codigo);
     });
 }
@@ -109,13 +102,8 @@ void UsuariosDados::apagaPerfis(int codigo) {
         ApagaLinhas(iniciada(), QString::fromLatin1(tabela), "CODUSU", codigo);
 }
 
-void UsuariosDados::altera(int codigo, const QString& nome, const std::optional<QString>& senhaCifrada,
-                           int vendedor, const std::function<void()>& perfis) {
-    Colunas colunas{{"NOMEUSU", nome}};
-    // Without a new password the stored one stays as it is.
-    if (senhaCifrada) colunas.emplace_back("SENHAUSU", *senhaCifrada);
-    colunas.emplace_back("CODVEND", vendedor);
-    AlteraLinha(iniciada(), "TBUSUARIO", colunas, "CODUSU", codigo);
+void UsuariosDados::altera(int codigo, const Colunas& usuario, const std::function<void()>& perfis) {
+    AlteraLinha(iniciada(), "TBUSUARIO", usuario, "CODUSU", codigo);
     apagaPerfis(codigo);
     if (perfis) perfis();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/AuxiliarDb.h"
+
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -18,17 +20,14 @@ class UsuariosDados {
 public:
     explicit UsuariosDados(Transaction& tr) : tr_(tr) {}
 
-    struct Usuario {
-        QString nome;
-        std::optional<int> vendedor;
-    };
     // One permission row of a profile.
     struct Opcao {
         QString habilita;
         double fator = 0;
     };
 
-    std::optional<Usuario> le(int codigo) const;
+    // Every column of the user's row.
+    std::optional<Linha> le(int codigo) const;
     // Whether another user (not exceto; -1 for none) has the name, compared
     // without outer blanks and case.
     bool nomeEmUso(const QString& nome, int exceto) const;
@@ -41,14 +40,12 @@ public:
     void incluiOpcao(int codUsu, const QString& codOp, const QString& tag, bool habilita);
     void incluiOpcaoValor(int codUsu, const QString& codOp, const QString& tag, double valor);
 
-    // A new user under the largest code plus one; perfis writes the profiles under
-    // it. senhaCifrada is stored as given. Returns the code.
-    int inclui(const QString& nome, const QString& senhaCifrada, int vendedor,
-               const std::function<void(int codigo)>& perfis);
-    // Rewrites the user (the password only when one is given), deletes both
-    // profiles and has perfis write them again. No such user: throws.
-    void altera(int codigo, const QString& nome, const std::optional<QString>& senhaCifrada, int vendedor,
-                const std::function<void()>& perfis);
+    // A new user of the columns given (SENHAUSU already in its stored form) under
+    // the largest code plus one; perfis writes the profiles under it. Returns the code.
+    int inclui(const Colunas& usuario, const std::function<void(int codigo)>& perfis);
+    // Rewrites the columns given (a password left out stays as stored), deletes
+    // both profiles and has perfis write them again. No such user: throws.
+    void altera(int codigo, const Colunas& usuario, const std::function<void()>& perfis);
     // Deletes the user with both profiles. No such user: throws.
     void exclui(int codigo);
 

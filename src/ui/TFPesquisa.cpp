@@ -30,6 +30,9 @@ QPushButton* botaoNavegador(QWidget* pai, const char* nome, QStyle::StandardPixm
     auto* b = BotaoTela(pai, nome, {});
     b->setIcon(pai->style()->standardIcon(icone));
     b->setToolTip(dica);
+    // Up and Down in the box move the grid already: Tab goes from the grid
+    // straight to "&Ok", as the grid registries' navigator does.
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -107,11 +110,7 @@ TFPesquisa::TFPesquisa(QWidget* parent) : QDialog(parent) {
 
     ComportamentoForm::instala(this);
     setTabOrder(edPesquisa_, grid_);
-    setTabOrder(grid_, btPrimeiro_);
-    setTabOrder(btPrimeiro_, btAnterior_);
-    setTabOrder(btAnterior_, btProximo_);
-    setTabOrder(btProximo_, btUltimo_);
-    setTabOrder(btUltimo_, btOk_);
+    setTabOrder(grid_, btOk_);
     setTabOrder(btOk_, btCancelar_);
 
     connect(btPrimeiro_, &QPushButton::clicked, this, [this] { setLinhaAtual(0); });

@@ -2,6 +2,7 @@
 #include "registries/TFPesqPro.h"
 
 #include "support/JanelaTest.h"
+#include "support/Teclado.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -343,3 +344,36 @@ TEST_OF(TFLancaItemPed, NoIpiAndF5) {
 }
 
 } // namespace
+
+// The keyboard without Enter: Tab from the last field reaches "[F5] &Gravar",
+// Space on it and Alt+G record the item, Alt+C leaves, and no two controls in
+// view share an Alt letter, with the colour and size grid shut or open.
+TEST_OF(TFLancaItemPed, SpaceTabAndAltLettersRecordTheItem) {
+    abreInclusao();
+    EXPECT_EQ(conflitosVisiveis(d).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(d).join('\n').toStdString(), "");
+    digita("EdCodPro", "CAL-02", "EdQtd");
+    const QList<QWidget*> ordem =
+        caminha(d, c("EdQtd"), [](QWidget* w) { return w->objectName() == "BtGravar"; });
+    EXPECT_EQ(nomesDe(ordem).join(' ').toStdString(), "CbAltPreco EdDescItem EdPercIpi EdPercSt BtGravar")
+        << "the price is not typed while the list price holds";
+    EXPECT_EQ(foraDeOrdem(QList<QWidget*>{c("EdQtd")} + ordem).toStdString(), "");
+    ASSERT_EQ(foco(), c<QPushButton>("BtGravar"));
+    QTest::keyClick(foco(), Qt::Key_Space);
+    EXPECT_EQ(gravados, QStringList{"CAL-02"});
+
+    sql("INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA) VALUES (1, 'MEIA', 'MEIA', 'PR', "
+        "5)");
+    digita("EdCodPro", "MEIA", "EdQtd");
+    altLetra(d, 'G');
+    EXPECT_TRUE(waitFor([&] { return gravados.size() == 2; }));
+    EXPECT_TRUE(msgs_->verifyAllShown());
+
+    digita("EdCodPro", "TEN-05", "EdQtd");
+    ASSERT_TRUE(c<QGroupBox>("PlGrade")->isVisible());
+    EXPECT_EQ(conflitosVisiveis(d).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(d).join('\n').toStdString(), "");
+    altLetra(d, 'C');
+    EXPECT_TRUE(waitFor([&] { return !d->isVisible(); }));
+    EXPECT_EQ(gravados.size(), 2);
+}

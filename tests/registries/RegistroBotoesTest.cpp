@@ -1,12 +1,20 @@
 #include "RegistroBotoesKit.h"
 
+#include "registries/TFCadBancos.h"
 #include "registries/TFCadCategoria.h"
 #include "registries/TFCadCondPgto.h"
 #include "registries/TFCadFiliais.h"
+#include "registries/TFCadFonecedores.h"
+#include "registries/TFCadFormasPgto.h"
 #include "registries/TFCadGrupoConta.h"
 #include "registries/TFCadGrupos.h"
+#include "registries/TFCadPlanoConta.h"
 #include "registries/TFCadRegiao.h"
+#include "registries/TFCadTransp.h"
+#include "support/Teclado.h"
 #include "ui/TFPesquisa.h"
+
+#include <QTabWidget>
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -808,5 +816,92 @@ TEST_OF(RegistroBotoes, SpaceTabAndAltLetterReachAndPressTheButtons) {
         EXPECT_TRUE(waitFor([&] { return !t.confirmar->isEnabled(); })) << "Alt+C cancelled the inclusion";
         clica(t.sair);
         EXPECT_TRUE(waitFor([&] { return t.w.isNull(); }));
+    }
+}
+
+namespace {
+
+// Every button registry, with its menu code.
+struct TelaBotoes {
+    const char* classe;
+    QWidget* (*abre)(RegistroBotoesBase*);
+    const char* menu;
+};
+std::vector<TelaBotoes> telasBotoes() {
+    using T = RegistroBotoesTest;
+    return {
+        {"TFCadCategoria", T::abreTela<TFCadCategoria>, "02.04"},
+        {"TFCadRegiao", T::abreTela<TFCadRegiao>, "02.05"},
+        {"TFCadCondPgto", T::abreTela<TFCadCondPgto>, "02.06"},
+        {"TFCadFiliais", T::abreTela<TFCadFiliais>, "02.07"},
+        {"TFCadGrupoConta", T::abreTela<TFCadGrupoConta>, "02.12"},
+        {"TFCadGrupos", T::abreTela<TFCadGrupos>, "02.16"},
+        {"TFCadBancos", T::abreTela<TFCadBancos>, "02.08"},
+        {"TFCadFormasPgto", T::abreTela<TFCadFormasPgto>, "02.18"},
+        {"TFCadPlanoConta", T::abreTela<TFCadPlanoConta>, "02.13"},
+        {"TFCadFonecedores", T::abreTela<TFCadFonecedores>, "01.07"},
+        {"TFCadTransp", T::abreTela<TFCadTransp>, "01.06"},
+    };
+}
+
+} // namespace
+
+// No two controls in view share an Alt letter on any page of any button registry,
+// browsing or including, and each letter works.
+TEST_OF(RegistroBotoes, NoTwoVisibleControlsShareAnAltLetter) {
+    for (const TelaBotoes& t : telasBotoes()) {
+        SCOPED_TRACE(t.classe);
+        concedeTudo(t.menu);
+        QWidget* tela = t.abre(this);
+        ASSERT_TRUE(tela);
+        auto confere = [&] {
+            auto* abas = tela->findChild<QTabWidget*>();
+            for (int p = 0; p < (abas ? abas->count() : 1); ++p) {
+                if (abas) abas->setCurrentIndex(p);
+                QApplication::processEvents();
+                EXPECT_EQ(conflitosVisiveis(tela).join('\n').toStdString(), "")
+                    << (abas ? abas->tabText(p).toStdString() : "");
+            }
+        };
+        confere();
+        // Browsing, each letter presses its button or shows its page.
+        EXPECT_EQ(atalhosSemEfeito(tela).join('\n').toStdString(), "");
+        clica(tela->findChild<QPushButton*>("BtIncluir"));
+        confere();
+        w_.areaFilhas()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Tab goes through every button registry in reading order while including: the
+// fields row by row (after the page's tab, where there are pages), then straight
+// to the confirmation.
+TEST_OF(RegistroBotoes, TabFollowsTheReadingOrderWhileIncluding) {
+    // Leaving the account's group empty is refused with a box: the walk gives one.
+    exec("INSERT INTO TBGRUPOCONTA (CODGRUCONTA, DESCGRUCONTA, TIPO) VALUES (3, 'DESPESAS', 1)");
+    w_.FbTrans.commitRetaining();
+    for (const TelaBotoes& t : telasBotoes()) {
+        SCOPED_TRACE(t.classe);
+        concedeTudo(t.menu);
+        QWidget* tela = t.abre(this);
+        ASSERT_TRUE(tela);
+        clica(tela->findChild<QPushButton*>("BtIncluir"));
+        if (auto* grupo = tela->findChild<QLineEdit*>("EdCodGruConta")) grupo->setText("3");
+        auto* confirmar = tela->findChild<QPushButton*>("BtConfirmar");
+        auto* abas = tela->findChild<QTabWidget*>();
+        for (int p = 0; p < (abas ? abas->count() : 1); ++p) {
+            if (abas) abas->setCurrentIndex(p);
+            QApplication::processEvents();
+            QList<QWidget*> ordem = caminha(tela, tela->findChild<QPushButton*>("BitBtn5"),
+                                            [&](QWidget* w) { return w == confirmar; });
+            const std::string pagina =
+                (abas ? abas->tabText(p).toStdString() + ": " : "") + nomesDe(ordem).join(' ').toStdString();
+            ASSERT_FALSE(ordem.isEmpty());
+            EXPECT_EQ(ordem.takeLast(), confirmar) << pagina;
+            EXPECT_FALSE(ordem.isEmpty()) << "the fields come before the confirmation: " << pagina;
+            EXPECT_EQ(foraDeOrdem(ordem).toStdString(), "") << pagina;
+        }
+        w_.areaFilhas()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -18,6 +18,7 @@
 #include "registries/TFCadUF.h"
 #include "report/TFVisualizaRelatorio.h"
 #include "support/JanelaTest.h"
+#include "support/Teclado.h"
 #include "ui/PrincipalBase.h"
 
 #include <QApplication>
@@ -932,4 +933,69 @@ TEST_OF(RegistroGrade, TheListingPrintsTwoRecordsPerLine) {
     ASSERT_EQ(paginas.size(), 1);
     EXPECT_TRUE(paginas[0].contains("REGISTROS LISTADOS: 3")) << paginas[0].toStdString();
     EXPECT_TRUE(paginas[0].contains("LISTAGEM DOS BAIRROS"));
+}
+
+// The keyboard without Enter on every grid registry: Space on the focused
+// "&Incluir" opens the panel, its last field leads by Tab to "&Confirmar", Alt+R
+// cancels and Alt+I includes again; no two controls in view share an Alt letter,
+// with the panel shut or open.
+TEST_OF(RegistroGrade, SpaceTabAndAltLettersReachAndPressTheButtons) {
+    for (const Membro& m : todos()) {
+        SCOPED_TRACE(m.classe);
+        RegistroGrade* t = abre(m);
+        EXPECT_EQ(conflitosVisiveis(t).join('\n').toStdString(), "");
+        EXPECT_EQ(atalhosSemEfeito(t).join('\n').toStdString(), "");
+        auto* incluir = t->findChild<QPushButton*>("cxButton1");
+        auto* confirmar = t->findChild<QPushButton*>("cxButton7");
+        incluir->setFocus();
+        ASSERT_TRUE(waitFor([&] { return incluir->hasFocus(); }));
+        QTest::keyClick(incluir, Qt::Key_Space);
+        ASSERT_TRUE(painelAberto(t)) << "Space included";
+        EXPECT_EQ(conflitosVisiveis(t).join('\n').toStdString(), "");
+        EXPECT_EQ(atalhosSemEfeito(t).join('\n').toStdString(), "");
+
+        QWidget* primeiro = m.estado ? ed(t, "EdCodUF") : ed(t, m.edDescricao);
+        const QList<QWidget*> ordem = caminha(t, primeiro, [&](QWidget* w) { return w == confirmar; });
+        ASSERT_FALSE(ordem.isEmpty());
+        EXPECT_EQ(ordem.last(), confirmar) << nomesDe(ordem).join(' ').toStdString();
+        for (QWidget* w : ordem)
+            EXPECT_TRUE(w == confirmar || !qobject_cast<QPushButton*>(w)) << nomeDe(w).toStdString();
+
+        altLetra(t, 'R');
+        EXPECT_TRUE(waitFor([&] { return !painelAberto(t); })) << "Alt+R cancelled";
+        altLetra(t, 'I');
+        EXPECT_TRUE(waitFor([&] { return painelAberto(t); })) << "Alt+I included";
+        clica(t, "cxButton8");
+        // One screen at a time: the letters of two open screens would clash.
+        w_.areaFilhas()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Tab and Enter follow the reading order of every grid registry, in its search
+// area and in its edit panel, round the whole chain.
+TEST_OF(RegistroGrade, TabFollowsTheReadingOrder) {
+    for (const Membro& m : todos()) {
+        SCOPED_TRACE(m.classe);
+        RegistroGrade* t = abre(m);
+        semeia(m, {{codigo(m, 1), "UM"}});
+        pesquisa(t, "", "");
+        QWidget* inicio = ed(t, "EdCodigo");
+        QList<QWidget*> ordem = caminha(t, inicio, [](QWidget*) { return false; });
+        ordem.prepend(inicio);
+        EXPECT_EQ(nomesDe(ordem).join(' ').toStdString(),
+                  "EdCodigo EdDescricao cxButton6 cxGrid1 cxButton1 cxButton2 cxButton3 cxButton4 cxButton5");
+        EXPECT_EQ(foraDeOrdemNaVolta(ordem).toStdString(), "");
+
+        clica(t, "cxButton1");
+        inicio = m.estado ? ed(t, "EdCodUF") : ed(t, m.edDescricao);
+        ordem = caminha(t, inicio, [](QWidget*) { return false; });
+        ordem.prepend(inicio);
+        EXPECT_EQ(foraDeOrdemNaVolta(ordem).toStdString(), "") << nomesDe(ordem).join(' ').toStdString();
+        EXPECT_EQ(nomesDe(ordem).mid(ordem.size() - 2).join(' ').toStdString(), "cxButton7 cxButton8");
+        clica(t, "cxButton8");
+        // One screen at a time: the letters of two open screens would clash.
+        w_.areaFilhas()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

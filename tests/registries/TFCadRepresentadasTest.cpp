@@ -249,6 +249,61 @@ TEST_OF(TFCadRepresentadas, ChildRowsRefuseDuplicatesAndEditInPlace) {
     EXPECT_TRUE(w()->isVisible());
 }
 
+// Where the two child pages differ: conditions are kept by code, a new one starts
+// from 0 and a delete goes to the row that followed; a group keeps the factor last
+// typed, stays in the order added and a delete goes to the first row.
+TEST_OF(TFCadRepresentadas, TheTwoChildPagesDifferWhereDocumented) {
+    sql("INSERT INTO TBCONDPAGTO (CODCOND, DESCCOND, NUMPARC) VALUES (3, 'B 28 DIAS', 1)");
+    sql("INSERT INTO TBGRUPO (CODGRU, DESCGRU) VALUES (3, 'ACESSORIOS')");
+    clica(w(), "BtIncluir");
+    const struct {
+        const char* pagina;
+        int aba;
+        const char *grade, *alterar, *cancelar, *campo, *coluna, *chave;
+        std::function<void()> inclui;
+        const char* ultimo;   // chosen in the dialog, its value left as the panel shows it
+        QString ordem;        // the keys after adding 2, 3, 1 (the last with the panel's value)
+        double valorDoPainel; // the panel's value when the last one was chosen
+        int aposExcluir;      // the current row after deleting the middle one
+    } casos[] = {
+        {"conditions", 2, "GridPlanos", "BtAltPlano", "BtCancPlano", "EdVlMinParc", "VLMINPARC", "CODCOND",
+         [&] {
+             incluiPlano("30/60", 40, 1);
+             incluiPlano("B 28", 30, 1);
+         },
+         "A VISTA", "1 2 3", 0, 1},
+        {"groups", 3, "GridGrupos", "BtAltGrupo", "BtCancGrupo", "EdFatCom", "FATCOM", "CODGRU",
+         [&] {
+             incluiGrupo("BOLSAS", 40);
+             incluiGrupo("ACESS", 30);
+         },
+         "CALC", "2 3 1", 30, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagina);
+        c.inclui();
+        aoAbrirModal<TFPesquisa>([&](TFPesquisa& dlg) {
+            ASSERT_TRUE(dlg.posiciona(c.ultimo));
+            QTest::mouseClick(dlg.findChild<QPushButton*>("BtOk"), Qt::LeftButton);
+        });
+        clica(w(), c.aba == 2 ? "BtIncPlano" : "BtIncGrupo");
+        EXPECT_EQ(campo<QDoubleSpinBox>(c.campo)->value(), c.valorDoPainel);
+        clica(w(), c.aba == 2 ? "BtConfPlano" : "BtConfGrupo");
+        TabelaTrabalho* dados = c.aba == 2 ? tela_->planos() : tela_->grupos();
+        QStringList chaves;
+        for (int i = 0; i < dados->linhas(); ++i)
+            chaves << dados->valor(i, c.chave).toString();
+        EXPECT_EQ(chaves.join(' ').toStdString(), c.ordem.toStdString());
+
+        auto* grade = campo<QTableView>(c.grade);
+        grade->setCurrentIndex(grade->model()->index(1, 0));
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Delete);
+        EXPECT_EQ(dados->linhas(), 2);
+        EXPECT_EQ(grade->currentIndex().row(), c.aposExcluir);
+    }
+}
+
 TEST_OF(TFCadRepresentadas, ConfirmationChecksInOrder) {
     const struct {
         const char* limpa;

@@ -4,7 +4,10 @@
 #include "db/RowsModel.h"
 #include "registries/TFCadTransp.h"
 #include "registries/TFConsultaTransp.h"
+#include "support/Teclado.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -192,4 +195,28 @@ TEST_OF(TFConsultaTransp, EscCloses) {
     tela_->EdConteudo->setFocus();
     QTest::keyClick(tela_->EdConteudo, Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return tela_.isNull(); }));
+}
+
+// Tab and Enter go through the inquiry in reading order, round the whole chain,
+// with a result listed.
+TEST_OF(TFConsultaTransp, TabAndEnterFollowTheReadingOrder) {
+    consulta("trans", 1);
+    for (const bool porEnter : {false, true}) {
+        SCOPED_TRACE(porEnter ? "Enter" : "Tab");
+        QWidget* inicio = tela_->EdConteudo;
+        inicio->setFocus();
+        ASSERT_TRUE(waitFor([&] { return inicio->hasFocus(); }));
+        QList<QWidget*> ordem{inicio};
+        for (int i = 0; i < 20; ++i) {
+            QWidget* atual = QApplication::focusWidget();
+            // The grid keeps Enter for itself: Tab leaves it, as a person does.
+            QTest::keyClick(atual, porEnter && !qobject_cast<QAbstractItemView*>(atual) ? Qt::Key_Return
+                                                                                        : Qt::Key_Tab);
+            QWidget* proximo = QApplication::focusWidget();
+            if (!proximo || ordem.contains(proximo) || !tela_->isVisible()) break;
+            ordem << proximo;
+        }
+        EXPECT_EQ(nomesDe(ordem).join(' ').toStdString(), "EdConteudo CbConsultaPor DBGrid1 BtSair");
+        EXPECT_EQ(foraDeOrdemNaVolta(ordem).toStdString(), "") << nomesDe(ordem).join(' ').toStdString();
+    }
 }

@@ -2,6 +2,7 @@
 #include "ClienteFixture.h"
 #include "db/RowsModel.h"
 #include "registries/TFCadFiliais.h"
+#include "support/Teclado.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -201,4 +202,15 @@ TEST_OF(TFPesCliGen, AFailedBranchWriteLeavesAnOpenListReadable) {
     EXPECT_NO_THROW(lista->fetchAll());
     EXPECT_EQ(lista->rowCount(), 454) << "every client but 0";
     filiais->parentWidget()->close();
+}
+
+// Tab goes through the client search in reading order, round the whole chain, with
+// clients listed.
+TEST_OF(TFPesCliGen, TabFollowsTheReadingOrder) {
+    dlg_->findChild<QPushButton*>("cxButton1")->click();
+    const QList<QWidget*> ordem = voltaCompleta(dlg_, conteudo());
+    EXPECT_GE(ordem.size(), 8) << nomesDe(ordem).join(' ').toStdString();
+    EXPECT_EQ(foraDeOrdemNaVolta(ordem).toStdString(), "") << nomesDe(ordem).join(' ').toStdString();
+    EXPECT_EQ(conflitosVisiveis(dlg_).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(dlg_).join('\n').toStdString(), "");
 }

@@ -2,6 +2,7 @@
 #include "CadastrosKit.h"
 #include "db/RowsModel.h"
 #include "registries/ListaProdutos.h"
+#include "support/Teclado.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -117,4 +118,15 @@ TEST_OF(TFPesqPro, EnterRunsTheSearchAndOkReturnsTheProductUnderTheCursor) {
     msgs.expect(MessageKind::Information, "Não existem produtos com o conteúdo descrito.");
     EXPECT_FALSE(dlg_->Pesquisa());
     EXPECT_TRUE(conteudo->hasFocus());
+}
+
+// Tab goes through the product search in reading order, round the whole chain.
+TEST_OF(TFPesqPro, TabFollowsTheReadingOrder) {
+    QWidget* inicio = dlg_->focusWidget();
+    ASSERT_TRUE(inicio);
+    const QList<QWidget*> ordem = voltaCompleta(dlg_.get(), inicio);
+    EXPECT_GE(ordem.size(), 4) << nomesDe(ordem).join(' ').toStdString();
+    EXPECT_EQ(foraDeOrdemNaVolta(ordem).toStdString(), "") << nomesDe(ordem).join(' ').toStdString();
+    EXPECT_EQ(conflitosVisiveis(dlg_.get()).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(dlg_.get()).join('\n').toStdString(), "");
 }

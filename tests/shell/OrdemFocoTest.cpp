@@ -4,6 +4,7 @@
 #include "registries/TFCadRepresentadas.h"
 #include "registries/TFCadVendedores.h"
 #include "shell/TFCadUsuarios.h"
+#include "support/Teclado.h"
 #include "ui/ComportamentoForm.h"
 
 #include <QAbstractItemView>
@@ -22,68 +23,6 @@ using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-// Where a control stands in its window.
-QRect naJanela(const QWidget* w) {
-    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
-}
-
-// Whether `depois` comes at or after `antes` as the screen is read: on the same row
-// (their heights overlap at the other's middle) further right, else further down.
-bool segueLeitura(const QWidget* antes, const QWidget* depois) {
-    const QRect a = naJanela(antes);
-    const QRect d = naJanela(depois);
-    const bool mesmaLinha = (d.center().y() >= a.top() && d.center().y() <= a.bottom()) ||
-                            (a.center().y() >= d.top() && a.center().y() <= d.bottom());
-    if (mesmaLinha) return d.left() > a.left();
-    return d.center().y() > a.center().y();
-}
-
-// Two panels side by side are read one after the other: a control of the right one
-// follows every control of the left one.
-bool painelSeguinte(const QWidget* antes, const QWidget* depois) {
-    QList<const QWidget*> deAntes;
-    for (const QWidget* w = antes; w; w = w->parentWidget())
-        deAntes << w;
-    const QWidget* pd = depois;
-    while (pd->parentWidget() && !deAntes.contains(pd->parentWidget()))
-        pd = pd->parentWidget();
-    const qsizetype i = deAntes.indexOf(pd->parentWidget());
-    if (i < 1 || pd == depois) return false;
-    const QWidget* pa = deAntes[i - 1];
-    if (pa == antes) return false;
-    const QRect a = naJanela(pa);
-    const QRect d = naJanela(pd);
-    return d.left() >= a.right() && d.top() <= a.bottom() && a.top() <= d.bottom();
-}
-
-QString nome(const QWidget* w) {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
-// The controls Tab visits from `inicio` until `fim` (included), the chain comes
-// back, or 120 steps. Tab goes to the screen itself, as a person's Tab out of a
-// field does, so a control that keeps Tab for itself (a memo, a grid) is left too.
-QList<QWidget*> caminha(QWidget* tela, QWidget* inicio, const std::function<bool(QWidget*)>& fim) {
-    QList<QWidget*> visitados;
-    inicio->setFocus();
-    EXPECT_TRUE(waitFor([&] { return inicio->hasFocus(); })) << nome(inicio).toStdString();
-    for (int i = 0; i < 120; ++i) {
-        QTest::keyClick(tela, Qt::Key_Tab);
-        QWidget* atual = QApplication::focusWidget();
-        if (!atual || atual == inicio || visitados.contains(atual)) break;
-        visitados << atual;
-        if (fim(atual)) break;
-    }
-    return visitados;
-}
-
-QStringList nomes(const QList<QWidget*>& ws) {
-    QStringList r;
-    for (const QWidget* w : ws)
-        r << nome(w);
-    return r;
-}
 
 struct TelaAbas {
     const char* nome;
@@ -117,7 +56,7 @@ protected:
         QApplication::processEvents();
         const QList<QWidget*> ordem =
             caminha(tela, abas->tabBar(), [&](QWidget* w) { return w->objectName() == t.confirmar; });
-        return nomes(ordem);
+        return nomesDe(ordem);
     }
 };
 
@@ -155,63 +94,23 @@ TEST_OF(ComportamentoForm, TabFollowsTheReadingOrderOfEveryTabbedRegistry) {
                 ordem << confirma;
             }
             ASSERT_FALSE(ordem.isEmpty());
-            EXPECT_EQ(ordem.last()->objectName(), t.confirmar) << txt(nomes(ordem));
+            EXPECT_EQ(ordem.last()->objectName(), t.confirmar) << txt(nomesDe(ordem));
             // The page's tab heads it; its controls are read from the first.
             QWidget* antes = nullptr;
             for (QWidget* w : ordem) {
                 if (w->objectName() == t.confirmar) break;
                 EXPECT_TRUE(!antes || segueLeitura(antes, w) || painelSeguinte(antes, w))
-                    << nome(antes ? antes : w).toStdString() << " -> " << nome(w).toStdString() << "\n"
-                    << txt(nomes(ordem));
+                    << nomeDe(antes ? antes : w).toStdString() << " -> " << nomeDe(w).toStdString() << "\n"
+                    << txt(nomesDe(ordem));
                 antes = w;
             }
         }
     }
 }
 
-namespace {
-
-// The Alt+letter of a caption ("Con&firmar" is F), or 0.
-QChar letraDe(const QString& texto) {
-    for (qsizetype i = 0; i + 1 < texto.size(); ++i) {
-        if (texto[i] != u'&') continue;
-        if (texto[i + 1] == u'&') {
-            ++i;
-            continue;
-        }
-        return texto[i + 1].toUpper();
-    }
-    return QChar();
-}
-
-// The letters shared by two controls the person sees at once, with their owners.
-QStringList conflitosVisiveis(QWidget* tela) {
-    QMap<QChar, QStringList> donos;
-    auto anota = [&](const QString& texto, const QString& dono) {
-        if (const QChar l = letraDe(texto); !l.isNull()) donos[l] << dono;
-    };
-    for (QWidget* w : tela->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(tela)) continue;
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            anota(b->text(), nome(b));
-        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
-            anota(l->text(), nome(l->buddy()));
-        else if (auto* g = qobject_cast<QGroupBox*>(w))
-            anota(g->title(), nome(g));
-        else if (auto* barra = qobject_cast<QTabBar*>(w))
-            for (int i = 0; i < barra->count(); ++i)
-                anota(barra->tabText(i), barra->tabText(i).trimmed());
-    }
-    QStringList r;
-    for (auto it = donos.cbegin(); it != donos.cend(); ++it)
-        if (it->size() > 1) r << QString("%1: %2").arg(it.key(), it->join(", "));
-    return r;
-}
-
-} // namespace
-
 // No two controls in view share an Alt letter, on any page of a tabbed registry,
-// but for the captions the manufacturer screen is given as they are.
+// but for the captions the manufacturer screen is given as they are; and each
+// letter works.
 TEST_OF(ComportamentoForm, NoTwoVisibleControlsShareAnAltLetter) {
     const QStringList dados = {"I: BtIncluir, Com&iss\u00e3o por grupo"};
     for (const TelaAbas& t : kTelasAbas) {
@@ -226,6 +125,11 @@ TEST_OF(ComportamentoForm, NoTwoVisibleControlsShareAnAltLetter) {
             for (const QString& d : dados)
                 conflitos.removeAll(d);
             EXPECT_EQ(txt(conflitos), "") << (abas ? abas->tabText(p).toStdString() : "");
+            // Every other letter does its work: presses its button, focuses its field, shows its page.
+            QStringList semEfeito = atalhosSemEfeito(tela.get());
+            for (const QString& d : dados)
+                semEfeito.removeIf([&](const QString& f) { return f.front() == d.front(); });
+            EXPECT_EQ(txt(semEfeito), "") << (abas ? abas->tabText(p).toStdString() : "");
         }
     }
 }
@@ -305,7 +209,7 @@ TEST_OF(ComportamentoForm, ManufacturerAndProductOrderFieldByField) {
         QWidget* sair = achaEm<QWidget>(tela.get(), "BtSair");
         const QList<QWidget*> ordem =
             caminha(tela.get(), sair, [](QWidget* w) { return w->objectName() == "BtConfirmar"; });
-        EXPECT_EQ(txt(nomes(ordem)),
+        EXPECT_EQ(txt(nomesDe(ordem)),
                   txt(QStringList{"CbRep", "EdCodigo", "EdDescricao", "EdUnd", "EdPrVenda", "EdQtdEmb",
                                   "CbGrupo", "CbMarca", "EdRefPro", "CbSit", "EdCor", "BtIncCor", "BtExcCor",
                                   "GridCores", "EdTam", "BtIncTam", "BtExcTam", "GridTam", "BtConfirmar"}));

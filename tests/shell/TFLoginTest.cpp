@@ -4,6 +4,7 @@
 #include "db/Transaction.h"
 #include "support/FakeMessages.h"
 #include "support/JanelaTest.h"
+#include "support/Teclado.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
 
@@ -339,6 +340,8 @@ TEST_OF(TFLogin, PasswordChangeIsCommittedAtOnce) {
     QTest::keyClick(t.senha, Qt::Key_F8);
     ASSERT_TRUE(t.painel->isVisible());
     EXPECT_EQ(t.painel->geometry(), dlg.rect()) << "the panel covers the dialog";
+    EXPECT_EQ(conflitosVisiveis(&dlg).join('\n').toStdString(), "") << "Alt letters with the panel shown";
+    EXPECT_EQ(atalhosSemEfeito(&dlg).join('\n').toStdString(), "") << "Alt letters with the panel shown";
     EXPECT_EQ(t.foco(), t.nova);
     typeText(t.nova, "nova1");
     typeText(t.repete, "nova1");
@@ -540,6 +543,42 @@ TEST_OF(TFLogin, EnterMovesToTheNextControl) {
     EXPECT_FALSE(dlg.logou()) << "Enter presses no button";
     EXPECT_EQ(janela.encerramentos, 0);
     EXPECT_EQ(t.usuario->count(), 2) << "what is typed does not join the list";
+}
+
+// The keyboard without Enter: Tab from the password reaches "&Logar", and Space on
+// it or Alt+L logs in; no two controls in view share an Alt letter (with the
+// password panel shown: PasswordChangeIsCommittedAtOnce).
+TEST_OF(TFLogin, SpaceTabAndAltLetterLogIn) {
+    const struct {
+        const char* como;
+        std::function<void(Tela&)> pressiona;
+    } casos[] = {
+        {"Tab, then Space",
+         [](Tela& t) {
+             t.senha->setFocus();
+             ASSERT_TRUE(waitFor([&] { return t.senha->hasFocus(); }));
+             QTest::keyClick(&t.dlg, Qt::Key_Tab);
+             ASSERT_EQ(t.foco(), t.logar) << "the password leads to the main button";
+             QTest::keyClick(t.logar, Qt::Key_Space);
+         }},
+        {"Alt+L", [](Tela& t) { altLetra(&t.dlg, 'L'); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        janela.Logado = false;
+        TFLogin dlg;
+        Tela t(dlg);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        ASSERT_TRUE(waitFor([&] { return dlg.isActiveWindow(); }));
+        EXPECT_EQ(conflitosVisiveis(&dlg).join('\n').toStdString(), "");
+        EXPECT_EQ(atalhosSemEfeito(&dlg).join('\n').toStdString(), "");
+        t.preenche("ANA", "segredo");
+        FakeMessages fake;
+        c.pressiona(t);
+        EXPECT_TRUE(waitFor([&] { return dlg.logou(); }));
+        EXPECT_TRUE(janela.Logado);
+    }
 }
 
 TEST_OF(TFLogin, LeavingTheUserBoxLoadsTheUser) {

@@ -1,6 +1,7 @@
 // The user rows and their two profiles without a screen, on a real main database.
 
 #include "shell/UsuariosDados.h"
+#include "db/Query.h"
 #include "registries/DadosKit.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,18 @@ protected:
 TEST_F(UsuariosDadosTest, IncludeTakesTheNextCodeAndWritesBothProfilesUnderIt) {
     exec("INSERT INTO TBUSUARIO (CODUSU, NOMEUSU) VALUES (4, 'ANA')");
     UsuariosDados dados(*tr_);
-    const int codigo = dados.inclui("BETO", "cifrada", 7, [&](int c) {
-        dados.incluiOpcao(c, "01.01", "VQ", true);
-        dados.incluiOpcao(c, "01.02", "VQ", false);
-        dados.incluiOpcaoValor(c, "02.01", "VQX", 12.5);
-    });
+    const int codigo =
+        dados.inclui({{"NOMEUSU", "BETO"}, {"SENHAUSU", "cifrada"}, {"CODVEND", 7}}, [&](int c) {
+            dados.incluiOpcao(c, "01.01", "VQ", true);
+            dados.incluiOpcao(c, "01.02", "VQ", false);
+            dados.incluiOpcaoValor(c, "02.01", "VQX", 12.5);
+        });
     EXPECT_EQ(codigo, 5);
     const auto u = dados.le(5);
     ASSERT_TRUE(u.has_value());
-    EXPECT_EQ(u->nome, "BETO");
-    EXPECT_EQ(u->vendedor, 7);
+    EXPECT_EQ(Field(u->value("NOMEUSU")).asText(), "BETO");
+    EXPECT_EQ(Field(u->value("SENHAUSU")).asText(), "cifrada");
+    EXPECT_EQ(Field(u->value("CODVEND")).asInt(), 7);
     EXPECT_TRUE(dados.opcao("01.01", "VQ", 5));
     EXPECT_FALSE(dados.opcao("01.02", "VQ", 5)) << "a row marked N withholds the option";
     EXPECT_FALSE(dados.opcao("01.01", "VQX", 5)) << "the profiles are apart";
@@ -44,12 +47,13 @@ TEST_F(UsuariosDadosTest, AlterationWritesTheGivenKeyOnlyKeepsAnUngivenPasswordA
     exec("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (2, '01.01', 'S')");
     const QStringList antes2 = linhas("TBUSUARIO WHERE CODUSU=2", "CODUSU");
     UsuariosDados dados(*tr_);
-    dados.altera(1, "ANINHA", std::nullopt, 7, [&] { dados.incluiOpcao(1, "03.01", "VQ", true); });
+    dados.altera(1, {{"NOMEUSU", "ANINHA"}, {"CODVEND", 7}},
+                 [&] { dados.incluiOpcao(1, "03.01", "VQ", true); });
     EXPECT_EQ(linhas("TBUSUARIO WHERE CODUSU=1", "CODUSU"),
               QStringList{"CODUSU=1|NOMEUSU=ANINHA|SENHAUSU=velha|CODVEND=7"});
     EXPECT_FALSE(dados.opcao("01.01", "VQ", 1)) << "the old profile is gone";
     EXPECT_TRUE(dados.opcao("03.01", "VQ", 1));
-    dados.altera(1, "ANINHA", QString("nova"), 7, {});
+    dados.altera(1, {{"NOMEUSU", "ANINHA"}, {"SENHAUSU", "nova"}, {"CODVEND", 7}}, {});
     EXPECT_EQ(linhas("TBUSUARIO WHERE CODUSU=1", "CODUSU"),
               QStringList{"CODUSU=1|NOMEUSU=ANINHA|SENHAUSU=nova|CODVEND=7"});
     EXPECT_EQ(linhas("TBUSUARIO WHERE CODUSU=2", "CODUSU"), antes2) << "another user is untouched";
@@ -70,13 +74,18 @@ TEST_F(UsuariosDadosTest, DeletionTakesBothProfilesAndWritesOfAMissingUserFail) 
     exec("INSERT INTO TBOPUSU (CODUSU, CODOP, HABILITA) VALUES (1, '01.01', 'S')");
     exec("INSERT INTO TBOPUSUVQX (CODUSU, CODOP, HABILITA) VALUES (1, '01.01', 'S')");
     tr_->commitRetaining();
-    falhamSemMudar<UsuariosDados>(
-        "TBUSUARIO", "CODUSU",
-        {
-            {"alter none loaded", [](UsuariosDados& d) { d.altera(0, "X", std::nullopt, 7, {}); }},
-            {"alter deleted meanwhile", [](UsuariosDados& d) { d.altera(9, "X", std::nullopt, 7, {}); }},
-            {"delete deleted meanwhile", [](UsuariosDados& d) { d.exclui(9); }},
-        });
+    falhamSemMudar<UsuariosDados>("TBUSUARIO", "CODUSU",
+                                  {
+                                      {"alter none loaded",
+                                       [](UsuariosDados& d) {
+                                           d.altera(0, {{"NOMEUSU", "X"}, {"CODVEND", 7}}, {});
+                                       }},
+                                      {"alter deleted meanwhile",
+                                       [](UsuariosDados& d) {
+                                           d.altera(9, {{"NOMEUSU", "X"}, {"CODVEND", 7}}, {});
+                                       }},
+                                      {"delete deleted meanwhile", [](UsuariosDados& d) { d.exclui(9); }},
+                                  });
     UsuariosDados(*tr_).exclui(1);
     EXPECT_TRUE(linhas("TBUSUARIO", "CODUSU").isEmpty());
     EXPECT_TRUE(linhas("TBOPUSU", "CODUSU").isEmpty());

@@ -3,6 +3,7 @@
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
 #include "support/FakeMessages.h"
+#include "support/Teclado.h"
 #include "support/TestKit.h"
 
 #include <QApplication>
@@ -254,6 +255,20 @@ TEST_OF(TFPesquisa, EntraReturnsOkOnlyWhenARowIsChosen) {
              QTest::keyClick(t.grid(), Qt::Key_Return);
          },
          1, 3},
+        {"Tab to Ok, Space",
+         [](TFPesquisaTest& t) {
+             caminha(&t.dlg_, t.ed(), [&](QWidget* w) { return w == t.bt("BtOk"); });
+             QTest::keyClick(t.bt("BtOk"), Qt::Key_Space);
+         },
+         1, 2},
+        {"Tab to Cancelar, Space",
+         [](TFPesquisaTest& t) {
+             caminha(&t.dlg_, t.ed(), [&](QWidget* w) { return w == t.bt("BtCancelar"); });
+             QTest::keyClick(t.bt("BtCancelar"), Qt::Key_Space);
+         },
+         2, 2},
+        {"Alt+O", [](TFPesquisaTest& t) { altLetra(&t.dlg_, 'O'); }, 1, 2},
+        {"Alt+C", [](TFPesquisaTest& t) { altLetra(&t.dlg_, 'C'); }, 2, 2},
     };
     FakeMessages caixas;
     auto dados = std::make_unique<RowsModel>();
@@ -279,6 +294,19 @@ TEST_OF(TFPesquisa, EntraReturnsOkOnlyWhenARowIsChosen) {
         EXPECT_EQ(dlg_.linhaAtual(), c.linha) << "the caller reads the row under the cursor";
         EXPECT_FALSE(dlg_.isVisible());
     }
+}
+
+// The keyboard without Enter: Tab goes from the box to the grid and from the grid
+// straight to "&Ok", in reading order (the navigator is for the mouse: Up and Down
+// in the box move the grid), and no two buttons share an Alt letter. Space and the
+// letters press the buttons: EntraReturnsOkOnlyWhenARowIsChosen.
+TEST_OF(TFPesquisa, TabGoesFromTheBoxThroughTheGridToOk) {
+    abre("NOME");
+    const QList<QWidget*> ordem = voltaCompleta(&dlg_, ed());
+    EXPECT_EQ(nomesDe(ordem).join(' ').toStdString(), "EdPesquisa GridPesquisa BtOk BtCancelar");
+    EXPECT_EQ(foraDeOrdemNaVolta(ordem).toStdString(), "");
+    EXPECT_EQ(conflitosVisiveis(&dlg_).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(&dlg_).join('\n').toStdString(), "");
 }
 
 TEST_OF(TFPesquisa, ANewCallStartsEmptyAndKeepsTheRowsCursor) {
