@@ -31,6 +31,8 @@ ApiCurl abre() {
     carrega(lib, "curl_url_get", a.url_get);
     carrega(lib, "curl_url_cleanup", a.url_cleanup);
     carrega(lib, "curl_free", a.libera);
+    carrega(lib, "curl_slist_append", a.slist_append);
+    carrega(lib, "curl_slist_free_all", a.slist_free_all);
     carrega(lib, "curl_multi_init", a.multi_init);
     carrega(lib, "curl_multi_add_handle", a.multi_add_handle);
     carrega(lib, "curl_multi_remove_handle", a.multi_remove_handle);
