@@ -55,7 +55,8 @@ public:
     CaixaSaida& operator=(const CaixaSaida&) = delete;
 
     // The status line and gauge of a send: the step number (1 to kPassos) and its
-    // text; an empty text leaves the line as it was.
+    // text; an empty text leaves the line as it was. Step 1 begins a message: the
+    // screen clears its protocol log there.
     using Progresso = std::function<void(int passo, const QString& texto)>;
     static constexpr int kPassos = 12;
     static const QString kErroEnvio;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -232,6 +233,11 @@ TEST_OF(CaixaSaida, AccountProblemsGiveAClearTextAndChangeNothing) {
          "O certificado do servidor não pôde ser confirmado: a conexão segura foi recusada."},
         {"servidor fora do ar", [](ConfigEnvio& c) { c.conta.porta = 1; },
          "Não foi possível conectar ao servidor. Confira o servidor, a porta e a conexão com a internet."},
+        // SSL ticked means TLS from the first byte, which this plain port does not speak.
+        {"ssl numa porta sem ssl", [](ConfigEnvio& c) { c.conta.seguranca = SegurancaSmtp::TlsImplicito; },
+         "Não foi possível estabelecer a conexão segura (SSL/TLS) com o servidor. Confira a porta e o modo "
+         "TLS "
+         "escolhidos."},
     };
     mensagem(1, "cliente@exemplo.com.br", "Assunto", "Corpo");
     for (const auto& c : casos) {
@@ -339,4 +345,31 @@ TEST_OF(CaixaSaida, SettingsOfTheMainWindowChooseTheTransport) {
         EXPECT_EQ(e.prioridade, PrioridadeEmail::Baixa);
         EXPECT_TRUE(e.confirmacaoLeitura);
     }
+}
+
+TEST_OF(CaixaSaida, ProtocolLogShowsTheExchangeButNeverTheLogin) {
+    mensagem(1, "cliente@exemplo.com.br", "Assunto", "Corpo");
+    QStringList linhas;
+    CaixaSaida caixaSaida(loc(), config);
+    caixaSaida.aoProtocolo = [&](const QString& l) { linhas << l; };
+    ASSERT_TRUE(caixaSaida.EnviaPendentes().ok);
+    EXPECT_TRUE(linhas.contains(">> STARTTLS")) << linhas.join("\n").toStdString();
+    EXPECT_TRUE(std::any_of(linhas.begin(), linhas.end(), [](const QString& l) {
+        return l.startsWith(">> MAIL FROM:<escritorio@velmora.test>");
+    })) << linhas.join("\n").toStdString();
+    EXPECT_TRUE(linhas.contains(">> ****")) << "the login's answer, masked";
+    EXPECT_TRUE(linhas.contains(">> RCPT TO:<cliente@exemplo.com.br>"));
+    EXPECT_TRUE(linhas.contains(">> DATA"));
+    const QByteArray plano =
+        (config.conta.usuario + '\0' + config.conta.usuario + '\0' + srv.password).toUtf8();
+    const QByteArray plano2 = ('\0' + config.conta.usuario + '\0' + srv.password).toUtf8();
+    for (const QString& l : linhas) {
+        EXPECT_FALSE(l.contains(srv.password)) << l.toStdString();
+        for (const QByteArray& segredo :
+             {plano.toBase64(), plano2.toBase64(), srv.password.toUtf8().toBase64(),
+              config.conta.usuario.toUtf8().toBase64()})
+            EXPECT_FALSE(l.contains(QString::fromLatin1(segredo))) << l.toStdString();
+    }
+    EXPECT_TRUE(
+        std::any_of(linhas.begin(), linhas.end(), [](const QString& l) { return l.startsWith(">> AUTH "); }));
 }
