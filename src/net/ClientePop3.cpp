@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace velmora {
@@ -70,24 +69,9 @@ ClientePop3::ClientePop3(const ContaPop3& conta, CancelamentoRede* cancela)
         }
     }
 
-    // The URL is put together by libcurl's parser, so that a server name cannot bring
-    // a path, a user or options of its own.
-    CurlUrl u(curl().url());
-    if (!u) throw ErroRede(QStringLiteral("Sem memória para a conexão POP."));
-    QString host = conta_.servidor;
-    if (host.contains(':') && !host.startsWith('[')) host = '[' + host + ']';
-    const QByteArray esquema = implicito ? "pop3s" : "pop3";
-    CURLUcode rc = curl().url_set(u.get(), CURLUPART_SCHEME, esquema.constData(), 0);
-    if (!rc) rc = curl().url_set(u.get(), CURLUPART_HOST, host.toUtf8().constData(), 0);
-    if (!rc) rc = curl().url_set(u.get(), CURLUPART_PORT, QByteArray::number(porta).constData(), 0);
-    char* url = nullptr;
-    if (!rc) rc = curl().url_get(u.get(), CURLUPART_URL, &url, 0);
-    if (rc) {
-        curl().libera(url);
+    urlBase_ = UrlServidor(implicito ? "pop3s" : "pop3", conta_.servidor, porta);
+    if (urlBase_.isEmpty())
         throw ErroRede(QStringLiteral("Servidor POP3 inválido: \"%1\".").arg(conta_.servidor), 0);
-    }
-    urlBase_ = QByteArray(url);
-    curl().libera(url);
     while (urlBase_.endsWith('/'))
         urlBase_.chop(1);
 }
@@ -111,24 +95,10 @@ void ClientePop3::abreSessao() {
         throw ErroRede(QStringLiteral("Sem memória para a conexão POP."), CURLE_OUT_OF_MEMORY);
     }
     CURL* h = h_.get();
-    const long segundos = std::max(1L, static_cast<long>(std::ceil(conta_.timeoutMs / 1000.0)));
     curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
-    // No signals: the timeouts must work on worker threads.
-    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    ConfiguraSessao(h, conta_.timeoutMs, conta_.arquivoCa);
     curl().easy_setopt(h, CURLOPT_ERRORBUFFER, erro_);
-    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(conta_.timeoutMs));
-    // The read timeout: for the server's answers, and for a message that stops coming.
-    curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, segundos);
-    curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, segundos);
     curl().easy_setopt(h, CURLOPT_USE_SSL, usaSsl_);
-    // Whatever the SSL method chosen: SSLv2 and SSLv3 no longer exist, "SSLv23" meant the
-    // best both sides speak, and "TLSv1" is now the floor.
-    curl().easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1));
-    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!conta_.arquivoCa.isEmpty())
-        curl().easy_setopt(h, CURLOPT_CAINFO, conta_.arquivoCa.toLocal8Bit().constData());
     curl().easy_setopt(h, CURLOPT_USERNAME, conta_.usuario.toUtf8().constData());
     curl().easy_setopt(h, CURLOPT_PASSWORD, conta_.senha.toUtf8().constData());
     if (!opcoesLogin_.isEmpty()) curl().easy_setopt(h, CURLOPT_LOGIN_OPTIONS, opcoesLogin_.constData());
@@ -202,8 +172,8 @@ CURLcode ClientePop3::realiza() {
     if (cancela_) cancela_->espera(nullptr);
     // Asked while the handle is still in the multi handle, which holds the connection.
     curl_socket_t s = CURL_SOCKET_BAD;
-    conectado_ =
-        rc == CURLE_OK && curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK && s != CURL_SOCKET_BAD;
+    conectado_ = rc == CURLE_OK && curl().easy_getinfo(h, CURLINFO_ACTIVESOCKET, &s) == CURLE_OK &&
+                 s != CURL_SOCKET_BAD;
     curl().multi_remove_handle(m, h);
     return rc;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <atomic>
 #include <curl/curl.h>
 #include <memory>
@@ -41,6 +43,17 @@ const ApiCurl& curl();
 
 // The same, for callers that only need the set-up done.
 void inicializaCurl();
+
+// "esquema://host:porta/" put together by libcurl's parser, so that a server name
+// cannot bring a path, a user or options of its own; empty when libcurl refuses it.
+QByteArray UrlServidor(const char* esquema, const QString& servidor, int porta);
+
+// What every mail session shares: no signals (the timeouts work on worker threads),
+// the connect timeout, the same span as the longest wait for an answer or for data
+// that stops coming, and TLS 1.0 or later with the server's certificate always
+// verified, against arquivoCa when given (the system's authorities otherwise). SSLv2
+// and SSLv3 no longer exist in the TLS library, so every older choice gets that floor.
+void ConfiguraSessao(CURL* h, int timeoutMs, const QString& arquivoCa);
 
 struct LiberaCurl {
     void operator()(CURL* h) const { curl().easy_cleanup(h); }

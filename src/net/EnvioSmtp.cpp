@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace velmora {
@@ -59,23 +58,10 @@ EnvioSmtp::EnvioSmtp(const ContaSmtp& conta) : conta_(conta) {
     if (temQuebraDeLinha(conta_.usuario) || temQuebraDeLinha(conta_.senha))
         throw ErroRede(QStringLiteral("Usuário ou senha com caracteres inválidos."));
 
-    // Put together by libcurl's parser, so that a server name brings no path or user.
-    CurlUrl u(curl().url());
-    if (!u) throw ErroRede(QStringLiteral("Sem memória para a conexão SMTP."));
-    QString host = conta_.servidor.trimmed();
-    if (host.contains(':') && !host.startsWith('[')) host = '[' + host + ']';
-    const char* esquema = conta_.seguranca == SegurancaSmtp::TlsImplicito ? "smtps" : "smtp";
-    CURLUcode rc = curl().url_set(u.get(), CURLUPART_SCHEME, esquema, 0);
-    if (!rc) rc = curl().url_set(u.get(), CURLUPART_HOST, host.toUtf8().constData(), 0);
-    if (!rc) rc = curl().url_set(u.get(), CURLUPART_PORT, QByteArray::number(conta_.porta).constData(), 0);
-    char* url = nullptr;
-    if (!rc) rc = curl().url_get(u.get(), CURLUPART_URL, &url, 0);
-    if (rc) {
-        curl().libera(url);
+    url_ = UrlServidor(conta_.seguranca == SegurancaSmtp::TlsImplicito ? "smtps" : "smtp",
+                       conta_.servidor.trimmed(), conta_.porta);
+    if (url_.isEmpty())
         throw ErroRede(QStringLiteral("Servidor SMTP inválido: \"%1\".").arg(conta_.servidor));
-    }
-    url_ = QByteArray(url);
-    curl().libera(url);
 }
 
 EnvioSmtp::~EnvioSmtp() {
@@ -96,25 +82,15 @@ void EnvioSmtp::abre() {
     h_.reset(curl().easy_init());
     if (!h_) throw ErroRede(QStringLiteral("Sem memória para a conexão SMTP."), CURLE_OUT_OF_MEMORY);
     CURL* h = h_.get();
-    const long segundos = std::max(1L, static_cast<long>(std::ceil(conta_.timeoutMs / 1000.0)));
     curl().easy_setopt(h, CURLOPT_URL, url_.constData());
     curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    ConfiguraSessao(h, conta_.timeoutMs, conta_.arquivoCa);
     curl().easy_setopt(h, CURLOPT_ERRORBUFFER, erro_);
-    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(conta_.timeoutMs));
-    curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, segundos);
-    curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, segundos);
     // STARTTLS chosen means STARTTLS or nothing: a server that does not offer it is
     // refused rather than handed the password in the clear.
     curl().easy_setopt(h, CURLOPT_USE_SSL,
                        conta_.seguranca == SegurancaSmtp::StartTls ? long(CURLUSESSL_ALL)
                                                                    : long(CURLUSESSL_NONE));
-    curl().easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1));
-    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!conta_.arquivoCa.isEmpty())
-        curl().easy_setopt(h, CURLOPT_CAINFO, conta_.arquivoCa.toLocal8Bit().constData());
     if (!conta_.usuario.isEmpty()) {
         curl().easy_setopt(h, CURLOPT_USERNAME, conta_.usuario.toUtf8().constData());
         curl().easy_setopt(h, CURLOPT_PASSWORD, conta_.senha.toUtf8().constData());
