@@ -111,9 +111,13 @@ void CaixaSaida::enviaComTentativas(const QStringList& destinatarios, const QByt
         } catch (const ErroRede& e) {
             const bool recusa = sessao_->recusado();
             sessao_.reset();
-            // The server's refusal stays a refusal; only a connection that broke or
-            // never came is tried again.
-            if (recusa || e.codigo() == 0 || tentativa >= kTentativas) throw;
+            // The server's refusal stays a refusal, and so do the account's settings
+            // (login, TLS, certificate); only a connection that broke or never came is
+            // tried again.
+            const int c = e.codigo();
+            const bool passageira = c == CURLE_COULDNT_CONNECT || c == CURLE_OPERATION_TIMEDOUT ||
+                                    c == CURLE_SEND_ERROR || c == CURLE_RECV_ERROR || c == CURLE_GOT_NOTHING;
+            if (recusa || !passageira || tentativa >= kTentativas) throw;
         }
     }
 }

@@ -15,7 +15,13 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <algorithm>
+#include <arpa/inet.h>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -372,4 +378,83 @@ TEST_OF(CaixaSaida, ProtocolLogShowsTheExchangeButNeverTheLogin) {
     }
     EXPECT_TRUE(
         std::any_of(linhas.begin(), linhas.end(), [](const QString& l) { return l.startsWith(">> AUTH "); }));
+}
+
+namespace {
+
+// An SMTP server that does not offer STARTTLS, on a thread of its own (the send blocks
+// the test's thread): it records every command it is sent.
+class ServidorSemTls {
+public:
+    ServidorSemTls() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 1);
+        socklen_t n = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
+        porta = ntohs(a.sin_port);
+        t_ = std::thread([this] { atende(); });
+    }
+    ~ServidorSemTls() { termina(); }
+    // Stops listening, waits for the session to end and gives what was sent.
+    QStringList termina() {
+        if (t_.joinable()) {
+            ::shutdown(fd_, SHUT_RDWR);
+            t_.join();
+            ::close(fd_);
+        }
+        return comandos_;
+    }
+    int porta = 0;
+
+private:
+    void atende() {
+        const int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0) return;
+        auto diz = [c](const char* s) { (void)!::write(c, s, strlen(s)); };
+        diz("220 falso ESMTP\r\n");
+        QByteArray entrada;
+        char buf[512];
+        for (ssize_t n; (n = ::read(c, buf, sizeof buf)) > 0;) {
+            entrada.append(buf, n);
+            for (qsizetype fim; (fim = entrada.indexOf("\r\n")) >= 0;) {
+                const QByteArray linha = entrada.left(fim);
+                entrada.remove(0, fim + 2);
+                comandos_ << QString::fromUtf8(linha);
+                if (linha.startsWith("EHLO"))
+                    diz("250-falso\r\n250 AUTH PLAIN LOGIN\r\n");
+                else if (linha.startsWith("QUIT")) {
+                    diz("221 tchau\r\n");
+                    ::close(c);
+                    return;
+                } else
+                    diz("502 nao\r\n");
+            }
+        }
+        ::close(c);
+    }
+    int fd_;
+    std::thread t_;
+    QStringList comandos_;
+};
+
+} // namespace
+
+TEST_OF(CaixaSaida, StartTlsChosenButNotOfferedNeverSendsTheLogin) {
+    mensagem(1, "cliente@exemplo.com.br", "Assunto", "Corpo");
+    ServidorSemTls falso;
+    config.conta.porta = falso.porta;
+    // It serves one session: a second try would wait for a greeting that never comes.
+    config.conta.timeoutMs = 3000;
+    const ResultadoEnvio r = envia();
+    const QStringList comandos = falso.termina();
+    // The session ends after the greeting, in one try: no login, no message.
+    ASSERT_EQ(comandos.size(), 1) << comandos.join(" | ").toStdString();
+    EXPECT_TRUE(comandos[0].startsWith("EHLO ")) << comandos[0].toStdString();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.motivo, "O servidor não oferece conexão segura (TLS). Confira o modo TLS escolhido.");
+    EXPECT_EQ(situacoes(), QStringList{"ORDEM=1|STATUS=P"});
 }
