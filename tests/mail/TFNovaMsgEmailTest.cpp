@@ -5,16 +5,19 @@
 #include "support/JanelaTest.h"
 #include "ui/TFPesquisa.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace velmora;
@@ -335,4 +338,36 @@ TEST_OF(TFNovaMsgEmail, ForwardedHtmlLoadsNothingFromTheNetwork) {
     EXPECT_FALSE(d->WebBrowserEncaminhar
                      ->loadResource(QTextDocument::ImageResource, QUrl("http://127.0.0.1:9/pixel.png"))
                      .isValid());
+}
+
+TEST_OF(TFNovaMsgEmail, CancelAndEscCloseWithoutStoring) {
+    const char* modos[] = {"BtCancelar", "Esc"};
+    for (const char* modo : modos) {
+        SCOPED_TRACE(modo);
+        d->show();
+        QApplication::processEvents();
+        preenche("a@b.com", "Assunto", "Corpo");
+        if (QString(modo) == "Esc")
+            QTest::keyClick(d->EdAssunto, Qt::Key_Escape);
+        else
+            QTest::mouseClick(d->findChild<QPushButton*>(modo), Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_TRUE(emails().isEmpty());
+    }
+}
+
+TEST_OF(TFNovaMsgEmail, ParaMenuOffersTheFourLookUps) {
+    auto* para = d->findChild<QToolButton*>("BtPara");
+    ASSERT_TRUE(para && para->menu());
+    QStringList textos;
+    for (QAction* a : para->menu()->actions())
+        textos << a->text();
+    EXPECT_EQ(textos, QStringList({"Consultar clientes", "Consultar transportadoras", "Consultar vendedores",
+                                   "Consultar representadas"}));
+    EXPECT_EQ(para->text(), "&Para");
+    sql("INSERT INTO TBVENDEDOR (CODVEND, NOMEVEND, EMAILVEND) VALUES (7, 'MARIA', 'maria@velmora.test')");
+    aoAbrirModal<TFPesquisa>(
+        [](TFPesquisa& p) { QTest::mouseClick(p.findChild<QPushButton*>("BtOk"), Qt::LeftButton); });
+    para->menu()->actions().at(2)->trigger();
+    EXPECT_EQ(d->EdPara->text(), "maria@velmora.test, ");
 }
