@@ -106,9 +106,7 @@ void ClientePop3::abreSessao() {
     curl().easy_setopt(h, CURLOPT_WRITEDATA, this);
     // The protocol trace is watched only for the server's refusals ("-ERR ..."), which
     // say more than libcurl's code.
-    curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, &ClientePop3::depura);
-    curl().easy_setopt(h, CURLOPT_DEBUGDATA, this);
-    curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    AcompanhaProtocolo(h, &ClientePop3::depura, this);
 }
 
 size_t ClientePop3::recebe(char* dados, size_t tamanho, size_t n, void* cliente) {
@@ -120,13 +118,9 @@ size_t ClientePop3::recebe(char* dados, size_t tamanho, size_t n, void* cliente)
 int ClientePop3::depura(CURL*, curl_infotype tipo, char* dados, size_t n, void* cliente) {
     if (tipo != CURLINFO_HEADER_IN) return 0;
     auto* self = static_cast<ClientePop3*>(cliente);
-    self->linhaParcial_.append(dados, static_cast<qsizetype>(n));
-    qsizetype fim;
-    while ((fim = self->linhaParcial_.indexOf('\n')) >= 0) {
-        const QByteArray linha = self->linhaParcial_.left(fim).trimmed();
-        self->linhaParcial_.remove(0, fim + 1);
+    JuntaLinhas(self->linhaParcial_, dados, n, [self](const QByteArray& linha) {
         if (linha.startsWith("-ERR")) self->recusaServidor_ = linha.mid(4).trimmed();
-    }
+    });
     return 0;
 }
 

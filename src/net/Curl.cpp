@@ -89,6 +89,12 @@ void ConfiguraSessao(CURL* h, int timeoutMs, const QString& arquivoCa) {
     if (!arquivoCa.isEmpty()) curl().easy_setopt(h, CURLOPT_CAINFO, arquivoCa.toLocal8Bit().constData());
 }
 
+void AcompanhaProtocolo(CURL* h, curl_debug_callback funcao, void* dados) {
+    curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, funcao);
+    curl().easy_setopt(h, CURLOPT_DEBUGDATA, dados);
+    curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
+}
+
 void CancelamentoRede::pede() {
     std::lock_guard<std::mutex> trava(m_);
     pedido_ = true;

@@ -55,6 +55,22 @@ QByteArray UrlServidor(const char* esquema, const QString& servidor, int porta);
 // and SSLv3 no longer exist in the TLS library, so every older choice gets that floor.
 void ConfiguraSessao(CURL* h, int timeoutMs, const QString& arquivoCa);
 
+// Has libcurl hand its protocol trace to funcao with dados (the sessions read the
+// server's answers there).
+void AcompanhaProtocolo(CURL* h, curl_debug_callback funcao, void* dados);
+
+// Adds a piece of the protocol trace to what is pending and hands on each line it
+// completes, trimmed.
+template <class F> void JuntaLinhas(QByteArray& pendente, const char* dados, size_t n, F&& porLinha) {
+    pendente.append(dados, static_cast<qsizetype>(n));
+    qsizetype fim;
+    while ((fim = pendente.indexOf('\n')) >= 0) {
+        const QByteArray linha = pendente.left(fim).trimmed();
+        pendente.remove(0, fim + 1);
+        porLinha(linha);
+    }
+}
+
 struct LiberaCurl {
     void operator()(CURL* h) const { curl().easy_cleanup(h); }
     void operator()(CURLU* u) const { curl().url_cleanup(u); }

@@ -98,9 +98,7 @@ void EnvioSmtp::abre() {
     curl().easy_setopt(h, CURLOPT_UPLOAD, 1L);
     curl().easy_setopt(h, CURLOPT_READFUNCTION, &EnvioSmtp::le);
     curl().easy_setopt(h, CURLOPT_READDATA, this);
-    curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, &EnvioSmtp::depura);
-    curl().easy_setopt(h, CURLOPT_DEBUGDATA, this);
-    curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    AcompanhaProtocolo(h, &EnvioSmtp::depura, this);
 }
 
 size_t EnvioSmtp::le(char* destino, size_t tamanho, size_t n, void* envio) {
@@ -148,14 +146,8 @@ int EnvioSmtp::depura(CURL*, curl_infotype tipo, char* dados, size_t n, void* en
     if (tipo != CURLINFO_HEADER_IN && tipo != CURLINFO_HEADER_OUT) return 0;
     auto* self = static_cast<EnvioSmtp*>(envio);
     const bool saida = tipo == CURLINFO_HEADER_OUT;
-    QByteArray& parcial = saida ? self->parcialSaida_ : self->parcialEntrada_;
-    parcial.append(dados, static_cast<qsizetype>(n));
-    qsizetype fim;
-    while ((fim = parcial.indexOf('\n')) >= 0) {
-        const QByteArray linha = parcial.left(fim).trimmed();
-        parcial.remove(0, fim + 1);
-        self->linhaProtocolo(saida, linha);
-    }
+    JuntaLinhas(saida ? self->parcialSaida_ : self->parcialEntrada_, dados, n,
+                [self, saida](const QByteArray& linha) { self->linhaProtocolo(saida, linha); });
     return 0;
 }
 
