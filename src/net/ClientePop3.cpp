@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace velmora {
@@ -70,24 +69,9 @@ ClientePop3::ClientePop3(const ContaPop3& conta, CancelamentoRede* cancela)
         }
     }
 
-    // The URL is put together by libcurl's parser, so that a server name cannot bring
-    // a path, a user or options of its own.
-    CurlUrl u(curl().url());
-    if (!u) throw ErroRede(QStringLiteral("Sem memória para a conexão POP."));
-    QString host = conta_.servidor;
-    if (host.contains(':') && !host.startsWith('[')) host = '[' + host + ']';
-    const QByteArray esquema = implicito ? "pop3s" : "pop3";
-    CURLUcode rc = curl().url_set(u.get(), CURLUPART_SCHEME, esquema.constData(), 0);
-    if (!rc) rc = curl().url_set(u.get(), CURLUPART_HOST, host.toUtf8().constData(), 0);
-    if (!rc) rc = curl().url_set(u.get(), CURLUPART_PORT, QByteArray::number(porta).constData(), 0);
-    char* url = nullptr;
-    if (!rc) rc = curl().url_get(u.get(), CURLUPART_URL, &url, 0);
-    if (rc) {
-        curl().libera(url);
+    urlBase_ = UrlServidor(implicito ? "pop3s" : "pop3", conta_.servidor, porta);
+    if (urlBase_.isEmpty())
         throw ErroRede(QStringLiteral("Servidor POP3 inválido: \"%1\".").arg(conta_.servidor), 0);
-    }
-    urlBase_ = QByteArray(url);
-    curl().libera(url);
     while (urlBase_.endsWith('/'))
         urlBase_.chop(1);
 }
@@ -111,34 +95,18 @@ void ClientePop3::abreSessao() {
         throw ErroRede(QStringLiteral("Sem memória para a conexão POP."), CURLE_OUT_OF_MEMORY);
     }
     CURL* h = h_.get();
-    const long segundos = std::max(1L, static_cast<long>(std::ceil(conta_.timeoutMs / 1000.0)));
     curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "pop3,pop3s");
-    // No signals: the timeouts must work on worker threads.
-    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    ConfiguraSessao(h, conta_.timeoutMs, conta_.arquivoCa);
     curl().easy_setopt(h, CURLOPT_ERRORBUFFER, erro_);
-    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(conta_.timeoutMs));
-    // The read timeout: for the server's answers, and for a message that stops coming.
-    curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, segundos);
-    curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, segundos);
     curl().easy_setopt(h, CURLOPT_USE_SSL, usaSsl_);
-    // Whatever the SSL method chosen: SSLv2 and SSLv3 no longer exist, "SSLv23" meant the
-    // best both sides speak, and "TLSv1" is now the floor.
-    curl().easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1));
-    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!conta_.arquivoCa.isEmpty())
-        curl().easy_setopt(h, CURLOPT_CAINFO, conta_.arquivoCa.toLocal8Bit().constData());
     curl().easy_setopt(h, CURLOPT_USERNAME, conta_.usuario.toUtf8().constData());
     curl().easy_setopt(h, CURLOPT_PASSWORD, conta_.senha.toUtf8().constData());
     if (!opcoesLogin_.isEmpty()) curl().easy_setopt(h, CURLOPT_LOGIN_OPTIONS, opcoesLogin_.constData());
     curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &ClientePop3::recebe);
     curl().easy_setopt(h, CURLOPT_WRITEDATA, this);
-    // The protocol trace is watched only for the server's refusals ("-ERR ..."), which
-    // say more than libcurl's code.
-    curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, &ClientePop3::depura);
-    curl().easy_setopt(h, CURLOPT_DEBUGDATA, this);
-    curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    // The protocol trace gives the server's refusals ("-ERR ..."), which say more than
+    // libcurl's code, and the protocol log when one is asked for.
+    AcompanhaProtocolo(h, &ClientePop3::depura, this);
 }
 
 size_t ClientePop3::recebe(char* dados, size_t tamanho, size_t n, void* cliente) {
@@ -151,23 +119,14 @@ int ClientePop3::depura(CURL*, curl_infotype tipo, char* dados, size_t n, void* 
     auto* self = static_cast<ClientePop3*>(cliente);
     if (tipo == CURLINFO_HEADER_OUT) {
         if (!self->protocolo_) return 0;
-        self->linhaEnviada_.append(dados, static_cast<qsizetype>(n));
-        qsizetype fim;
-        while ((fim = self->linhaEnviada_.indexOf('\n')) >= 0) {
-            self->registraEnviada(self->linhaEnviada_.left(fim).trimmed());
-            self->linhaEnviada_.remove(0, fim + 1);
-        }
+        JuntaLinhas(self->linhaEnviada_, dados, n, [self](const QByteArray& linha) { self->registraEnviada(linha); });
         return 0;
     }
     if (tipo != CURLINFO_HEADER_IN) return 0;
-    self->linhaParcial_.append(dados, static_cast<qsizetype>(n));
-    qsizetype fim;
-    while ((fim = self->linhaParcial_.indexOf('\n')) >= 0) {
-        const QByteArray linha = self->linhaParcial_.left(fim).trimmed();
-        self->linhaParcial_.remove(0, fim + 1);
+    JuntaLinhas(self->linhaParcial_, dados, n, [self](const QByteArray& linha) {
         if (linha.startsWith("-ERR")) self->recusaServidor_ = linha.mid(4).trimmed();
         if (self->protocolo_) self->protocolo_(QStringLiteral("<< ") + QString::fromUtf8(linha));
-    }
+    });
     return 0;
 }
 

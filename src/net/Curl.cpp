@@ -2,6 +2,8 @@
 
 #include "net/ErroRede.h"
 
+#include <algorithm>
+#include <cmath>
 #include <dlfcn.h>
 #include <mutex>
 
@@ -31,6 +33,8 @@ ApiCurl abre() {
     carrega(lib, "curl_url_get", a.url_get);
     carrega(lib, "curl_url_cleanup", a.url_cleanup);
     carrega(lib, "curl_free", a.libera);
+    carrega(lib, "curl_slist_append", a.slist_append);
+    carrega(lib, "curl_slist_free_all", a.slist_free_all);
     carrega(lib, "curl_multi_init", a.multi_init);
     carrega(lib, "curl_multi_add_handle", a.multi_add_handle);
     carrega(lib, "curl_multi_remove_handle", a.multi_remove_handle);
@@ -55,6 +59,40 @@ const ApiCurl& curl() {
 
 void inicializaCurl() {
     curl();
+}
+
+QByteArray UrlServidor(const char* esquema, const QString& servidor, int porta) {
+    CurlUrl u(curl().url());
+    if (!u) return {};
+    QString host = servidor;
+    if (host.contains(':') && !host.startsWith('[')) host = '[' + host + ']';
+    CURLUcode rc = curl().url_set(u.get(), CURLUPART_SCHEME, esquema, 0);
+    if (!rc) rc = curl().url_set(u.get(), CURLUPART_HOST, host.toUtf8().constData(), 0);
+    if (!rc) rc = curl().url_set(u.get(), CURLUPART_PORT, QByteArray::number(porta).constData(), 0);
+    char* url = nullptr;
+    if (!rc) rc = curl().url_get(u.get(), CURLUPART_URL, &url, 0);
+    const QByteArray saida = rc ? QByteArray() : QByteArray(url);
+    curl().libera(url);
+    return saida;
+}
+
+void ConfiguraSessao(CURL* h, int timeoutMs, const QString& arquivoCa) {
+    const long segundos = std::max(1L, static_cast<long>(std::ceil(timeoutMs / 1000.0)));
+    curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+    curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, segundos);
+    curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, segundos);
+    curl().easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1));
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!arquivoCa.isEmpty()) curl().easy_setopt(h, CURLOPT_CAINFO, arquivoCa.toLocal8Bit().constData());
+}
+
+void AcompanhaProtocolo(CURL* h, curl_debug_callback funcao, void* dados) {
+    curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, funcao);
+    curl().easy_setopt(h, CURLOPT_DEBUGDATA, dados);
+    curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
 }
 
 void CancelamentoRede::pede() {

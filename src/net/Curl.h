@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <atomic>
 #include <curl/curl.h>
 #include <memory>
@@ -23,6 +25,8 @@ struct ApiCurl {
     decltype(&::curl_url_get) url_get;
     decltype(&::curl_url_cleanup) url_cleanup;
     decltype(&::curl_free) libera;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
     decltype(&::curl_multi_init) multi_init;
     decltype(&::curl_multi_add_handle) multi_add_handle;
     decltype(&::curl_multi_remove_handle) multi_remove_handle;
@@ -39,6 +43,33 @@ const ApiCurl& curl();
 
 // The same, for callers that only need the set-up done.
 void inicializaCurl();
+
+// "esquema://host:porta/" put together by libcurl's parser, so that a server name
+// cannot bring a path, a user or options of its own; empty when libcurl refuses it.
+QByteArray UrlServidor(const char* esquema, const QString& servidor, int porta);
+
+// What every mail session shares: no signals (the timeouts work on worker threads),
+// the connect timeout, the same span as the longest wait for an answer or for data
+// that stops coming, and TLS 1.0 or later with the server's certificate always
+// verified, against arquivoCa when given (the system's authorities otherwise). SSLv2
+// and SSLv3 no longer exist in the TLS library, so every older choice gets that floor.
+void ConfiguraSessao(CURL* h, int timeoutMs, const QString& arquivoCa);
+
+// Has libcurl hand its protocol trace to funcao with dados (the sessions read the
+// server's answers there).
+void AcompanhaProtocolo(CURL* h, curl_debug_callback funcao, void* dados);
+
+// Adds a piece of the protocol trace to what is pending and hands on each line it
+// completes, trimmed.
+template <class F> void JuntaLinhas(QByteArray& pendente, const char* dados, size_t n, F&& porLinha) {
+    pendente.append(dados, static_cast<qsizetype>(n));
+    qsizetype fim;
+    while ((fim = pendente.indexOf('\n')) >= 0) {
+        const QByteArray linha = pendente.left(fim).trimmed();
+        pendente.remove(0, fim + 1);
+        porLinha(linha);
+    }
+}
 
 struct LiberaCurl {
     void operator()(CURL* h) const { curl().easy_cleanup(h); }

@@ -211,6 +211,50 @@ void TestPop3Server::removeBox(const QString& box) const {
     QDir(QStringLiteral("%1/%2@%3").arg(mailRoot, user, box)).removeRecursively();
 }
 
+std::optional<TestSmtpServer> TestSmtpServer::find() {
+    const auto v =
+        serviceValues("VELMORA_SMTP_HOST", {"VELMORA_SMTP_HOST", "VELMORA_SMTP_PORT", "VELMORA_SMTP_USER",
+                                            "VELMORA_SMTP_PASSWORD", "VELMORA_SMTP_CA", "VELMORA_SMTP_MAIL"});
+    TestSmtpServer s;
+    s.host = v.value("VELMORA_SMTP_HOST");
+    s.port = v.value("VELMORA_SMTP_PORT").toInt();
+    s.user = v.value("VELMORA_SMTP_USER");
+    s.password = v.value("VELMORA_SMTP_PASSWORD");
+    s.caFile = v.value("VELMORA_SMTP_CA");
+    s.mailRoot = v.value("VELMORA_SMTP_MAIL");
+    if (s.host.isEmpty() || s.port == 0 || s.user.isEmpty() || s.caFile.isEmpty() || s.mailRoot.isEmpty())
+        return std::nullopt;
+    return s;
+}
+
+QString TestSmtpServer::newBox(const QString& box) const {
+    removeBox(box);
+    return user + "@" + box;
+}
+
+QList<TestSmtpServer::Received> TestSmtpServer::received(const QString& box) const {
+    QList<Received> out;
+    const QDir dir(mailRoot + "/" + box);
+    for (const QString& eml : dir.entryList({"*.eml"}, QDir::Files, QDir::Name)) {
+        Received r;
+        QFile m(dir.filePath(eml));
+        if (m.open(QIODevice::ReadOnly)) r.message = m.readAll();
+        QFile e(dir.filePath(eml.chopped(4) + ".env"));
+        if (e.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QStringList lines = QString::fromUtf8(e.readAll()).split('\n', Qt::SkipEmptyParts);
+            if (!lines.isEmpty()) r.from = lines.takeFirst();
+            r.to = lines;
+        }
+        out << r;
+    }
+    return out;
+}
+
+void TestSmtpServer::removeBox(const QString& box) const {
+    if (box.isEmpty() || mailRoot.isEmpty()) return;
+    QDir(mailRoot + "/" + box).removeRecursively();
+}
+
 QString TestServer::databaseName(const QString& fileName) const {
     return QStringLiteral("%1/%2:%3/%4").arg(host).arg(port).arg(dataDir, fileName);
 }

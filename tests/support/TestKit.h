@@ -89,6 +89,31 @@ struct TestPop3Server {
     void removeBox(const QString& box) const;
 };
 
+// The aiosmtpd server that scripts/test-services starts on 127.0.0.1: plain with
+// STARTTLS offered, AUTH required, a self-signed certificate and one user. A recipient
+// "recusa@..." is refused with 550.
+struct TestSmtpServer {
+    QString host;
+    int port = 0;
+    QString user;
+    QString password;
+    QString caFile;   // the server's certificate, to be trusted by the client
+    QString mailRoot; // one folder per box with the messages received
+    // Empty when no server was started (the tests then fail, not skip).
+    static std::optional<TestSmtpServer> find();
+    // The login that files messages into a box of their own ("<user>@<box>"), the box
+    // emptied first. box: letters, digits and '-'.
+    QString newBox(const QString& box) const;
+    struct Received {
+        QString from;
+        QStringList to;
+        QByteArray message; // as received
+    };
+    // The messages received in a box, in the order they came.
+    QList<Received> received(const QString& box) const;
+    void removeBox(const QString& box) const;
+};
+
 // Types any text, accented letters included, into a widget as key events.
 void typeText(QWidget* w, const QString& text);
 
