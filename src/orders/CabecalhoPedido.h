@@ -65,6 +65,11 @@ struct DialogosPedido {
     // The stored-order picker (open and sent orders); the chosen order's number, or
     // empty when closed without a choice.
     std::function<std::optional<QString>(QWidget* tela)> escolhePedido;
+    // Prints a stored order as the print settings say (preview or printer, no PDF).
+    std::function<void(QWidget* tela, const QString& codPedido)> imprimePedido;
+    // Sends a copy of a stored order to its client by e-mail; without it the inquiry
+    // offers no such button.
+    std::function<void(QWidget* tela, const QString& codPedido)> enviaCopiaPedido;
 
     static DialogosPedido& instancia();
 };
