@@ -108,6 +108,14 @@ void Contadores(RowsModel& dados, QLabel* quant, QLabel* itens) {
     itens->setText(QString::number(dados.rowCount()));
 }
 
+// Shows the rows of a newly opened query in a grid's model, every row read.
+void Carrega(RowsModel& dados, std::unique_ptr<Query>& atual, std::unique_ptr<Query> nova) {
+    dados.clear();
+    atual = std::move(nova);
+    dados.setQuery(atual.get());
+    dados.fetchAll();
+}
+
 Transaction& TrPrincipal() {
     if (!FPrincipal) throw std::logic_error("TFConsultaPed: no main window");
     return FPrincipal->FbTrans;
@@ -290,9 +298,9 @@ void TFConsultaPed::monta() {
     connect(GridPedidos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ErrorHandler::run([this] { pedidoMudou(); }, this); });
     connect(GridItens->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ErrorHandler::run([this] { itemMudou(); }, this); });
+            [this] { ErrorHandler::run([this] { abreGrade(false); }, this); });
     connect(GridItensAntigos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ErrorHandler::run([this] { itemAntigoMudou(); }, this); });
+            [this] { ErrorHandler::run([this] { abreGrade(true); }, this); });
     // F2 in the order list (the grid edits nothing, so the key is free).
     GridPedidos->installEventFilter(this);
     FechaConsulta();
@@ -358,9 +366,8 @@ void TFConsultaPed::Consultar() {
     FechaConsulta();
     try {
         const bool campo = FPrincipal && FPrincipal->EdicaoCampo == 1;
-        qryPedidos_ = ConsultaPedidos::Abre(TrPrincipal(), Filtro(), TpConsultaMod, Tag == 1, campo);
-        pedidos_->setQuery(qryPedidos_.get());
-        pedidos_->fetchAll();
+        Carrega(*pedidos_, qryPedidos_,
+                ConsultaPedidos::Abre(TrPrincipal(), Filtro(), TpConsultaMod, Tag == 1, campo));
     } catch (const std::exception& e) {
         // A failed query shows as an empty one; the log keeps why.
         ErrorHandler::log(QString::fromUtf8(e.what()), QStringLiteral("TFConsultaPed"), this);
@@ -404,27 +411,28 @@ void TFConsultaPed::pedidoMudou() {
     const int linha = LinhaAtual(GridPedidos);
     MObs->setPlainText(Field(pedidos_->value(linha, QStringLiteral("OBSMEMO"))).asText());
     MObsInterna->setPlainText(Field(pedidos_->value(linha, QStringLiteral("OBSPEDINTERNA"))).asText());
-    qryItens_ = ConsultaPedidos::AbreItens(TrPrincipal(), *cod);
-    itens_->setQuery(qryItens_.get());
-    itens_->fetchAll();
+    Carrega(*itens_, qryItens_, ConsultaPedidos::AbreItens(TrPrincipal(), *cod));
     MostraColunas(GridItens, *itens_, kColunasItens);
     FormataValores(*itens_, {"PRUNITARIO", "PRLIQUIDO", "TOTAL"});
     Contadores(*itens_, LblQuantItens, LblItensPed);
     PosicionaLinha(GridItens, 0);
-    itemMudou();
+    abreGrade(false);
 }
 
-void TFConsultaPed::itemMudou() {
-    grade_->clear();
-    qryGrade_.reset();
+void TFConsultaPed::abreGrade(bool antiga) {
+    RowsModel& dados = antiga ? *gradeAntiga_ : *grade_;
+    std::unique_ptr<Query>& qry = antiga ? qryGradeAntiga_ : qryGrade_;
+    const RowsModel& itens = antiga ? *itensAntigos_ : *itens_;
+    dados.clear();
+    qry.reset();
     const auto cod = CodPedidoAtual();
-    const int linha = LinhaAtual(GridItens);
-    if (!cod || !qryItens_ || linha < 0 || linha >= itens_->rowCount()) return;
-    qryGrade_ = ConsultaPedidos::AbreGrade(TrPrincipal(), *cod,
-                                           Field(itens_->value(linha, QStringLiteral("CODPRO"))).asText());
-    grade_->setQuery(qryGrade_.get());
-    grade_->fetchAll();
-    MostraColunas(GridGrade, *grade_, kColunasGrade);
+    const int linha = LinhaAtual(antiga ? GridItensAntigos : GridItens);
+    if (!cod || linha < 0 || linha >= itens.rowCount()) return;
+    const QString codPro = Field(itens.value(linha, QStringLiteral("CODPRO"))).asText();
+    Carrega(dados, qry,
+            antiga ? ConsultaPedidos::AbreGradeAntiga(TrPrincipal(), *cod, codPro)
+                   : ConsultaPedidos::AbreGrade(TrPrincipal(), *cod, codPro));
+    MostraColunas(antiga ? GridGradeAntiga : GridGrade, dados, kColunasGrade);
 }
 
 void TFConsultaPed::MostraItensAntigos() {
@@ -432,10 +440,7 @@ void TFConsultaPed::MostraItensAntigos() {
     if (!cod) return;
     gradeAntiga_->clear();
     qryGradeAntiga_.reset();
-    itensAntigos_->clear();
-    qryItensAntigos_ = ConsultaPedidos::AbreItensAntigos(TrPrincipal(), *cod);
-    itensAntigos_->setQuery(qryItensAntigos_.get());
-    itensAntigos_->fetchAll();
+    Carrega(*itensAntigos_, qryItensAntigos_, ConsultaPedidos::AbreItensAntigos(TrPrincipal(), *cod));
     MostraColunas(GridItensAntigos, *itensAntigos_, kColunasItensAntigos);
     FormataValores(*itensAntigos_, {"PRPRO", "TOTAL"});
     Contadores(*itensAntigos_, LblQuantItensAntigos, LblItensPedAntigos);
@@ -443,21 +448,8 @@ void TFConsultaPed::MostraItensAntigos() {
     PlItensAntigos->show();
     PlItensAntigos->raise();
     PosicionaLinha(GridItensAntigos, 0);
-    itemAntigoMudou();
+    abreGrade(true);
     GridItensAntigos->setFocus(Qt::OtherFocusReason);
-}
-
-void TFConsultaPed::itemAntigoMudou() {
-    gradeAntiga_->clear();
-    qryGradeAntiga_.reset();
-    const auto cod = CodPedidoAtual();
-    const int linha = LinhaAtual(GridItensAntigos);
-    if (!cod || !qryItensAntigos_ || linha < 0 || linha >= itensAntigos_->rowCount()) return;
-    qryGradeAntiga_ = ConsultaPedidos::AbreGradeAntiga(
-        TrPrincipal(), *cod, Field(itensAntigos_->value(linha, QStringLiteral("CODPRO"))).asText());
-    gradeAntiga_->setQuery(qryGradeAntiga_.get());
-    gradeAntiga_->fetchAll();
-    MostraColunas(GridGradeAntiga, *gradeAntiga_, kColunasGrade);
 }
 
 void TFConsultaPed::Imprimir() {

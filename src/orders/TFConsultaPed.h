@@ -87,8 +87,9 @@ private:
     void monta();
     void recarregaListas();
     void pedidoMudou();
-    void itemMudou();
-    void itemAntigoMudou();
+    // The colour and size rows of the item under the cursor, of the older tables
+    // when antiga.
+    void abreGrade(bool antiga);
     void fechaItens();
     void centraPainel();
     void atualizaBotoes();

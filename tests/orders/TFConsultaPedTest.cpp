@@ -34,7 +34,7 @@ namespace {
 // (sent), 000003-3 (billed) and 000004-3 (cancelled), all of 10/03/2024.
 class TFConsultaPedTest : public JanelaTest {
 protected:
-    TFConsultaPedTest() : JanelaTest({.opcoes = {"07.01.01.02", "06.01.02"}}) {
+    TFConsultaPedTest() : JanelaTest(opcoes()) {
         pedidos::DialogosPedido::instancia() = {};
         for (
             const char* s : {
@@ -78,6 +78,12 @@ protected:
         RegistraTelasPedidos(w_);
     }
     ~TFConsultaPedTest() override { pedidos::DialogosPedido::instancia() = {}; }
+
+    static OpcoesJanela opcoes() {
+        OpcoesJanela o;
+        o.opcoes = QStringList{"07.01.01.02", "06.01.02"};
+        return o;
+    }
 
     void pedido(const QString& cod, const QString& sit, int rep, const QString& obs, const QString& obsInt) {
         sql("INSERT INTO TBPEDIDO (CODPEDIDO, DTEMIPED, CODREP, CODCLI, NOMCLI, CODVEND, CODTRANSP, CODCOND, "
