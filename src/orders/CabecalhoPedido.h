@@ -67,6 +67,9 @@ struct DialogosPedido {
     std::function<std::optional<QString>(QWidget* tela)> escolhePedido;
     // Prints a stored order as the print settings say (preview or printer, no PDF).
     std::function<void(QWidget* tela, const QString& codPedido)> imprimePedido;
+    // Sends a copy of a stored order to its client by e-mail; without it the inquiry
+    // offers no such button.
+    std::function<void(QWidget* tela, const QString& codPedido)> enviaCopiaPedido;
 
     static DialogosPedido& instancia();
 };

@@ -7,6 +7,7 @@
 #include "registries/AuxiliarCadastro.h"
 #include "registries/CamposCadastro.h"
 #include "registries/ClientesDados.h"
+#include "registries/FichaCliente.h"
 #include "registries/GrupoOpcoes.h"
 #include "registries/ListaPessoasCliente.h"
 #include "registries/TFPesCliGen.h"
@@ -85,8 +86,6 @@ TFCadCliente::TFCadCliente(QWidget* parent)
     ComportamentoForm::focoNoFim(lBotoes);
     VigiaCampo::marcaSaidaDaTela(BtCancelar);
     VigiaCampo::marcaSaidaDaTela(BtSair);
-    // The sheet is printed with the orders; until then the button says so.
-    BtFichaCli->setToolTip(u("A ficha do cliente ainda não está disponível nesta versão."));
 
     auto* direita = new QVBoxLayout;
     principal->addLayout(direita, 1);
@@ -338,6 +337,7 @@ void TFCadCliente::BtAlterarClick() {
     LigaDesliga(false);
     setModo(ModoAltera);
     BtPesqCodigo->setEnabled(true);
+    BtFichaCli->setEnabled(true);
     RgTpCliPropertiesChange();
     EdCodigo->setFocus();
 }
@@ -390,7 +390,7 @@ void TFCadCliente::LigaDesliga(bool liga) {
     BtExcluir->setEnabled(liga);
     BtConfirmar->setEnabled(!liga);
     BtCancelar->setEnabled(!liga);
-    // The sheet comes with the order printing.
+    // The sheet is offered while a client is being altered only.
     BtFichaCli->setEnabled(false);
     habilitaEdicao(!liga);
     if (listaProp_->painelAberto()) listaProp_->cancelaPainel();
@@ -699,7 +699,17 @@ void TFCadCliente::EdCodigoPropertiesButtonClick() {
 }
 
 void TFCadCliente::BtFichaCliClick() {
-    // The client sheet is printed with the orders; nothing to do before it exists.
+    if (modo() != ModoAltera) return;
+    bool numero = false;
+    const int codigo = EdCodigo->text().trimmed().toInt(&numero);
+    if (!numero) return;
+    FichaCliente ficha(FPrincipal->FbTrans, FPrincipal->QryConfig, FPrincipal->NomeUsuario);
+    try {
+        ficha.ImprimeFichaCliente(this, codigo, true, false);
+    } catch (const std::exception& e) {
+        Messages::error(this,
+                        u("Não foi possível imprimir a ficha do cliente.\r") + QString::fromUtf8(e.what()));
+    }
 }
 
 // --- keys, activation, closing ---

@@ -2,15 +2,19 @@
 #include "ClienteFixture.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
-#include "ui/CampoFone.h"
 #include "registries/CamposCadastro.h"
+#include "registries/FichaCliente.h"
 #include "registries/GrupoOpcoes.h"
 #include "registries/ListaPessoasCliente.h"
 #include "registries/TFPesCliGen.h"
+#include "report/Relatorio.h"
+#include "report/TFVisualizaRelatorio.h"
+#include "ui/CampoFone.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -567,8 +571,33 @@ TEST_OF(TFCadCliente, ButtonsAskTheirOptionCodes) {
     }
     clica("BtAlterar");
     EXPECT_EQ(tela_->modo(), 2);
-    EXPECT_FALSE(bt("BtFichaCli")->isEnabled()) << "the sheet comes with the order printing";
-    EXPECT_FALSE(bt("BtFichaCli")->toolTip().isEmpty());
+    EXPECT_TRUE(bt("BtFichaCli")->isEnabled()) << "the sheet is offered while altering";
+}
+
+TEST_OF(TFCadCliente, FichaPreviewsTheSheetOfTheClientBeingAltered) {
+    exec("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, TPCLI) VALUES (42, 'CASA DO SHEET', 1)");
+    w_.FbTrans.commitRetaining();
+    EXPECT_FALSE(bt("BtFichaCli")->isEnabled());
+    clica("BtIncluir");
+    EXPECT_FALSE(bt("BtFichaCli")->isEnabled());
+    clica("BtCancelar");
+    clica("BtExcluir");
+    EXPECT_FALSE(bt("BtFichaCli")->isEnabled());
+    clica("BtCancelar");
+    clica("BtAlterar");
+    ed("EdCodigo")->setText("42");
+    tela_->EdCodigoExit();
+    QStringList paginas;
+    auto previa = aoAbrirModal<TFVisualizaRelatorio>([&](TFVisualizaRelatorio& d) {
+        paginas = Relatorio::dumpPaginas(d.paginas());
+        d.reject();
+    });
+    clica("BtFichaCli");
+    ASSERT_TRUE(previa->completo());
+    EXPECT_TRUE(paginas.join("\n").contains("00042 - CASA DO SHEET"));
+    EXPECT_FALSE(QFile::exists(FichaCliente::CaminhoPdf(42))) << "a preview writes no PDF";
+    clica("BtCancelar");
+    EXPECT_FALSE(bt("BtFichaCli")->isEnabled());
 }
 
 TEST_OF(TFCadCliente, TypeAndRestrictionFollowTheChoice) {
