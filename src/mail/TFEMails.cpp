@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
@@ -559,6 +560,18 @@ void TFEMails::VisualizaTelaCheia() {
 
 void TFEMails::status(const QString& texto) {
     Panel7->setText(texto);
+}
+
+void TFEMails::mostraProgresso(const QString& texto, int valor, int maximo) {
+    status(texto);
+    G->setMaximum(maximo);
+    G->setValue(valor);
+    // The sending runs on this thread: the window shows each step as it comes.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFEMails::acrescentaProtocolo(const QString& linha) {
+    LstLog->addItem(linha);
 }
 
 void TFEMails::iniciaTrabalho(const std::shared_ptr<Trabalho>& t) {

@@ -75,6 +75,11 @@ public:
     // The viewer of the current message.
     void VisualizaTelaCheia();
 
+    // The status line, the gauge and the protocol log, for a run made outside the
+    // screen (the sending of the outbox).
+    void mostraProgresso(const QString& texto, int valor, int maximo);
+    void acrescentaProtocolo(const QString& linha);
+
     int TpCaixaSelecionada = 1;
     // The current message's ORDEM, 0 without one.
     int ordemAtual() const;

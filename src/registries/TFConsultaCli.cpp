@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "registries/FichaCliente.h"
 #include "registries/PainelPesqCli.h"
 #include "registries/TFCadCliente.h"
 #include "ui/AuxiliarUi.h"
@@ -30,8 +31,15 @@ namespace velmora {
 
 namespace {
 
+// The client sheet as the registry prints it; its PDF's path when one was asked for.
+QString imprimeFichaPadrao(QWidget* tela, int codCli, bool visualizar, bool pdf) {
+    FichaCliente ficha(FPrincipal->FbTrans, FPrincipal->QryConfig, FPrincipal->NomeUsuario);
+    ficha.ImprimeFichaCliente(tela, codCli, visualizar, pdf);
+    return pdf ? FichaCliente::CaminhoPdf(codCli) : QString();
+}
+
 TFConsultaCli::ImprimeFicha& imprimeFicha() {
-    static TFConsultaCli::ImprimeFicha imprime;
+    static TFConsultaCli::ImprimeFicha imprime = imprimeFichaPadrao;
     return imprime;
 }
 
@@ -67,7 +75,7 @@ QString TextoEnderecoMapa(const ClienteConsultado& c) {
 }
 
 void TFConsultaCli::defineImprimeFicha(ImprimeFicha imprime) {
-    imprimeFicha() = std::move(imprime);
+    imprimeFicha() = imprime ? std::move(imprime) : ImprimeFicha(imprimeFichaPadrao);
 }
 
 TFConsultaCli::TFConsultaCli(QWidget* parent) : QWidget(parent), painel_(new PainelPesqCli(this)) {
@@ -151,10 +159,6 @@ void TFConsultaCli::AlteraCadastro() {
 void TFConsultaCli::cxButton2Click() {
     if (!painel_->temCliente()) return;
     const int codCli = painel_->CODCLI();
-    if (!imprimeFicha()) {
-        Messages::information(this, QString::fromUtf8("A ficha do cliente não está disponível nesta versão."));
-        return;
-    }
     imprimeFicha()(this, codCli, true, false);
 }
 
@@ -162,10 +166,6 @@ void TFConsultaCli::cxButton3Click() {
     const ClienteConsultado cliente = atual();
     if (cliente.codCli == 0) return;
     if (!FPrincipal->PodePrepararEmail(this)) return;
-    if (!imprimeFicha()) {
-        Messages::information(this, QString::fromUtf8("A ficha do cliente não está disponível nesta versão."));
-        return;
-    }
     // The sheet is written now and checked before it is attached: a failure is
     // shown, never an older file of the same name sent in its place.
     const QDateTime inicio = QDateTime::currentDateTime().addSecs(-1);

@@ -41,9 +41,10 @@ public:
     explicit TFConsultaCli(QWidget* parent = nullptr);
 
     // The client registration sheet: preview and/or PDF for a client; the PDF's
-    // path when one was asked for and written. Errors are thrown.
+    // path when one was asked for. Errors are thrown.
     using ImprimeFicha = std::function<QString(QWidget* tela, int codCli, bool visualizar, bool pdf)>;
-    // The sheet printing the screen uses (set once by the registration).
+    // The sheet printing the screen uses: the client sheet unless another is given
+    // (an empty one puts the client sheet back); tests make it fail here.
     static void defineImprimeFicha(ImprimeFicha imprime);
 
     PainelPesqCli* painel() const { return painel_; }

@@ -2,6 +2,7 @@
 
 #include "MensagensTeste.h"
 #include "mail/RegistraTelas.h"
+#include "mail/TFNovaMsgEmail.h"
 #include "mail/TFVisualizaEmail.h"
 #include "mail/VisorHtml.h"
 #include "support/JanelaTest.h"
@@ -9,14 +10,18 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -115,7 +120,101 @@ protected:
     QString caixa;
 };
 
+// The e-mail screens as the program registers them, with their services tied.
+class RegistraTelasEmailTest : public TFEMailsTest {
+protected:
+    void SetUp() override { RegistraTelasEmail(w_); }
+    void TearDown() override {
+        w_.registraCompositorEmail({});
+        TFNovaMsgEmail::AbreGerenciador = {};
+        TFEMailsTest::TearDown();
+    }
+    void escolhe(TFEMails* t, int linha) { grade->setCurrentIndex(grade->model()->index(linha, 1)); }
+};
+
 } // namespace
+
+TEST_OF(RegistraTelasEmail, AlterOpensThePendingMessageWithItsAttachments) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("tabela.pdf");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    mensagem(1, "E", "P", "pendente", "corpo antigo", "S");
+    anexo(1, 1, arquivo, arquivo);
+    TFEMails* t = tela();
+    t->NavBarItem2Click();
+    escolhe(t, 0);
+    auto visto = aoAbrirModal<TFNovaMsgEmail>([&](TFNovaMsgEmail& d) {
+        EXPECT_EQ(d.Tag, 1);
+        EXPECT_EQ(d.CodMensagem, 1);
+        EXPECT_EQ(d.OpMsg, 2);
+        EXPECT_EQ(d.EdPara->text(), "cliente@example.com");
+        EXPECT_EQ(d.EdAssunto->text(), "pendente");
+        EXPECT_EQ(d.EdCorpoMsg->toPlainText(), "corpo antigo");
+        EXPECT_EQ(d.anexos(), QStringList{arquivo});
+        EXPECT_EQ(d.tituloGrupo(), "NOVA MENSAGEM DE E-MAIL");
+        d.reject();
+    });
+    QTest::mouseClick(filho<QPushButton>(t, "BtAlterar"), Qt::LeftButton);
+    EXPECT_TRUE(visto->completo());
+}
+
+TEST_OF(RegistraTelasEmail, ForwardOfAnHtmlMessageIsANewMessageShownAsAPage) {
+    mensagem(2, "R", "P", "recebida", "<HTML><body><p>oi</p></body></HTML>");
+    TFEMails* t = tela();
+    t->NavBarItem1Click();
+    escolhe(t, 0);
+    auto visto = aoAbrirModal<TFNovaMsgEmail>([&](TFNovaMsgEmail& d) {
+        EXPECT_EQ(d.Tag, 2);
+        EXPECT_EQ(d.CodMensagem, 0);
+        EXPECT_TRUE(d.EdPara->text().isEmpty());
+        EXPECT_EQ(d.EdAssunto->text(), "recebida");
+        EXPECT_EQ(d.tituloGrupo(), "ENCAMINHAMENTO DE E-MAIL");
+        EXPECT_TRUE(d.EdCorpoMsg->toPlainText().contains("<p>oi</p>"));
+        d.reject();
+    });
+    QTest::mouseClick(filho<QPushButton>(t, "BtEncaminhar"), Qt::LeftButton);
+    EXPECT_TRUE(visto->completo());
+}
+
+TEST_OF(RegistraTelasEmail, OtherScreensWriteThroughTheDialogWithTheManagerOpen) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("ficha.pdf");
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-");
+    f.close();
+    auto visto = aoAbrirModal<TFNovaMsgEmail>([&](TFNovaMsgEmail& d) {
+        EXPECT_EQ(d.Tag, 1);
+        EXPECT_EQ(d.OpMsg, 1);
+        EXPECT_EQ(d.CodMensagem, 0);
+        EXPECT_EQ(d.EdPara->text(), "a@b.com.br");
+        EXPECT_EQ(d.EdAssunto->text(), "Assunto");
+        EXPECT_EQ(d.EdCorpoMsg->toPlainText(), "Uma linha");
+        EXPECT_EQ(d.anexos(), QStringList{arquivo});
+        d.reject();
+    });
+    EXPECT_TRUE(w_.CompoeEmail(nullptr, {"a@b.com.br", "Assunto", "Uma linha", {arquivo}}));
+    EXPECT_TRUE(visto->completo());
+    QPointer<TFEMails> gerenciador;
+    for (QMdiSubWindow* sub : w_.areaFilhas()->subWindowList())
+        if (auto* g = qobject_cast<TFEMails*>(sub->widget())) gerenciador = g;
+    EXPECT_TRUE(gerenciador) << "the manager is open behind the dialog";
+}
+
+TEST_OF(RegistraTelasEmail, ASendThatFailsSaysWhyAndKeepsTheMessagePending) {
+    mensagem(1, "E", "P", "pendente");
+    w_.EmailEnvioAcbr = "escritorio@example.com";
+    w_.SmtpAcbr = "127.0.0.1";
+    w_.PortaEmailAcbr = 1; // nothing listens there
+    TFEMails* t = tela();
+    msgs_->expectStartingWith(MessageKind::Error, "Problemas durante a tentativa de envio do e-mail.");
+    t->Enviar();
+    EXPECT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(linhasLocais("SELECT ORDEM, STATUS FROM TBEMAILS"), QStringList{"ORDEM=1|STATUS=P"});
+}
 
 TEST_OF(TFEMails, RegisteredForTheRibbon) {
     RegistraTelasEmail(w_);

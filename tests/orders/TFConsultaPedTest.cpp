@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "orders/CabecalhoPedido.h"
+#include "orders/ImpressaoPedido.h"
 #include "orders/RegistraTelas.h"
 #include "orders/TFManuPed.h"
 #include "support/JanelaTest.h"
@@ -18,6 +19,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace velmora;
@@ -140,7 +144,7 @@ TEST_OF(TFConsultaPed, ShowsAsTheRibbonOpensItAndListsAnOrdersParts) {
         EXPECT_EQ(d.CbOrdem->currentText(), "Pedido");
         EXPECT_EQ(d.focusWidget(), d.EdNrPedido);
         EXPECT_TRUE(d.BtImprimir->isVisible());
-        EXPECT_FALSE(d.BtEmailPed->isVisible()) << "no e-mail compose in this program";
+        EXPECT_TRUE(d.BtEmailPed->isVisible()) << "the orders' registration copies orders by e-mail";
         EXPECT_FALSE(d.BtOk->isEnabled());
         EXPECT_EQ(itensCombo(d.CbRep), (QStringList{"", "CALNOR", "TECSUL"}));
 
@@ -321,6 +325,33 @@ TEST_OF(TFConsultaPed, PrintAndCopyGoThroughTheProgramsDialogs) {
     });
     EXPECT_EQ(impressos, QStringList{"000001-3"});
     EXPECT_EQ(enviados, QStringList{"000002-3"});
+}
+
+TEST_OF(TFConsultaPed, TheCopyOfAnOrderAttachesItsPdfWrittenNow) {
+    QList<MensagemPreparada> escritas;
+    w_.registraCompositorEmail([&](QWidget*, const MensagemPreparada& m) { escritas << m; });
+    const QString pdf = pedidos::ArquivoPdfPedido("000002-3");
+    QDir().mkpath(QFileInfo(pdf).absolutePath());
+    {
+        QFile velho(pdf);
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("de ontem");
+    }
+    abreDoRibbon([&](TFConsultaPed& d) {
+        consultaTudo(d);
+        d.GridPedidos->setCurrentIndex(d.GridPedidos->model()->index(1, 0));
+        QTest::mouseClick(d.BtEmailPed, Qt::LeftButton);
+        d.reject();
+    });
+    ASSERT_EQ(escritas.size(), 1);
+    EXPECT_EQ(escritas[0].para, "casa@ex.com");
+    EXPECT_EQ(escritas[0].assunto, "COPIA DO PEDIDO: 000002-3, DA REPRESENTADA TECSUL");
+    EXPECT_EQ(escritas[0].corpo, "SEGUE EM ANEXO COPIA DO PEDIDO DA REPRESENTADA TECSUL REALIZADO PELO "
+                                 "VENDEDOR: ANA VENDAS NO DIA: 10/03/2024");
+    ASSERT_EQ(escritas[0].anexos, QStringList{pdf});
+    QFile escrito(pdf);
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(escrito.read(5) == "%PDF-") << "the order's PDF is written again, not the old file";
 }
 
 TEST_OF(TFConsultaPed, F2ShowsTheOlderItemsAndEscClosesThemFirst) {

@@ -1,6 +1,7 @@
 #include "registries/TFConsultaCli.h"
 #include "ClienteFixture.h"
 #include "db/RowsModel.h"
+#include "registries/FichaCliente.h"
 #include "registries/PainelPesqCli.h"
 #include "support/NavegadorTeste.h"
 #include "ui/TFLocalizaEndMapa.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -133,28 +135,19 @@ TEST_F(TFConsultaCliTest, EmailNeedsTheOptionAndTakesTheClientsAddress) {
 }
 
 TEST_F(TFConsultaCliTest, SheetByEmailAttachesTheSheetWrittenNow) {
-    QTemporaryDir pasta;
-    QList<int> pedidas;
-    TFConsultaCli::defineImprimeFicha([&](QWidget*, int codCli, bool visualizar, bool pdf) {
-        EXPECT_FALSE(visualizar);
-        EXPECT_TRUE(pdf);
-        pedidas << codCli;
-        const QString caminho = pasta.filePath(QString::number(codCli) + ".PDF");
-        QFile f(caminho);
-        f.open(QIODevice::WriteOnly);
-        f.write("%PDF-1.4 ficha " + QByteArray::number(codCli));
-        return caminho;
-    });
     escolhe("ALFA CALCADOS");
     clica("cxButton3");
     escolhe("BETA MODAS");
     clica("cxButton3");
-    EXPECT_EQ(pedidas, (QList<int>{1, 2}));
     ASSERT_EQ(mensagens_.size(), 2);
     EXPECT_EQ(mensagens_[1].corpo, "Segue em anexo ficha de cadastro do cliente: BETA MODAS");
     EXPECT_EQ(mensagens_[1].assunto, "Ficha de cadastro de cliente.");
     EXPECT_TRUE(mensagens_[1].para.isEmpty());
-    EXPECT_EQ(mensagens_[1].anexos, QStringList{pasta.filePath("2.PDF")});
+    EXPECT_EQ(mensagens_[0].anexos, QStringList{QFileInfo(FichaCliente::CaminhoPdf(1)).absoluteFilePath()});
+    ASSERT_EQ(mensagens_[1].anexos, QStringList{QFileInfo(FichaCliente::CaminhoPdf(2)).absoluteFilePath()});
+    QFile pdf(mensagens_[1].anexos[0]);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
 }
 
 TEST_F(TFConsultaCliTest, ASheetThatFailsOrIsNotWrittenNowIsNeverAttached) {
