@@ -12,6 +12,7 @@
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Grades.h"
+#include "ui/LarguraCampos.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 #include "ui/VigiaCampo.h"
@@ -188,6 +189,10 @@ void TFManuPed::monta() {
     rotulo(QStringLiteral("Frete:"), 4, 0);
     g->addWidget(CbFrete = combo("CbFrete"), 4, 1);
     CbFrete->addItems({QStringLiteral("CIF"), QStringLiteral("FOB")});
+    // Names read from their tables when the order starts: as wide as a name, not as
+    // whatever the list held when the screen opened.
+    for (QComboBox* lista : {CbRep, CbVend, CbContato, CbTrasp, CbCondPagto})
+        LarguraCampo(lista, TipoLargura::Lista);
     rotulo(QStringLiteral("Vl. Frete:"), 4, 2);
     g->addWidget(EdVlFrete = edit("EdVlFrete"), 4, 3);
     rotulo(QStringLiteral("Vl. IPI:"), 4, 4);

@@ -61,6 +61,9 @@ void Application::preparaProcesso() {
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Month and day names of calendars and date fields in Brazilian Portuguese, as
+    // the standard dialogs' texts.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     instalaTraducaoQt();
     AplicaIconePrograma();
     if (descritorSinais < 0) return;
