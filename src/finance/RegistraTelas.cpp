@@ -1,11 +1,12 @@
 #include "finance/RegistraTelas.h"
 
+#include "finance/TFTituloReceber.h"
 #include "ui/PrincipalBase.h"
 
 namespace velmora {
 
 void RegistraTelasFinanceiro(PrincipalBase& principal) {
-    (void)principal;
+    principal.registraTela("TFTituloReceber", [] { return new TFTituloReceber; });
 }
 
 } // namespace velmora
