@@ -1,5 +1,6 @@
 #include "finance/RegistraTelas.h"
 
+#include "finance/TFGeraTitChRec.h"
 #include "finance/TFTituloReceber.h"
 #include "ui/PrincipalBase.h"
 
@@ -7,6 +8,7 @@ namespace velmora {
 
 void RegistraTelasFinanceiro(PrincipalBase& principal) {
     principal.registraTela("TFTituloReceber", [] { return new TFTituloReceber; });
+    principal.registraTela("TFGeraTitChRec", [] { return new TFGeraTitChRec; });
 }
 
 } // namespace velmora
