@@ -2,13 +2,18 @@
 
 #include "core/Auxiliar.h"
 #include "db/Query.h"
+#include "db/RowsModel.h"
 #include "registries/AuxiliarCadastro.h"
+#include "registries/CamposCadastro.h"
 #include "registries/TFPesCliGen.h"
 #include "ui/CampoCodigo.h"
 #include "ui/PrincipalBase.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 namespace velmora {
 
@@ -51,6 +56,32 @@ QDate DataDe(const QLineEdit* campo) {
 
 void PoeData(QLineEdit* campo, const QDate& data) {
     campo->setText(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+void MostraColunas(QTableView* grade, RowsModel* dados, const ColunasGrade& colunas,
+                   const QStringList& valores) {
+    for (int c = 0; c < dados->columnCount(); ++c)
+        grade->setColumnHidden(c, true);
+    QHeaderView* cab = grade->horizontalHeader();
+    int ordem = 0;
+    for (const auto& [campo, titulo] : colunas) {
+        const int c = dados->columnOf(campo);
+        if (c < 0) continue;
+        dados->setHeader(c, titulo);
+        grade->setColumnHidden(c, false);
+        cab->moveSection(cab->visualIndex(c), ordem++);
+    }
+    for (const QString& v : valores)
+        if (const int c = dados->columnOf(v); c >= 0)
+            dados->setFormatter(c, [](const QVariant& x) { return FormataValor(x); });
+}
+
+void FechaAoSair(QWidget* painel, std::function<void()> fecha) {
+    QObject::connect(qApp, &QApplication::focusChanged, painel, [painel, fecha](QWidget*, QWidget* agora) {
+        if (painel->isVisible() && agora && agora->window() == painel->window() &&
+            !painel->isAncestorOf(agora) && !QApplication::activeModalWidget())
+            fecha();
+    });
 }
 
 QLabel* Cabecalho(QWidget* pai, const QString& texto) {

@@ -4,14 +4,21 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <functional>
+
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
+class QTableView;
 class QWidget;
 
 namespace velmora {
 
 class CampoCodigo;
+class RowsModel;
 
 // The code fields of the finance screens: looked up when left, F11 or the button
 // opening the search, refusals in plain boxes.
@@ -31,6 +38,17 @@ CampoCodigo* CampoTabela(QWidget* pai, const QString& nomeCodigo, const QString&
 QLineEdit* CampoData(QWidget* pai, const QString& nome);
 QDate DataDe(const QLineEdit* campo);
 void PoeData(QLineEdit* campo, const QDate& data);
+
+// Shows only the listed columns of the rows, in that order, with those captions
+// (column name, caption); amounts in the listed money columns with the mask
+// "###,###,##0.00".
+using ColunasGrade = std::vector<std::pair<QString, QString>>;
+void MostraColunas(QTableView* grade, RowsModel* dados, const ColunasGrade& colunas,
+                   const QStringList& valores = {});
+
+// A panel over a screen that closes (fecha) when the focus goes to another control of
+// the same window outside it; a dialog coming up does not count.
+void FechaAoSair(QWidget* painel, std::function<void()> fecha);
 
 // A bold caption over a screen, as the finance screens head themselves.
 QLabel* Cabecalho(QWidget* pai, const QString& texto);

@@ -230,11 +230,7 @@ TFGeraTitChRec::TFGeraTitChRec(QWidget* parent)
         aoAcharTipoAlt();
     });
     // Leaving the panel for the rest of the screen closes it without changes.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* agora) {
-        if (PlTitulos->isVisible() && agora && agora->window() == window() &&
-            !PlTitulos->isAncestorOf(agora) && !QApplication::activeModalWidget())
-            CancelaPainel();
-    });
+    FechaAoSair(PlTitulos, [this] { CancelaPainel(); });
     ErrorHandler::run([this] { LimpaTudo(); }, this);
 }
 

@@ -28,14 +28,10 @@ namespace velmora {
 
 namespace {
 
-struct Coluna {
-    const char* campo;
-    const char* titulo;
-};
-const Coluna kColunas[] = {{"CODTIT", "Nr. Título:"},     {"DTEMITIT", "Emissão:"},
-                           {"DTVENTIT", "Vencimento:"},   {"VLRESTA", "Valor do título:"},
-                           {"OBSTIT", "Observação:"},     {"CODPEDIDO", "Nr. pedido:"},
-                           {"OBSTITSIS", "Inf. Sistema:"}};
+const ColunasGrade kColunas{{"CODTIT", "Nr. Título:"},     {"DTEMITIT", "Emissão:"},
+                            {"DTVENTIT", "Vencimento:"},   {"VLRESTA", "Valor do título:"},
+                            {"OBSTIT", "Observação:"},     {"CODPEDIDO", "Nr. pedido:"},
+                            {"OBSTITSIS", "Inf. Sistema:"}};
 
 } // namespace
 
@@ -122,19 +118,7 @@ void TFPesquisaTituloR::Pesquisa() {
     if (!EdTitulo->text().isEmpty()) qry_->setParam(QStringLiteral("CODTIT"), EdTitulo->text());
     qry_->open();
     dados_->setQuery(qry_.get());
-    // Only the listed columns, in their order, with their captions.
-    for (int c = 0; c < dados_->columnCount(); ++c)
-        DBGrid1->setColumnHidden(c, true);
-    int ordem = 0;
-    for (const Coluna& col : kColunas) {
-        const int c = dados_->columnOf(QString::fromLatin1(col.campo));
-        dados_->setHeader(c, QString::fromUtf8(col.titulo));
-        DBGrid1->setColumnHidden(c, false);
-        const int visual = DBGrid1->horizontalHeader()->visualIndex(c);
-        DBGrid1->horizontalHeader()->moveSection(visual, ordem++);
-    }
-    dados_->setFormatter(dados_->columnOf(QStringLiteral("VLRESTA")),
-                         [](const QVariant& v) { return FormataValor(v); });
+    MostraColunas(DBGrid1, dados_.get(), kColunas, {"VLRESTA"});
     PlAguarde->hide();
     if (dados_->rowCount() > 0) {
         PosicionaLinha(DBGrid1, 0);
