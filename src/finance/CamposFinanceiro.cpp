@@ -60,9 +60,13 @@ void PoeData(QLineEdit* campo, const QDate& data) {
 
 void MostraColunas(QTableView* grade, RowsModel* dados, const ColunasGrade& colunas,
                    const QStringList& valores) {
+    QHeaderView* cab = grade->horizontalHeader();
+    // The widths follow the contents: measured once at the end, not at every column
+    // hidden or moved.
+    const QHeaderView::ResizeMode modo = cab->sectionResizeMode(0);
+    cab->setSectionResizeMode(QHeaderView::Interactive);
     for (int c = 0; c < dados->columnCount(); ++c)
         grade->setColumnHidden(c, true);
-    QHeaderView* cab = grade->horizontalHeader();
     int ordem = 0;
     for (const auto& [campo, titulo] : colunas) {
         const int c = dados->columnOf(campo);

@@ -35,7 +35,11 @@ std::unique_ptr<Query> ConsultaCheques::pesquisa(const FiltroCheques& f) const {
     if (!f.numCheque.trimmed().isEmpty()) sql += QStringLiteral(" AND T.NUMCHEQUE = :NUMCHEQUE");
     if (f.cliente) sql += QStringLiteral(" AND T.CODCLI = :CODCLI");
     if (f.situacao) sql += QStringLiteral(" AND T.SITCH = :SITCH");
-    sql += QStringLiteral(" ORDER BY T.DTVENTIT");
+    // Over every client the due-date index gives the first rows at once; one client's
+    // cheques are few and are sorted instead (the second key keeps the engine off the
+    // index).
+    sql +=
+        f.cliente ? QStringLiteral(" ORDER BY T.DTVENTIT, T.CODTIT") : QStringLiteral(" ORDER BY T.DTVENTIT");
     auto q = std::make_unique<Query>(tr_, sql);
     for (int i = 0; i < tipos.size(); ++i)
         q->setParam(QStringLiteral("TIPO%1").arg(i), tipos[i]);

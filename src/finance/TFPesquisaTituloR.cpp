@@ -13,7 +13,6 @@
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -106,13 +105,15 @@ void TFPesquisaTituloR::Pesquisa() {
     }
     fechaConsulta();
     PlAguarde->show();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    PlAguarde->repaint();
     Transaction& tr = FPrincipal->FbTrans;
     tr.ensureStarted();
     QString sql = QStringLiteral("SELECT * FROM TBTITULOR WHERE CODCLI=:CODCLI AND STTIT IN ('A', 'P')");
     // The code is compared as typed.
     if (!EdTitulo->text().isEmpty()) sql += QStringLiteral(" AND CODTIT=:CODTIT");
-    sql += QStringLiteral(" ORDER BY DTVENTIT");
+    // A second key keeps the engine from walking the whole due-date index for one
+    // client's few titles: they are sorted instead.
+    sql += QStringLiteral(" ORDER BY DTVENTIT, CODTIT");
     qry_ = std::make_unique<Query>(tr, sql);
     qry_->setParam(QStringLiteral("CODCLI"), *cliente);
     if (!EdTitulo->text().isEmpty()) qry_->setParam(QStringLiteral("CODTIT"), EdTitulo->text());
