@@ -7,6 +7,7 @@
 //
 //   build/bench/bench_receivables [titles] [clients] [runs]
 #include "BenchComum.h"
+#include "BenchTelas.h"
 
 #include "core/FirebirdEnv.h"
 #include "core/InstallRoot.h"
@@ -37,26 +38,8 @@ using namespace velmora;
 
 namespace {
 
-class SemCaixas : public MessageSink {
-public:
-    bool show(MessageKind, QWidget*, const QString&, const QString&, bool) override {
-        ++vazias;
-        return true;
-    }
-    int vazias = 0;
-};
-
-struct Medidas {
-    std::vector<double> ms;
-    void imprime(const char* nome) const {
-        if (ms.empty()) return;
-        std::vector<double> v = ms;
-        std::sort(v.begin(), v.end());
-        auto pct = [&](double p) { return v[std::min(v.size() - 1, size_t(p * double(v.size())))]; };
-        std::printf("%-34s runs %4zu  median %7.2f ms  p95 %7.2f ms  max %7.2f ms\n", nome, v.size(),
-                    pct(0.5), pct(0.95), v.back());
-    }
-};
+using bench::Medidas;
+using bench::SemCaixas;
 
 class Janela : public PrincipalBase {
 public:

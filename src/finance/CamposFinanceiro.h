@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+class QComboBox;
+class QDoubleSpinBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -19,6 +22,7 @@ namespace velmora {
 
 class CampoCodigo;
 class RowsModel;
+struct EntradaTitulo;
 
 // The code fields of the finance screens: looked up when left, F11 or the button
 // opening the search, refusals in plain boxes.
@@ -32,6 +36,42 @@ CampoCodigo* CampoCliente(QWidget* pai, const QString& nomeCodigo = QStringLiter
 CampoCodigo* CampoTabela(QWidget* pai, const QString& nomeCodigo, const QString& nomeNome,
                          const QString& nomeBotao, const QString& tabela, const QString& chave,
                          const QString& descricao, bool semPonto);
+
+// A charge type: the description shown, and its kind kept in *cheque (true for the
+// cheque kind). recusaInexistente false: a code not found empties the description
+// without a message.
+CampoCodigo* CampoTipoCobranca(QWidget* pai, const QString& nomeCodigo, const QString& nomeNome,
+                               const QString& nomeBotao, bool* cheque, bool recusaInexistente = true);
+
+// The eight cheque fields of a title, laid out two to a row in their panel.
+struct CamposCheque {
+    QLineEdit* EdNumCh = nullptr;
+    CampoCodigo* EdBanco = nullptr;
+    QLineEdit *EdAgencia = nullptr, *EdConta = nullptr, *EdPraca = nullptr, *EdEmitente = nullptr,
+              *EdCnpjCpf = nullptr;
+    CampoCodigo* EdSitCh = nullptr;
+
+    void limpa() const;
+    // Into the cheque fields of a title's input.
+    void le(EntradaTitulo& e) const;
+};
+// rotulos: the captions of number, bank, agency, account, clearing place, issuer,
+// tax number and situation.
+CamposCheque MontaCamposCheque(QWidget* painel, const QStringList& rotulos);
+
+// The terms a title is written with: charge type, branch, seller, interest and fine
+// kinds and factors, value and note.
+struct TermosTitulo {
+    CampoCodigo *EdTipoCobTit, *EdFilialTit, *EdVend;
+    QComboBox *CbTipoJuros, *CbTipoMulta;
+    QDoubleSpinBox *EdFatJuros, *EdFatMulta, *EdValorTitulo;
+    QLineEdit* EdObsTit;
+};
+// *cheque keeps the kind of the charge type found.
+TermosTitulo CriaTermosTitulo(QWidget* pai, bool* cheque);
+// The charge type on its row, the rest from linhaFilial on, the value under its caption.
+void PoeTermos(QGridLayout* g, const TermosTitulo& t, int linhaCobranca, int linhaFilial,
+               const QString& rotuloValor);
 
 // A date field (mask, Insert opens the calendar) and its date; an invalid date when
 // the text is none.

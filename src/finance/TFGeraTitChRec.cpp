@@ -38,13 +38,6 @@ CadastroAbas::Estilo estilo() {
     return e;
 }
 
-QComboBox* TipoCalculo(QWidget* pai, const QString& nome) {
-    auto* cb = new QComboBox(pai);
-    cb->setObjectName(nome);
-    cb->addItems({QStringLiteral("Percentual (%)"), QStringLiteral("Valor ($)")});
-    return cb;
-}
-
 QSpinBox* Inteiro(QWidget* pai, const QString& nome) {
     auto* s = new QSpinBox(pai);
     s->setObjectName(nome);
@@ -76,19 +69,16 @@ TFGeraTitChRec::TFGeraTitChRec(QWidget* parent)
     EdDtEmissao = CampoData(this, "EdDtEmissao");
     EdIntervalo = Inteiro(this, "EdIntervalo");
     EdDtPrimeiroVencto = CampoData(this, "EdDtPrimeiroVencto");
-    EdTipoCobTit = CampoTabela(this, "EdTipoCobTit", "LblTipoCobtit", "SpeedButton13", "TBTIPOCOB", "CODCOB",
-                               "DESCCOB", false);
-    EdFilialTit = CampoTabela(this, "EdFilialTit", "LblFilialTit", "SpeedButton5", "TBFILIAL", "CODFIL",
-                              "DESCFIL", true);
-    EdVend = CampoTabela(this, "EdVend", "LblNomeVend", "SpeedButton2", "TBVENDEDOR", "CODVEND", "NOMEVEND",
-                         false);
-    CbTipoJuros = TipoCalculo(this, "CbTipoJuros");
-    CbTipoMulta = TipoCalculo(this, "CbTipoMulta");
-    EdFatJuros = CampoValor("EdFatJuros", 4, this);
-    EdFatMulta = CampoValor("EdFatMulta", 4, this);
-    EdValorTitulo = CampoValor("EdValorTitulo", 2, this);
-    EdObsTit = EditCadastro(this, "EdObsTit", 50);
-    ForcaMaiusculas(EdObsTit);
+    const TermosTitulo termos = CriaTermosTitulo(this, &tipoCheque_);
+    EdTipoCobTit = termos.EdTipoCobTit;
+    EdFilialTit = termos.EdFilialTit;
+    EdVend = termos.EdVend;
+    CbTipoJuros = termos.CbTipoJuros;
+    CbTipoMulta = termos.CbTipoMulta;
+    EdFatJuros = termos.EdFatJuros;
+    EdFatMulta = termos.EdFatMulta;
+    EdValorTitulo = termos.EdValorTitulo;
+    EdObsTit = termos.EdObsTit;
 
     modelo_->setHorizontalHeaderLabels(kColunas);
     DBGrid4 = GradeTrabalho("DBGrid4", modelo_, this);
@@ -109,46 +99,25 @@ TFGeraTitChRec::TFGeraTitChRec(QWidget* parent)
     EdCodTit->setEnabled(false);
     EdDtVencTit = CampoData(PlTitulos, "EdDtVencTit");
     EdVlTit = CampoValor("EdVlTit", 2, PlTitulos);
-    EdTipoCobAlt = new CampoCodigo("EdTipoCobAlt", "LblDescCobAlt", "SpeedButton3", PlTitulos);
-    EdTipoCobAlt->setTabela(FPrincipal->FbTrans, "TBTIPOCOB", "CODCOB", "DESCCOB");
-    EdTipoCobAlt->setCaixaRecusa(MessageKind::Plain);
     // Not found: the description and the cheque area go, without a message.
-    EdTipoCobAlt->setBusca([this](int codigo) -> std::optional<QString> {
-        Query q(FPrincipal->FbTrans,
-                QStringLiteral("SELECT DESCCOB, TIPO FROM TBTIPOCOB WHERE CODCOB=:CODCOB"));
-        q.setParam(QStringLiteral("CODCOB"), codigo);
-        q.open();
-        tipoAltCheque_ = !q.eof() && q.field(1).asInt() == 1;
-        return q.eof() ? QString() : q.field(0).asText();
-    });
+    EdTipoCobAlt =
+        CampoTipoCobranca(PlTitulos, "EdTipoCobAlt", "LblDescCobAlt", "SpeedButton3", &tipoAltCheque_, false);
     PlCheque = new QFrame(PlTitulos);
     PlCheque->setObjectName("PlCheque");
-    EdNumCh = EditCadastro(PlCheque, "EdNumCh", 20);
-    EdBanco = CampoTabela(PlCheque, "EdBanco", "LblDescBanco", "SpeedButton14", "TBBANCO", "CODBANCO",
-                          "DESCBANCO", true);
-    EdAgencia = EditCadastro(PlCheque, "EdAgencia", 20);
-    EdConta = EditCadastro(PlCheque, "EdConta", 20);
-    EdPraca = EditCadastro(PlCheque, "EdPraca", 20);
-    EdEmitente = EditCadastro(PlCheque, "EdEmitente", 50);
-    EdCnpjCpf = EditCadastro(PlCheque, "EdCnpjCpf", 20);
-    EdSitCh = CampoTabela(PlCheque, "EdSitCh", "LblSitCheque", "SpeedButton15", "TBSITCHEQUE", "CODSITCH",
-                          "DESCSITCH", true);
+    cheque_ = MontaCamposCheque(
+        PlCheque, {"Nr. Cheque:", "Banco:", "Ag:", "C/C:", "Praça:", "Emitente:", "CNPJ/CPF:", "Sit. Ch.:"});
+    EdNumCh = cheque_.EdNumCh;
+    EdBanco = cheque_.EdBanco;
+    EdAgencia = cheque_.EdAgencia;
+    EdConta = cheque_.EdConta;
+    EdPraca = cheque_.EdPraca;
+    EdEmitente = cheque_.EdEmitente;
+    EdCnpjCpf = cheque_.EdCnpjCpf;
+    EdSitCh = cheque_.EdSitCh;
     BitBtn14 = BotaoTela(PlTitulos, "BitBtn14", QStringLiteral("Confirmar"));
     BitBtn15 = BotaoTela(PlTitulos, "BitBtn15", QStringLiteral("Cancelar"));
     VigiaCampo::marcaSaidaDaTela(BitBtn15);
 
-    auto* ch = new QGridLayout(PlCheque);
-    ch->setContentsMargins(0, 0, 0, 0);
-    const std::pair<const char*, QWidget*> camposCheque[] = {
-        {"Nr. Cheque:", EdNumCh}, {"Banco:", EdBanco},   {"Ag:", EdAgencia},
-        {"C/C:", EdConta},        {"Praça:", EdPraca},   {"Emitente:", EdEmitente},
-        {"CNPJ/CPF:", EdCnpjCpf}, {"Sit. Ch.:", EdSitCh}};
-    int i = 0;
-    for (const auto& [rotulo, campo] : camposCheque) {
-        ch->addWidget(new QLabel(QString::fromUtf8(rotulo), PlCheque), i / 2, (i % 2) * 2);
-        ch->addWidget(campo, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
     auto* pt = new QGridLayout(PlTitulos);
     pt->addWidget(new QLabel(QStringLiteral("Título:"), PlTitulos), 0, 0);
     pt->addWidget(EdCodTit, 0, 1);
@@ -180,24 +149,7 @@ TFGeraTitChRec::TFGeraTitChRec(QWidget* parent)
     g->addWidget(EdIntervalo, 2, 3);
     g->addWidget(rot("Vencto. do 1º tit/ch.:"), 3, 0);
     g->addWidget(EdDtPrimeiroVencto, 3, 1);
-    g->addWidget(rot("Tipo Cobr.:"), 4, 0);
-    g->addWidget(EdTipoCobTit, 4, 1, 1, 3);
-    g->addWidget(rot("Filial:"), 5, 0);
-    g->addWidget(EdFilialTit, 5, 1, 1, 3);
-    g->addWidget(rot("Vend:"), 6, 0);
-    g->addWidget(EdVend, 6, 1, 1, 3);
-    g->addWidget(rot("Tipo juros:"), 7, 0);
-    g->addWidget(CbTipoJuros, 7, 1);
-    g->addWidget(rot("Fator:"), 7, 2);
-    g->addWidget(EdFatJuros, 7, 3);
-    g->addWidget(rot("Tipo multa:"), 8, 0);
-    g->addWidget(CbTipoMulta, 8, 1);
-    g->addWidget(rot("Fator:"), 8, 2);
-    g->addWidget(EdFatMulta, 8, 3);
-    g->addWidget(rot("Valor Total:"), 9, 0);
-    g->addWidget(EdValorTitulo, 9, 1);
-    g->addWidget(rot("Observações:"), 10, 0);
-    g->addWidget(EdObsTit, 10, 1, 1, 3);
+    PoeTermos(g, termos, 4, 5, QStringLiteral("Valor Total:"));
     g->setColumnStretch(3, 1);
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(BitBtn3);
@@ -458,14 +410,7 @@ void TFGeraTitChRec::ConfirmaPainel() {
     const int tipo = tipoDaCobranca(tipoTexto);
     if (tipo == 1) {
         EntradaTitulo ch;
-        ch.numCheque = EdNumCh->text();
-        ch.banco = EdBanco->texto();
-        ch.agencia = EdAgencia->text();
-        ch.conta = EdConta->text();
-        ch.praca = EdPraca->text();
-        ch.emitente = EdEmitente->text();
-        ch.cnpjCpf = EdCnpjCpf->text();
-        ch.sitCh = EdSitCh->texto();
+        cheque_.le(ch);
         if (const auto r = TitulosReceber::validaCheque(ch)) {
             Messages::plain(this, r->texto);
             focaCampo(r->campo);

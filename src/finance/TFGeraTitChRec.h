@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/CamposFinanceiro.h"
 #include "finance/GeracaoTitulos.h"
 #include "ui/CadastroAbas.h"
 
@@ -75,6 +76,8 @@ private:
     GeracaoTitulos geracao_;
     QStandardItemModel* modelo_;
     bool tipoAltCheque_ = false;
+    bool tipoCheque_ = false;
+    CamposCheque cheque_;
 };
 
 } // namespace velmora

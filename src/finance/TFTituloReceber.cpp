@@ -45,18 +45,6 @@ const FalhaGravacao kFalha{
     MessageKind::Error,
     QStringLiteral("Problemas na inclusão dos títulos. Entre em contato com suporte técnico.")};
 
-QComboBox* TipoCalculo(QWidget* pai, const QString& nome) {
-    auto* cb = new QComboBox(pai);
-    cb->setObjectName(nome);
-    cb->addItems({QStringLiteral("Percentual (%)"), QStringLiteral("Valor ($)")});
-    return cb;
-}
-
-QLineEdit* Maiusculo(QLineEdit* ed) {
-    ForcaMaiusculas(ed);
-    return ed;
-}
-
 } // namespace
 
 TFTituloReceber::TFTituloReceber(QWidget* parent)
@@ -67,43 +55,29 @@ TFTituloReceber::TFTituloReceber(QWidget* parent)
     EdTitulo = EditCadastro(this, "EdTitulo", 20);
     EdDtEmissao = CampoData(this, "EdDtEmissao");
     EdDtVencimento = CampoData(this, "EdDtVencimento");
-    EdTipoCobTit = new CampoCodigo("EdTipoCobTit", "LblTipoCobtit", "SpeedButton13", this);
-    EdTipoCobTit->setTabela(FPrincipal->FbTrans, "TBTIPOCOB", "CODCOB", "DESCCOB");
-    EdTipoCobTit->setCaixaRecusa(MessageKind::Plain);
-    // The kind is remembered with the description.
-    EdTipoCobTit->setBusca([this](int codigo) -> std::optional<QString> {
-        Query q(FPrincipal->FbTrans,
-                QStringLiteral("SELECT DESCCOB, TIPO FROM TBTIPOCOB WHERE CODCOB=:CODCOB"));
-        q.setParam(QStringLiteral("CODCOB"), codigo);
-        q.open();
-        if (q.eof()) return std::nullopt;
-        tipoCheque_ = q.field(1).asInt() == 1;
-        return q.field(0).asText();
-    });
+    const TermosTitulo termos = CriaTermosTitulo(this, &tipoCheque_);
+    EdTipoCobTit = termos.EdTipoCobTit;
+    EdFilialTit = termos.EdFilialTit;
+    EdVend = termos.EdVend;
+    CbTipoJuros = termos.CbTipoJuros;
+    CbTipoMulta = termos.CbTipoMulta;
+    EdFatJuros = termos.EdFatJuros;
+    EdFatMulta = termos.EdFatMulta;
+    EdValorTitulo = termos.EdValorTitulo;
+    EdObsTit = termos.EdObsTit;
 
     PlCheque = new QGroupBox(QStringLiteral("Cheque"), this);
     PlCheque->setObjectName("PlCheque");
-    EdNumCh = EditCadastro(PlCheque, "EdNumCh", 20);
-    EdBanco = CampoTabela(PlCheque, "EdBanco", "LblDescBanco", "SpeedButton14", "TBBANCO", "CODBANCO",
-                          "DESCBANCO", true);
-    EdAgencia = EditCadastro(PlCheque, "EdAgencia", 20);
-    EdConta = EditCadastro(PlCheque, "EdConta", 20);
-    EdPraca = Maiusculo(EditCadastro(PlCheque, "EdPraca", 20));
-    EdEmitente = Maiusculo(EditCadastro(PlCheque, "EdEmitente", 50));
-    EdCnpjCpf = Maiusculo(EditCadastro(PlCheque, "EdCnpjCpf", 20));
-    EdSitCh = CampoTabela(PlCheque, "EdSitCh", "LblSitCheque", "SpeedButton15", "TBSITCHEQUE", "CODSITCH",
-                          "DESCSITCH", true);
-
-    EdFilialTit = CampoTabela(this, "EdFilialTit", "LblFilialTit", "SpeedButton5", "TBFILIAL", "CODFIL",
-                              "DESCFIL", true);
-    EdVend = CampoTabela(this, "EdVend", "LblNomeVend", "SpeedButton2", "TBVENDEDOR", "CODVEND", "NOMEVEND",
-                         false);
-    CbTipoJuros = TipoCalculo(this, "CbTipoJuros");
-    CbTipoMulta = TipoCalculo(this, "CbTipoMulta");
-    EdFatJuros = CampoValor("EdFatJuros", 4, this);
-    EdFatMulta = CampoValor("EdFatMulta", 4, this);
-    EdValorTitulo = CampoValor("EdValorTitulo", 2, this);
-    EdObsTit = Maiusculo(EditCadastro(this, "EdObsTit", 50));
+    cheque_ = MontaCamposCheque(PlCheque, {"Num. Cheque:", "Banco:", "Agência:", "Conta:", "Praça:",
+                                           "Emitente:", "CNPJ/CPF:", "Sit. Ch.:"});
+    EdNumCh = cheque_.EdNumCh;
+    EdBanco = cheque_.EdBanco;
+    EdAgencia = cheque_.EdAgencia;
+    EdConta = cheque_.EdConta;
+    EdPraca = cheque_.EdPraca;
+    EdEmitente = cheque_.EdEmitente;
+    EdCnpjCpf = cheque_.EdCnpjCpf;
+    EdSitCh = cheque_.EdSitCh;
     EdPercComissaoLiq = EditCadastro(this, "EdPercComissaoLiq");
     EdPercComissaoLiq->hide();
     EdBancoBoleto = EditCadastro(this, "EdBancoBoleto");
@@ -119,24 +93,6 @@ TFTituloReceber::TFTituloReceber(QWidget* parent)
     BitBtn5->setObjectName("BitBtn5");
 
     auto rotulo = [this](const char* texto) { return new QLabel(QString::fromUtf8(texto), this); };
-    auto* cheque = new QGridLayout(PlCheque);
-    cheque->addWidget(new QLabel(QStringLiteral("Num. Cheque:"), PlCheque), 0, 0);
-    cheque->addWidget(EdNumCh, 0, 1);
-    cheque->addWidget(new QLabel(QStringLiteral("Banco:"), PlCheque), 0, 2);
-    cheque->addWidget(EdBanco, 0, 3);
-    cheque->addWidget(new QLabel(QStringLiteral("Agência:"), PlCheque), 1, 0);
-    cheque->addWidget(EdAgencia, 1, 1);
-    cheque->addWidget(new QLabel(QStringLiteral("Conta:"), PlCheque), 1, 2);
-    cheque->addWidget(EdConta, 1, 3);
-    cheque->addWidget(new QLabel(QStringLiteral("Praça:"), PlCheque), 2, 0);
-    cheque->addWidget(EdPraca, 2, 1);
-    cheque->addWidget(new QLabel(QStringLiteral("Emitente:"), PlCheque), 2, 2);
-    cheque->addWidget(EdEmitente, 2, 3);
-    cheque->addWidget(new QLabel(QStringLiteral("CNPJ/CPF:"), PlCheque), 3, 0);
-    cheque->addWidget(EdCnpjCpf, 3, 1);
-    cheque->addWidget(new QLabel(QStringLiteral("Sit. Ch.:"), PlCheque), 3, 2);
-    cheque->addWidget(EdSitCh, 3, 3);
-
     auto* g = new QGridLayout;
     g->addWidget(rotulo("Cliente:"), 0, 0);
     g->addWidget(EdCliente, 0, 1, 1, 3);
@@ -146,25 +102,8 @@ TFTituloReceber::TFTituloReceber(QWidget* parent)
     g->addWidget(EdDtEmissao, 2, 1);
     g->addWidget(rotulo("Vencimento:"), 2, 2);
     g->addWidget(EdDtVencimento, 2, 3);
-    g->addWidget(rotulo("Tipo Cobr.:"), 3, 0);
-    g->addWidget(EdTipoCobTit, 3, 1, 1, 3);
     g->addWidget(PlCheque, 4, 0, 1, 4);
-    g->addWidget(rotulo("Filial:"), 5, 0);
-    g->addWidget(EdFilialTit, 5, 1, 1, 3);
-    g->addWidget(rotulo("Vend:"), 6, 0);
-    g->addWidget(EdVend, 6, 1, 1, 3);
-    g->addWidget(rotulo("Tipo juros:"), 7, 0);
-    g->addWidget(CbTipoJuros, 7, 1);
-    g->addWidget(rotulo("Fator:"), 7, 2);
-    g->addWidget(EdFatJuros, 7, 3);
-    g->addWidget(rotulo("Tipo multa:"), 8, 0);
-    g->addWidget(CbTipoMulta, 8, 1);
-    g->addWidget(rotulo("Fator:"), 8, 2);
-    g->addWidget(EdFatMulta, 8, 3);
-    g->addWidget(rotulo("Valor do título:"), 9, 0);
-    g->addWidget(EdValorTitulo, 9, 1);
-    g->addWidget(rotulo("Observações:"), 10, 0);
-    g->addWidget(EdObsTit, 10, 1, 1, 3);
+    PoeTermos(g, termos, 3, 5, QStringLiteral("Valor do título:"));
     g->setColumnStretch(3, 1);
 
     auto* painel = new QWidget(this);
@@ -338,14 +277,7 @@ void TFTituloReceber::IgualaTit(int codCli, const QString& codTit) {
 }
 
 void TFTituloReceber::limpaCheque() {
-    EdNumCh->clear();
-    EdBanco->limpa();
-    EdAgencia->clear();
-    EdConta->clear();
-    EdPraca->clear();
-    EdEmitente->clear();
-    EdCnpjCpf->clear();
-    EdSitCh->limpa();
+    cheque_.limpa();
 }
 
 void TFTituloReceber::aoLimparTipoCob() {
@@ -400,14 +332,7 @@ EntradaTitulo TFTituloReceber::entrada() const {
     e.fatJuros = EdFatJuros->value();
     e.fatMulta = EdFatMulta->value();
     e.obs = EdObsTit->text();
-    e.numCheque = EdNumCh->text();
-    e.banco = EdBanco->texto();
-    e.agencia = EdAgencia->text();
-    e.conta = EdConta->text();
-    e.praca = EdPraca->text();
-    e.emitente = EdEmitente->text();
-    e.cnpjCpf = EdCnpjCpf->text();
-    e.sitCh = EdSitCh->texto();
+    cheque_.le(e);
     e.nossoNumero = NossoNr;
     e.percComissaoLiq = EdPercComissaoLiq->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     e.bancoBoleto = EdBancoBoleto->text();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/CamposFinanceiro.h"
 #include "finance/TitulosReceber.h"
 #include "ui/CadastroAbas.h"
 
@@ -62,6 +63,7 @@ private:
     void focaCampo(const QString& nome);
 
     QList<QWidget*> campos_;
+    CamposCheque cheque_;
     bool tipoCheque_ = false;
     // The charge type and status of the title loaded for alteration.
     QString tipoCobCarregado_;
