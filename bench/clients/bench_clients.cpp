@@ -6,6 +6,8 @@
 // overall.
 //
 //   build/bench/clients/bench_clients [clients] [runs per prefix]
+#include "BenchTelas.h"
+
 #include "core/FirebirdEnv.h"
 #include "core/InstallRoot.h"
 #include "db/Database.h"
@@ -47,27 +49,8 @@ template <size_t N> QString sorteia(const char* (&lista)[N], std::mt19937& rng) 
     return QString::fromLatin1(lista[std::uniform_int_distribution<size_t>(0, N - 1)(rng)]);
 }
 
-// No boxes in a measurement: an empty result is counted, not shown.
-class SemCaixas : public MessageSink {
-public:
-    bool show(MessageKind, QWidget*, const QString&, const QString&, bool) override {
-        ++vazias;
-        return true;
-    }
-    int vazias = 0;
-};
-
-struct Medidas {
-    std::vector<double> ms;
-    void imprime(const char* nome) const {
-        if (ms.empty()) return;
-        std::vector<double> v = ms;
-        std::sort(v.begin(), v.end());
-        auto pct = [&](double p) { return v[std::min(v.size() - 1, size_t(p * double(v.size())))]; };
-        std::printf("%-32s runs %4zu  median %7.2f ms  p95 %7.2f ms  max %7.2f ms\n", nome, v.size(),
-                    pct(0.5), pct(0.95), v.back());
-    }
-};
+using bench::Medidas;
+using bench::SemCaixas;
 
 class Janela : public PrincipalBase {
 public:

@@ -1,11 +1,14 @@
 #include "finance/RegistraTelas.h"
 
+#include "finance/TFGeraTitChRec.h"
+#include "finance/TFTituloReceber.h"
 #include "ui/PrincipalBase.h"
 
 namespace velmora {
 
 void RegistraTelasFinanceiro(PrincipalBase& principal) {
-    (void)principal;
+    principal.registraTela("TFTituloReceber", [] { return new TFTituloReceber; });
+    principal.registraTela("TFGeraTitChRec", [] { return new TFGeraTitChRec; });
 }
 
 } // namespace velmora

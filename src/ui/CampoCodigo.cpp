@@ -102,6 +102,14 @@ void CampoCodigo::setAbrePesquisa(AbrePesquisa abre) {
     abrePesquisa_ = std::move(abre);
 }
 
+void CampoCodigo::setProcura(Procura procura) {
+    procura_ = std::move(procura);
+}
+
+void CampoCodigo::setCaixaRecusa(MessageKind tipo) {
+    caixaRecusa_ = tipo;
+}
+
 void CampoCodigo::setDialogoPesquisa(TFPesquisa* dialogo) {
     dialogo_ = dialogo;
 }
@@ -176,6 +184,18 @@ bool CampoCodigo::verifica() {
 
 bool CampoCodigo::pesquisa() {
     if (ocupado_) return false;
+    if (procura_) {
+        std::optional<int> escolhido;
+        {
+            Ocupa ocupa(ocupado_);
+            escolhido = procura_();
+        }
+        if (!escolhido) return false;
+        setCodigo(*escolhido);
+        edCodigo_->setFocus(Qt::OtherFocusReason);
+        verifica();
+        return true;
+    }
     int linha = -1;
     Pesquisa p;
     {
@@ -220,7 +240,7 @@ CampoCodigo::Pesquisa CampoCodigo::abreTabela() {
 }
 
 void CampoCodigo::recusa(const QString& texto) {
-    Messages::information(window(), texto);
+    Messages::notice(caixaRecusa_, window(), texto);
     edCodigo_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Messages.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -38,6 +40,8 @@ public:
         QString chave;
     };
     using AbrePesquisa = std::function<Pesquisa()>;
+    // A search of its own (the client search): the chosen code, or nothing.
+    using Procura = std::function<std::optional<int>()>;
 
     // nomeCodigo names the code edit, nomeBotao its button (nomeCodigo + "Pesq"
     // when empty). The name edit exists only when nomeNome is given.
@@ -55,6 +59,8 @@ public:
     void setBusca(Busca busca);
     // Replaces the table search.
     void setAbrePesquisa(AbrePesquisa abre);
+    // Replaces the search dialog by a search of the screen's own.
+    void setProcura(Procura procura);
     // The dialog to search with (not owned); without one the field makes its own.
     void setDialogoPesquisa(TFPesquisa* dialogo);
 
@@ -63,6 +69,8 @@ public:
     bool soDigitos() const;
     // Some screens answer "Código inválido" without the full stop.
     void setInvalidoSemPonto(bool sem);
+    // The box of a refused code (information unless told otherwise).
+    void setCaixaRecusa(MessageKind tipo);
 
     // The code typed, when it is a whole number.
     std::optional<int> codigo() const;
@@ -108,6 +116,8 @@ private:
     QString campoNome_;
     Busca busca_;
     AbrePesquisa abrePesquisa_;
+    Procura procura_;
+    MessageKind caixaRecusa_ = MessageKind::Information;
     std::unique_ptr<Query> qryPesq_;
     std::unique_ptr<RowsModel> dadosPesq_;
     QPointer<TFPesquisa> dialogo_;

@@ -84,9 +84,7 @@ public:
 
     // Rows as "COL=value|..." lines, read through a connection of their own.
     static QStringList linhas(const QString& banco, const QString& select) {
-        Database outro = Database::attach(banco);
-        Transaction t(outro);
-        return dumpQuery(t, select);
+        return dumpQuery(banco, select);
     }
     QStringList linhasMain(const QString& select) { return linhas(install_.mainPath(), select); }
     QStringList linhasLocal(const QString& select) { return linhas(install_.localPath(), select); }

@@ -339,6 +339,12 @@ QStringList dumpQuery(Transaction& tr, const QString& select) {
     return linhasDe(q, true);
 }
 
+QStringList dumpQuery(const QString& banco, const QString& select) {
+    Database outro = Database::attach(banco);
+    Transaction t(outro);
+    return dumpQuery(t, select);
+}
+
 QStringList dumpSchema(Database& db) {
     static const char* const consultas[] = {
         "SELECT 'COLUNA', TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), RF.RDB$FIELD_POSITION, "

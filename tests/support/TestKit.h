@@ -152,6 +152,9 @@ std::function<void(QMessageBox&)> responde(QMessageBox::StandardButton botao);
 QStringList dumpTable(Transaction& tr, const QString& table, const QString& orderBy);
 // The rows of a query the same way.
 QStringList dumpQuery(Transaction& tr, const QString& select);
+// The same through a connection of its own to the database file: what another
+// workstation sees (only what was committed).
+QStringList dumpQuery(const QString& banco, const QString& select);
 
 // The schema of a database as sorted text lines: each column of each table and view
 // with its type, each index with its fields, each constraint, trigger, procedure and
