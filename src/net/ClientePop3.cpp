@@ -10,12 +10,6 @@ namespace velmora {
 
 namespace {
 
-bool temQuebraDeLinha(const QString& s) {
-    for (QChar c : s)
-        if (c == '\r' || c == '\n' || c == QChar(0)) return true;
-    return false;
-}
-
 // libcurl's names of the password mechanisms it can speak; EXTERNAL, GSSAPI and the
 // token ones do not apply to a user with a password.
 constexpr const char* kSomenteSasl = "AUTH=DIGEST-MD5;AUTH=CRAM-MD5;AUTH=PLAIN;AUTH=LOGIN";
@@ -31,7 +25,7 @@ ClientePop3::ClientePop3(const ContaPop3& conta, CancelamentoRede* cancela)
     if (!ok || porta < 1 || porta > 65535)
         throw ErroRede(QStringLiteral("Porta POP inválida: \"%1\".").arg(conta_.porta));
     if (conta_.servidor.isEmpty()) throw ErroRede(QStringLiteral("Servidor POP3 não informado."));
-    if (temQuebraDeLinha(conta_.usuario) || temQuebraDeLinha(conta_.senha))
+    if (TemQuebraDeLinha(conta_.usuario) || TemQuebraDeLinha(conta_.senha))
         throw ErroRede(QStringLiteral("Usuário ou senha com caracteres inválidos."));
 
     bool implicito = false;

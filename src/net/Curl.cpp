@@ -61,6 +61,12 @@ void inicializaCurl() {
     curl();
 }
 
+bool TemQuebraDeLinha(const QString& s) {
+    for (QChar c : s)
+        if (c == '\r' || c == '\n' || c == QChar(0)) return true;
+    return false;
+}
+
 QByteArray UrlServidor(const char* esquema, const QString& servidor, int porta) {
     CurlUrl u(curl().url());
     if (!u) return {};

@@ -48,6 +48,10 @@ void inicializaCurl();
 // cannot bring a path, a user or options of its own; empty when libcurl refuses it.
 QByteArray UrlServidor(const char* esquema, const QString& servidor, int porta);
 
+// Whether a text holds a line break or a NUL: a login, password or address with
+// one would end a protocol command early and start another.
+bool TemQuebraDeLinha(const QString& s);
+
 // What every mail session shares: no signals (the timeouts work on worker threads),
 // the connect timeout, the same span as the longest wait for an answer or for data
 // that stops coming, and TLS 1.0 or later with the server's certificate always

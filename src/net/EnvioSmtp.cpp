@@ -10,12 +10,6 @@ namespace velmora {
 
 namespace {
 
-bool temQuebraDeLinha(const QString& s) {
-    for (QChar c : s)
-        if (c == '\r' || c == '\n' || c == QChar(0)) return true;
-    return false;
-}
-
 // A libcurl string list, freed with the call that used it.
 struct ListaCurl {
     curl_slist* l = nullptr;
@@ -55,7 +49,7 @@ EnvioSmtp::EnvioSmtp(const ContaSmtp& conta) : conta_(conta) {
     if (conta_.servidor.trimmed().isEmpty()) throw ErroRede(QStringLiteral("Servidor SMTP não informado."));
     if (conta_.porta < 1 || conta_.porta > 65535)
         throw ErroRede(QStringLiteral("Porta SMTP inválida: %1.").arg(conta_.porta));
-    if (temQuebraDeLinha(conta_.usuario) || temQuebraDeLinha(conta_.senha))
+    if (TemQuebraDeLinha(conta_.usuario) || TemQuebraDeLinha(conta_.senha))
         throw ErroRede(QStringLiteral("Usuário ou senha com caracteres inválidos."));
 
     url_ = UrlServidor(conta_.seguranca == SegurancaSmtp::TlsImplicito ? "smtps" : "smtp",
@@ -154,13 +148,13 @@ int EnvioSmtp::depura(CURL*, curl_infotype tipo, char* dados, size_t n, void* en
 void EnvioSmtp::envia(const QString& remetente, const QStringList& destinatarios,
                       const QByteArray& mensagem) {
     if (destinatarios.isEmpty()) throw ErroRede(QStringLiteral("Nenhum destinatário informado."));
-    if (temQuebraDeLinha(remetente) || remetente.trimmed().isEmpty())
+    if (TemQuebraDeLinha(remetente) || remetente.trimmed().isEmpty())
         throw ErroRede(QStringLiteral("E-mail do remetente inválido: \"%1\".").arg(remetente));
     if (!h_) abre();
     CURL* h = h_.get();
     ListaCurl rcpt;
     for (const QString& d : destinatarios) {
-        if (temQuebraDeLinha(d))
+        if (TemQuebraDeLinha(d))
             throw ErroRede(QStringLiteral("Endereço de e-mail inválido: \"%1\".").arg(d));
         rcpt.junta('<' + d.toUtf8() + '>');
     }

@@ -5,11 +5,8 @@
 // kinds, a bank, cheque situations), and reads of what another connection sees
 // (only what was committed).
 
-#include "db/Database.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
 #include "finance/TitulosReceber.h"
-#include "support/TestKit.h"
+#include "support/BancosTeste.h"
 
 #include <QStringList>
 
@@ -29,31 +26,13 @@ inline const char* const kRegistrosFinanceiro[] = {
     "INSERT INTO TBSITCHEQUE (CODSITCH, DESCSITCH) VALUES (2, 'DEVOLVIDO')",
 };
 
-class FinanceiroKit {
+class FinanceiroKit : public BancosTeste {
 public:
     FinanceiroKit() {
-        main_ = Database::attach(install_.mainPath());
-        local_ = Database::attach(install_.localPath());
         for (const char* s : kRegistrosFinanceiro)
-            Query(trMain_, s).exec();
-        trMain_.commit();
+            Query(trMain(), s).exec();
+        trMain().commit();
     }
-
-    Transaction& trMain() { return trMain_; }
-    Transaction& trLocal() { return trLocal_; }
-
-    void sqlMain(const QString& texto) {
-        trMain_.ensureStarted();
-        Query(trMain_, texto).exec();
-        trMain_.commitRetaining();
-    }
-
-    // Rows as "COL=value|..." lines, read through a connection of their own.
-    static QStringList linhas(const QString& banco, const QString& select) {
-        return dumpQuery(banco, select);
-    }
-    QStringList linhasMain(const QString& select) { return linhas(install_.mainPath(), select); }
-    QStringList linhasLocal(const QString& select) { return linhas(install_.localPath(), select); }
 
     // A boleto title of client 30 as the screen would confirm it.
     static EntradaTitulo boleto(const QString& titulo, const QString& valor = "100") {
@@ -88,13 +67,6 @@ public:
         return e;
     }
     static AutorTitulo autor() { return {5, "ANA", QDateTime(QDate(2026, 3, 10), QTime(9, 30), Qt::UTC)}; }
-
-private:
-    TempInstall install_{TempInstall::Main | TempInstall::Local};
-    Database main_;
-    Database local_;
-    Transaction trMain_{main_};
-    Transaction trLocal_{local_};
 };
 
 } // namespace velmora::test

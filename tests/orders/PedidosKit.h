@@ -4,21 +4,16 @@
 // registry rows an order can name, stored orders, and reads of what another
 // connection sees (only what was committed).
 
-#include "db/Database.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
-#include "support/TestKit.h"
+#include "support/BancosTeste.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace velmora::test {
 
-class PedidosKit {
+class PedidosKit : public BancosTeste {
 public:
     PedidosKit() {
-        main_ = Database::attach(install_.mainPath());
-        local_ = Database::attach(install_.localPath());
         for (const char* s : {
                  "INSERT INTO TBREPRESENTADAS (CODREP, RAZSOC, FANTASIA, FATIPI, SUBSTRIB) "
                  "VALUES (1, 'TECIDOS SUL LTDA', 'TECSUL', 10, 5)",
@@ -34,25 +29,11 @@ public:
                  "INSERT INTO TBPRODUTO (REPPRO, CODPRO, DESCPRO, UNPRO, PRVENDA) "
                  "VALUES (1, 'CAL-02', 'CALÇA JEANS', 'PÇ', 120)",
              })
-            Query(trMain_, s).exec();
-        trMain_.commit();
+            Query(trMain(), s).exec();
+        trMain().commit();
         // The workstation's configuration row, as an installation leaves it.
-        Query(trLocal_, "INSERT INTO TBCONFIG (TERMINAL, OPCAOPED) VALUES (3, 'I')").exec();
-        trLocal_.commit();
-    }
-
-    Transaction& trMain() { return trMain_; }
-    Transaction& trLocal() { return trLocal_; }
-    QString mainPath() const { return install_.mainPath(); }
-    QString localPath() const { return install_.localPath(); }
-
-    void sqlMain(const QString& texto) {
-        Query(trMain_, texto).exec();
-        trMain_.commitRetaining();
-    }
-    void sqlLocal(const QString& texto) {
-        Query(trLocal_, texto).exec();
-        trLocal_.commitRetaining();
+        Query(trLocal(), "INSERT INTO TBCONFIG (TERMINAL, OPCAOPED) VALUES (3, 'I')").exec();
+        trLocal().commit();
     }
 
     // A stored order of manufacturer 1: two items, the first with two grid rows.
@@ -81,20 +62,6 @@ public:
         sqlMain("INSERT INTO TBGRADEPED (CODPEDIDO, CODPRO, TAMANHO, COR, QTDGRADE) VALUES ('" + codPedido +
                 "', 'CAM-01', 'G', 'AÇAÍ', 0.5)");
     }
-
-    // Rows as "COL=value|..." lines, read through a connection of their own.
-    static QStringList linhas(const QString& banco, const QString& select) {
-        return dumpQuery(banco, select);
-    }
-    QStringList linhasMain(const QString& select) { return linhas(install_.mainPath(), select); }
-    QStringList linhasLocal(const QString& select) { return linhas(install_.localPath(), select); }
-
-private:
-    TempInstall install_{TempInstall::Main | TempInstall::Local};
-    Database main_;
-    Database local_;
-    Transaction trMain_{main_};
-    Transaction trLocal_{local_};
 };
 
 } // namespace velmora::test
