@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
+#include "finance/CamposCaixa.h"
 #include "registries/CamposCadastro.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoCodigo.h"
@@ -84,15 +85,8 @@ TFConsultaMovFluxoCx::TFConsultaMovFluxoCx(QWidget* parent)
     CbFiltroPeriodo->setObjectName(QStringLiteral("CbFiltroPeriodo"));
     CbFiltroPeriodo->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
     rotulo(QStringLiteral("Filtrar período:"), CbFiltroPeriodo, 2, 0);
-    auto data = [&](const char* nome) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QLatin1String(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        return d;
-    };
-    EdDtIni = data("EdDtIni");
-    EdDtFim = data("EdDtFim");
+    EdDtIni = CampoData(QStringLiteral("EdDtIni"), this);
+    EdDtFim = CampoData(QStringLiteral("EdDtFim"), this);
     LblPeriodo = new QLabel(QStringLiteral("Período:"), this);
     LblPeriodo->setObjectName(QStringLiteral("LblPeriodo"));
     LblA = new QLabel(QStringLiteral("à"), this);
@@ -122,17 +116,8 @@ TFConsultaMovFluxoCx::TFConsultaMovFluxoCx(QWidget* parent)
     Transaction& tr = FPrincipal->FbTrans;
     EdConta->setTabela(tr, QStringLiteral("TBCONTA"), QStringLiteral("CODCONTA"),
                        QStringLiteral("DESCCONTA"));
-    EdConta->setBusca([this, &tr](int codigo) -> std::optional<QString> {
-        LblDescConta->clear();
-        tr.ensureStarted();
-        Query q(tr, QStringLiteral("SELECT DESCCONTA FROM TBCONTA WHERE CODCONTA=:CODCONTA"));
-        q.setParam(QStringLiteral("CODCONTA"), codigo);
-        q.open();
-        if (q.eof()) return std::nullopt;
-        LblDescConta->setText(q.field(0).asText());
-        return q.field(0).asText();
-    });
-    connect(EdConta, &CampoCodigo::limpo, LblDescConta, &QLabel::clear);
+    RotuloDoCodigo(EdConta, LblDescConta, tr,
+                   QStringLiteral("SELECT DESCCONTA FROM TBCONTA WHERE CODCONTA=:COD"));
 
     connect(CbFiltroPeriodo, &QComboBox::currentIndexChanged, this, [this] { CbFiltroPeriodoChange(); });
     connect(BitBtn1, &QPushButton::clicked, this,

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
+#include "finance/CamposCaixa.h"
 #include "finance/TFConsultaMovFluxoCx.h"
 #include "registries/CamposCadastro.h"
 #include "ui/AuxiliarUi.h"
@@ -106,10 +107,7 @@ TFMovCaixa::TFMovCaixa(QWidget* parent)
         ++linha;
     };
 
-    EdDtMov = new QDateEdit;
-    EdDtMov->setObjectName(QStringLiteral("EdDtMov"));
-    EdDtMov->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    EdDtMov->setCalendarPopup(true);
+    EdDtMov = CampoData(QStringLiteral("EdDtMov"), nullptr);
     EdDtMov->installEventFilter(new InsertAbreCalendario(EdDtMov));
     poe(QStringLiteral("Data:"), {EdDtMov});
 
@@ -177,39 +175,14 @@ TFMovCaixa::TFMovCaixa(QWidget* parent)
     poe(QStringLiteral("Valor:"), {EdVlMov});
 
     // Look-ups: each fills its labels; a refused code empties them.
-    EdConta->setBusca([this, &tr](int codigo) -> std::optional<QString> {
-        LblDescConta->clear();
-        EdSaldoAtual->setText(Money().toString());
-        tr.ensureStarted();
-        Query q(tr, QStringLiteral("SELECT DESCCONTA, SALDOATUAL FROM TBCONTA WHERE CODCONTA=:CODCONTA"));
-        q.setParam(QStringLiteral("CODCONTA"), codigo);
-        q.open();
-        if (q.eof()) return std::nullopt;
-        LblDescConta->setText(q.field(0).asText());
-        EdSaldoAtual->setText(q.field(1).asMoney().toString());
-        return q.field(0).asText();
-    });
-    connect(EdConta, &CampoCodigo::limpo, this, [this] {
-        LblDescConta->clear();
-        EdSaldoAtual->setText(Money().toString());
-    });
-    auto rotuloDe = [&tr](CampoCodigo* campo, QLabel* rotulo, const QString& sql) {
-        campo->setBusca([rotulo, &tr, sql](int codigo) -> std::optional<QString> {
-            rotulo->clear();
-            tr.ensureStarted();
-            Query q(tr, sql);
-            q.setParam(QStringLiteral("COD"), codigo);
-            q.open();
-            if (q.eof()) return std::nullopt;
-            rotulo->setText(q.field(0).asText());
-            return q.field(0).asText();
-        });
-        QObject::connect(campo, &CampoCodigo::limpo, rotulo, &QLabel::clear);
-    };
-    rotuloDe(EdCentroCusto, LblCentroCusto,
-             QStringLiteral("SELECT DESCCENTRO FROM TBCENTROCUSTO WHERE CODCENTRO=:COD"));
-    rotuloDe(EdProvCusto, LblDescProv,
-             QStringLiteral("SELECT DESCPROV FROM TBPROVEDORCUSTO WHERE CODPROV=:COD"));
+    RotuloDoCodigo(
+        EdConta, LblDescConta, tr,
+        QStringLiteral("SELECT DESCCONTA, SALDOATUAL FROM TBCONTA WHERE CODCONTA=:COD"),
+        [this](const Query* q) { EdSaldoAtual->setText((q ? q->field(1).asMoney() : Money()).toString()); });
+    RotuloDoCodigo(EdCentroCusto, LblCentroCusto, tr,
+                   QStringLiteral("SELECT DESCCENTRO FROM TBCENTROCUSTO WHERE CODCENTRO=:COD"));
+    RotuloDoCodigo(EdProvCusto, LblDescProv, tr,
+                   QStringLiteral("SELECT DESCPROV FROM TBPROVEDORCUSTO WHERE CODPROV=:COD"));
     EdCodHist->setBusca([this, &tr](int codigo) -> std::optional<QString> {
         tr.ensureStarted();
         Query q(tr, QStringLiteral("SELECT DESCHIST FROM TBHISTPAD WHERE CODHIST=:COD"));
