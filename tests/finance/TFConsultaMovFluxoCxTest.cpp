@@ -80,7 +80,7 @@ TEST_OF(TFConsultaMovFluxoCx, FiltersAndPicksAMovement) {
                   QStringList({"2-FC1", "1", "ALUGUEL", "1.234,50", "Saída",
                                QDate::currentDate().toString("dd/MM/yyyy"), "-1.234,50"}));
         EXPECT_EQ(d.QryPesqMovCODMOV(), "2-FC1");
-        EXPECT_EQ(QApplication::focusWidget(), d.GridMov);
+        EXPECT_EQ(d.focusWidget(), d.GridMov);
 
         // The period of today only.
         d.CbFiltroPeriodo->setCurrentIndex(1);
