@@ -1,5 +1,6 @@
 #include "CaixaKit.h"
 
+#include "db/DbError.h"
 #include "support/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -284,4 +285,24 @@ TEST_F(MovimentosCaixaTest, InquiryFilters) {
     FiltroMov f;
     f.conta = "1 OR 1=1";
     EXPECT_THROW(caixa::SqlConsultaMov(f), std::invalid_argument);
+}
+
+TEST_F(MovimentosCaixaTest, AnAccountOrPlanEntryInUseIsNotDeleted) {
+    movs_.inclui(MovimentoValido(), 1, "ANA", kAgora);
+    tr_.commitRetaining();
+    for (const char* sql : {"DELETE FROM TBCONTA WHERE CODCONTA = 1",
+                            "DELETE FROM TBPLANOCONTA WHERE CODPLACON = '0100001' AND CODGRUCONTA = 1"}) {
+        SCOPED_TRACE(sql);
+        try {
+            Query(tr_, sql).exec();
+            ADD_FAILURE() << "deleted";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isReferenceViolation()) << e.message().toStdString();
+        }
+        tr_.rollbackRetaining();
+    }
+    // Unused ones go.
+    Query(tr_, "DELETE FROM TBCONTA WHERE CODCONTA = 2").exec();
+    tr_.commitRetaining();
+    EXPECT_EQ(saldos(), "1=100,00");
 }
