@@ -1,6 +1,7 @@
 #include "finance/RegistraTelas.h"
 
 #include "finance/TFGeraTitChRec.h"
+#include "finance/TFMovCaixa.h"
 #include "finance/TFTituloReceber.h"
 #include "ui/PrincipalBase.h"
 
@@ -9,6 +10,7 @@ namespace velmora {
 void RegistraTelasFinanceiro(PrincipalBase& principal) {
     principal.registraTela("TFTituloReceber", [] { return new TFTituloReceber; });
     principal.registraTela("TFGeraTitChRec", [] { return new TFGeraTitChRec; });
+    principal.registraTela("TFMovCaixa", [] { return new TFMovCaixa; });
 }
 
 } // namespace velmora

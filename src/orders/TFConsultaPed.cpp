@@ -161,13 +161,7 @@ void TFConsultaPed::monta() {
         if (opcional) ListaOpcional(c);
         return c;
     };
-    auto data = [&](const char* nome) {
-        auto* d = new QDateEdit(this);
-        d->setObjectName(QLatin1String(nome));
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        d->setCalendarPopup(true);
-        return d;
-    };
+    auto data = [&](const char* nome) { return CampoData(QLatin1String(nome), this); };
     rotulo(QStringLiteral("Nr. Pedido:"), EdNrPedido = edit("EdNrPedido"), 0, 0);
     rotulo(QStringLiteral("Cliente:"), EdCliente = edit("EdCliente"), 0, 2);
     rotulo(QStringLiteral("Rep.:"), CbRep = combo("CbRep", true), 0, 4);

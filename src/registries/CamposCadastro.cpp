@@ -9,6 +9,7 @@
 #include "ui/VigiaCampo.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,6 +46,14 @@ BotoesCadastro MontaBotoesCadastro(QWidget* tela, const QString& captionCancelar
     VigiaCampo::marcaSaidaDaTela(b.BtCancelar);
     VigiaCampo::marcaSaidaDaTela(b.BtSair);
     return b;
+}
+
+QDateEdit* CampoData(const QString& nome, QWidget* parent) {
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(nome);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    return d;
 }
 
 QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent) {

@@ -8,6 +8,7 @@
 
 class QAbstractItemModel;
 class QComboBox;
+class QDateEdit;
 class QHBoxLayout;
 class QPushButton;
 class QDoubleSpinBox;
@@ -43,6 +44,8 @@ BotoesCadastro MontaBotoesCadastro(QWidget* tela,
 
 // An amount or percentage field: pt-BR, the given decimals, no arrows.
 QDoubleSpinBox* CampoValor(const QString& nome, int casas, QWidget* parent);
+// A date field shown dd/mm/yyyy with its calendar.
+QDateEdit* CampoData(const QString& nome, QWidget* parent);
 // A look-up list: rows of the SQL, key in the item data, text shown. Reloading
 // keeps the chosen key when it is still there. The SQL is the program's own.
 void CarregaLista(QComboBox* lista, Transaction& tr, const QString& sql, const QString& chave,
