@@ -132,10 +132,11 @@ TFEMails::TFEMails(QWidget* parent) : QWidget(parent) {
     NavBarTestar->setCheckable(false);
     Calendario = new QCalendarWidget(nav);
     Calendario->setObjectName(QStringLiteral("Calendario"));
-    // Month and day names in Portuguese whatever the desktop's language; without the
-    // week numbers the day names fit the narrow bar uncut.
+    // Month and day names in Portuguese whatever the desktop's language; in the narrow
+    // bar the days go by their initials ("dom." would be cut) and without week numbers.
     Calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Calendario->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     for (QWidget* w : std::initializer_list<QWidget*>{grupoEmail, NavBarItem1, NavBarItem2, NavBarItem3,
                                                       grupoTeste, NavBarTestar})
         navLayout->addWidget(w);
