@@ -384,20 +384,26 @@ TEST_OF(CaixaSaida, ProtocolLogShowsTheExchangeButNeverTheLogin) {
 
 namespace {
 
+// A socket listening on a free port of 127.0.0.1; the port in porta.
+int escutaLocal(int fila, int& porta) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, fila);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    porta = ntohs(a.sin_port);
+    return fd;
+}
+
 // An SMTP server that does not offer STARTTLS, on a thread of its own (the send blocks
 // the test's thread): it records every command it is sent.
 class ServidorSemTls {
 public:
     ServidorSemTls() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 1);
-        socklen_t n = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-        porta = ntohs(a.sin_port);
+        fd_ = escutaLocal(1, porta);
         t_ = std::thread([this] { atende(); });
     }
     ~ServidorSemTls() { termina(); }
@@ -515,15 +521,7 @@ class RetransmissorQueDerruba {
 public:
     RetransmissorQueDerruba(int portaServidor, int derrubadas)
         : destino_(portaServidor), derrubadas_(derrubadas) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 8);
-        socklen_t n = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-        porta = ntohs(a.sin_port);
+        fd_ = escutaLocal(8, porta);
         t_ = std::thread([this] { atende(); });
     }
     ~RetransmissorQueDerruba() {
