@@ -12,6 +12,7 @@
 #include "net/TesteConexaoPop3.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/ErrorHandler.h"
+#include "ui/Grades.h"
 #include "ui/Icones.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -130,6 +132,11 @@ TFEMails::TFEMails(QWidget* parent) : QWidget(parent) {
     NavBarTestar->setCheckable(false);
     Calendario = new QCalendarWidget(nav);
     Calendario->setObjectName(QStringLiteral("Calendario"));
+    // Month and day names in Portuguese whatever the desktop's language; in the narrow
+    // bar the days go by their initials ("dom." would be cut) and without week numbers.
+    Calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Calendario->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Calendario->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     for (QWidget* w : std::initializer_list<QWidget*>{grupoEmail, NavBarItem1, NavBarItem2, NavBarItem3,
                                                       grupoTeste, NavBarTestar})
         navLayout->addWidget(w);
@@ -147,6 +154,9 @@ TFEMails::TFEMails(QWidget* parent) : QWidget(parent) {
     GridEmails->setSelectionMode(QAbstractItemView::SingleSelection);
     GridEmails->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridEmails->verticalHeader()->hide();
+    // One line per message, the date and the addresses as wide as they are (long lists
+    // cut), the subject taking the rest.
+    AjustaGrade(GridEmails);
     GridEmails->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     GridEmails->setToolTip(QStringLiteral("Dê um duplo click aqui para visualizar tela cheia."));
 
@@ -237,10 +247,10 @@ TFEMails::TFEMails(QWidget* parent) : QWidget(parent) {
 
     auto* direita = new QVBoxLayout;
     direita->addWidget(GrpCaixa);
-    direita->addWidget(GridEmails, 2);
+    direita->addWidget(GridEmails, 3);
     direita->addLayout(cabecalho);
     direita->addLayout(botoesMsg);
-    direita->addWidget(PilhaCorpo, 3);
+    direita->addWidget(PilhaCorpo, 2);
     direita->addWidget(PnlAnexos, 1);
     auto* corpo = new QHBoxLayout;
     nav->setFixedWidth(260);
@@ -298,15 +308,18 @@ void TFEMails::showEvent(QShowEvent* e) {
     LblPara->clear();
     NavBarItem1Click();
     GridEmails->setFocus();
-    // Coming back to the manager shows what changed meanwhile (a message queued by
-    // another screen), on the same message.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    // The manager works maximised; coming back to it shows what changed meanwhile (a
+    // message queued by another screen), on the same message.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->showMaximized();
         if (QMdiArea* area = sub->mdiArea())
             connect(area, &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* ativa) {
                 if (ativa != sub || trabalho_) return;
+                if (!sub->isMaximized()) sub->showMaximized();
                 Calendario->setSelectedDate(QDate::currentDate());
                 Reabre();
             });
+    }
 }
 
 void TFEMails::keyPressEvent(QKeyEvent* e) {

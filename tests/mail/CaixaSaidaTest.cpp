@@ -16,9 +16,11 @@
 #include <QSettings>
 #include <algorithm>
 #include <arpa/inet.h>
+#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -382,20 +384,26 @@ TEST_OF(CaixaSaida, ProtocolLogShowsTheExchangeButNeverTheLogin) {
 
 namespace {
 
+// A socket listening on a free port of 127.0.0.1; the port in porta.
+int escutaLocal(int fila, int& porta) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, fila);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    porta = ntohs(a.sin_port);
+    return fd;
+}
+
 // An SMTP server that does not offer STARTTLS, on a thread of its own (the send blocks
 // the test's thread): it records every command it is sent.
 class ServidorSemTls {
 public:
     ServidorSemTls() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 1);
-        socklen_t n = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-        porta = ntohs(a.sin_port);
+        fd_ = escutaLocal(1, porta);
         t_ = std::thread([this] { atende(); });
     }
     ~ServidorSemTls() { termina(); }
@@ -457,4 +465,152 @@ TEST_OF(CaixaSaida, StartTlsChosenButNotOfferedNeverSendsTheLogin) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.motivo, "O servidor não oferece conexão segura (TLS). Confira o modo TLS escolhido.");
     EXPECT_EQ(situacoes(), QStringList{"ORDEM=1|STATUS=P"});
+}
+
+TEST_OF(CaixaSaida, ImplicitTlsVerifiesTheServersCertificate) {
+    ASSERT_NE(srv.portSsl, 0) << "the SMTP test server has no smtps port: restart scripts/test-services";
+    const struct {
+        const char* caso;
+        QString arquivoCa;
+        bool envia;
+    } casos[] = {
+        // Not the server's authority: the system's list, and then the system's own.
+        {"outra autoridade", QStringLiteral("/etc/ssl/certs/ca-certificates.crt"), false},
+        {"autoridades do sistema", QString(), false},
+        {"autoridade do servidor", srv.caFile, true},
+    };
+    mensagem(1, "cliente@exemplo.com.br", QStringLiteral("Pelo smtps"), "Corpo");
+    config.conta.seguranca = SegurancaSmtp::TlsImplicito;
+    config.conta.porta = srv.portSsl;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        config.conta.arquivoCa = c.arquivoCa;
+        QStringList linhas;
+        CaixaSaida caixaSaida(loc(), config);
+        caixaSaida.aoProtocolo = [&](const QString& l) { linhas << l; };
+        const ResultadoEnvio r = caixaSaida.EnviaPendentes();
+        EXPECT_EQ(r.ok, c.envia) << r.motivo.toStdString() << " / " << r.detalhe.toStdString();
+        if (c.envia) {
+            EXPECT_EQ(situacoes(), QStringList{"ORDEM=1|STATUS=E"});
+            // Secure from the first byte: nothing to upgrade.
+            EXPECT_FALSE(linhas.contains(">> STARTTLS")) << linhas.join("\n").toStdString();
+            EXPECT_TRUE(linhas.contains(">> DATA"));
+        } else {
+            EXPECT_EQ(r.motivo,
+                      "O certificado do servidor não pôde ser confirmado: a conexão segura foi recusada.");
+            EXPECT_EQ(situacoes(), QStringList{"ORDEM=1|STATUS=P"});
+            // Refused before anything was said: no login, no message.
+            EXPECT_TRUE(linhas.isEmpty()) << linhas.join("\n").toStdString();
+            EXPECT_TRUE(srv.received(caixa).isEmpty());
+        }
+    }
+    const auto recebidas = srv.received(caixa);
+    ASSERT_EQ(recebidas.size(), 1);
+    MimeLido m;
+    leMime(recebidas[0].message, m);
+    EXPECT_EQ(m.assunto, "Pelo smtps");
+}
+
+namespace {
+
+// A relay in front of the SMTP test server, on a thread of its own (the send blocks the
+// test's thread): it drops the first connections it is given as soon as they come, as
+// a line that breaks does, and passes the later ones through to the server byte for
+// byte. It counts the connections it was given.
+class RetransmissorQueDerruba {
+public:
+    RetransmissorQueDerruba(int portaServidor, int derrubadas)
+        : destino_(portaServidor), derrubadas_(derrubadas) {
+        fd_ = escutaLocal(8, porta);
+        t_ = std::thread([this] { atende(); });
+    }
+    ~RetransmissorQueDerruba() {
+        fim_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        t_.join();
+        ::close(fd_);
+    }
+    int porta = 0;
+    std::atomic<int> conexoes{0};
+
+private:
+    void atende() {
+        for (;;) {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            if (++conexoes <= derrubadas_) {
+                ::close(c);
+                continue;
+            }
+            const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            a.sin_port = htons(quint16(destino_));
+            if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) repassa(c, s);
+            ::close(s);
+            ::close(c);
+        }
+    }
+    // Until either side closes (or the relay is ended).
+    void repassa(int a, int b) {
+        pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+        char buf[16384];
+        while (!fim_) {
+            if (::poll(p, 2, 100) < 0) return;
+            for (int i = 0; i < 2; ++i) {
+                if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                const ssize_t n = ::read(p[i].fd, buf, sizeof buf);
+                if (n <= 0) return;
+                for (ssize_t feito = 0; feito < n;) {
+                    const ssize_t w = ::write(p[1 - i].fd, buf + feito, size_t(n - feito));
+                    if (w <= 0) return;
+                    feito += w;
+                }
+            }
+        }
+    }
+    int fd_;
+    const int destino_;
+    const int derrubadas_;
+    std::atomic<bool> fim_{false};
+    std::thread t_;
+};
+
+} // namespace
+
+TEST_OF(CaixaSaida, OnlyABrokenConnectionIsTriedAgainThreeTimesAtMost) {
+    const struct {
+        const char* caso;
+        int derrubadas;
+        const char* para;
+        const char* senha; // empty: the right one
+        bool envia;
+        int conexoes;
+    } casos[] = {
+        {"a primeira conexão cai", 1, "cliente@exemplo.com.br", "", true, 2},
+        {"duas caem", 2, "cliente@exemplo.com.br", "", true, 3},
+        {"todas caem: três tentativas", 100, "cliente@exemplo.com.br", "", false, 3},
+        {"o servidor recusa o destinatário", 0, "recusa@exemplo.com.br", "", false, 1},
+        {"o servidor recusa a senha", 0, "cliente@exemplo.com.br", "errada", false, 1},
+    };
+    int enviadas = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Query(loc(), "DELETE FROM TBEMAILS").exec();
+        loc().commitRetaining();
+        mensagem(1, c.para, "Assunto", "Corpo");
+        RetransmissorQueDerruba rede(srv.port, c.derrubadas);
+        const ConfigEnvio original = config;
+        config.conta.porta = rede.porta;
+        if (*c.senha) config.conta.senha = c.senha;
+        const ResultadoEnvio r = envia();
+        config = original;
+        EXPECT_EQ(r.ok, c.envia) << r.motivo.toStdString() << " / " << r.detalhe.toStdString();
+        EXPECT_EQ(rede.conexoes, c.conexoes);
+        EXPECT_EQ(situacoes(), QStringList{c.envia ? "ORDEM=1|STATUS=E" : "ORDEM=1|STATUS=P"});
+        if (c.envia) ++enviadas;
+        // Sent once, whatever the tries before.
+        EXPECT_EQ(srv.received(caixa).size(), enviadas);
+    }
 }

@@ -1,21 +1,27 @@
 #include "mail/TFEMails.h"
 
 #include "MensagensTeste.h"
+#include "core/InstallRoot.h"
 #include "mail/RegistraTelas.h"
 #include "mail/TFNovaMsgEmail.h"
 #include "mail/TFVisualizaEmail.h"
 #include "mail/VisorHtml.h"
 #include "support/JanelaTest.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -559,3 +565,137 @@ TEST_OF(TFEMails, TestsTheConnection) {
 }
 
 #include "TFEMailsTest.moc"
+
+TEST_OF(RegistraTelasEmail, AComposedMessageGoesOutAndComesBackWithItsAttachment) {
+    auto smtp = TestSmtpServer::find();
+    ASSERT_TRUE(smtp) << "no SMTP test server: run scripts/test-services start";
+    contaDeTeste();
+    const QString caixaSmtp = QStringLiteral("percurso-%1").arg(QCoreApplication::applicationPid());
+    w_.EmailEnvioAcbr = "escritorio@velmora.test";
+    w_.RazaoSocEmp = QStringLiteral("Representações Araújo Ltda");
+    w_.FantasiaEmp = QStringLiteral("Araújo Repres.");
+    w_.SmtpAcbr = smtp->host;
+    w_.PortaEmailAcbr = smtp->port;
+    w_.UsuarioEmailAbr = smtp->newBox(caixaSmtp);
+    w_.SenhaEmailAcbr = smtp->password;
+    w_.SslAcbr = 0;
+    w_.TlsAcbr = 1; // STARTTLS, the certificate checked against the server's authority
+    w_.EmailHtml = 0;
+    {
+        QSettings ini(InstallRoot::file("Velmora.ini"), QSettings::IniFormat);
+        ini.setValue("Email/ArquivoCa", smtp->caFile);
+    }
+    QTemporaryDir pasta;
+    const QByteArray conteudo("%PDF-1.4\n\x01\x02\xff\xfe tabela\n", 22);
+    const QString arquivo = pasta.filePath(QStringLiteral("tabela de preços.pdf"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    const auto escolhaOriginal = TFNovaMsgEmail::EscolheArquivo;
+    TFNovaMsgEmail::EscolheArquivo = [&](QWidget*) { return arquivo; };
+    struct Restaura {
+        std::function<void()> f;
+        ~Restaura() { f(); }
+    } restaura{[&] {
+        TFNovaMsgEmail::EscolheArquivo = escolhaOriginal;
+        smtp->removeBox(caixaSmtp);
+    }};
+
+    // Written in the dialog as a user writes it.
+    TFEMails* t = tela();
+    auto* status = filho<QLabel>(t, "Panel7");
+    msgs_->expect(MessageKind::Question, "Confirma envio da mensagem de e-mail?", true);
+    auto visto = aoAbrirModal<TFNovaMsgEmail>([](TFNovaMsgEmail& d) {
+        typeText(d.EdPara, "compras@cliente.com.br");
+        typeText(d.EdAssunto, QStringLiteral("Tabela de preços"));
+        typeText(d.EdCorpoMsg, QStringLiteral("Segue a tabela nova, João."));
+        QTest::mouseClick(d.findChild<QPushButton*>("BtIncluir"), Qt::LeftButton);
+        QTest::mouseClick(d.findChild<QPushButton*>("cxButton4"), Qt::LeftButton);
+    });
+    QTest::mouseClick(filho<QPushButton>(t, "BtNovaMsg"), Qt::LeftButton);
+    ASSERT_TRUE(visto->completo());
+    EXPECT_TRUE(msgs_->verifyAllShown());
+
+    // Pending in the outbox, which the manager shows.
+    EXPECT_EQ(t->TpCaixaSelecionada, 2);
+    EXPECT_EQ(titulos(), QStringList{QStringLiteral("Tabela de preços")});
+    EXPECT_EQ(linhasLocais("SELECT ORDEM, TIPO, STATUS, EMAILDE, TEMANEXO, CORPOMSG FROM TBEMAILS"),
+              QStringList{QStringLiteral("ORDEM=1|TIPO=E|STATUS=P|EMAILDE=compras@cliente.com.br|TEMANEXO=S|"
+                                         "CORPOMSG=Segue a tabela nova, João.")});
+    EXPECT_EQ(linhasLocais("SELECT ORDEMANEXO, CAMINHOARQUIVO, TAMANHOARQ FROM TBANEXOSEMAIL"),
+              QStringList{QStringLiteral("ORDEMANEXO=1|CAMINHOARQUIVO=%1|TAMANHOARQ=%2")
+                              .arg(arquivo)
+                              .arg(conteudo.size())});
+
+    // "Enviar" of the manager's menu, to the SMTP test server.
+    t->findChild<QAction*>("AcEnviar")->trigger();
+    EXPECT_EQ(status->text(), "Envio finalizado com sucesso!");
+    t->NavBarItem3Click();
+    EXPECT_EQ(titulos(), QStringList{QStringLiteral("Tabela de preços")});
+    t->NavBarItem2Click();
+    EXPECT_EQ(titulos(), QStringList());
+    const auto enviadas = smtp->received(caixaSmtp);
+    ASSERT_EQ(enviadas.size(), 1);
+    EXPECT_EQ(enviadas[0].to, QStringList{"compras@cliente.com.br"});
+
+    // The test servers do not deliver to each other: the message as the SMTP server took
+    // it goes into the POP3 mailbox, and "Receber" brings it in.
+    ASSERT_TRUE(srv.deliver(caixa, enviadas[0].message));
+    t->findChild<QAction*>("AcReceber")->trigger();
+    ASSERT_TRUE(waitFor([&] { return !t->trabalhando(); }, 30000));
+    EXPECT_EQ(status->text(), "Recebimento finalizado com sucesso!");
+    EXPECT_EQ(t->TpCaixaSelecionada, 1);
+    EXPECT_EQ(titulos(), QStringList{QStringLiteral("Tabela de preços")});
+    const QStringList recebida = linhasLocais(
+        "SELECT ORDEM, TIPO, STATUS, TEMANEXO, EMAILDE, CORPOMSG FROM TBEMAILS WHERE TIPO = 'R'");
+    ASSERT_EQ(recebida.size(), 1);
+    EXPECT_TRUE(recebida[0].startsWith("ORDEM=2|TIPO=R|STATUS=P|TEMANEXO=S|")) << recebida[0].toStdString();
+    EXPECT_TRUE(recebida[0].contains("escritorio@velmora.test")) << recebida[0].toStdString();
+    EXPECT_TRUE(recebida[0].contains(QStringLiteral("Segue a tabela nova, João.")))
+        << recebida[0].toStdString();
+
+    // Its attachment, listed by "Anexos" and stored whole under the received folder.
+    escolhe(t, 0);
+    QTest::mouseClick(filho<QPushButton>(t, "BtAnexos"), Qt::LeftButton);
+    auto* anexos = filho<QTableWidget>(t, "GridAnexos");
+    ASSERT_EQ(anexos->rowCount(), 1);
+    EXPECT_EQ(anexos->item(0, 0)->text(), QStringLiteral("tabela de preços.pdf"));
+    const QStringList guardado =
+        linhasLocais("SELECT CAMINHOARQUIVO, NOMEARQVIEW, TAMANHOARQ FROM TBANEXOSEMAIL WHERE ORDEM = 2");
+    ASSERT_EQ(guardado.size(), 1);
+    const QString caminho = guardado[0].section('|', 0, 0).section('=', 1);
+    EXPECT_EQ(QFileInfo(caminho).absolutePath(), QDir(install_.root()).absoluteFilePath("EMAILS/ANEXOSREC"));
+    EXPECT_TRUE(guardado[0].endsWith(
+        QStringLiteral("|NOMEARQVIEW=tabela de preços.pdf|TAMANHOARQ=%1").arg(conteudo.size())))
+        << guardado[0].toStdString();
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == conteudo);
+}
+
+TEST_OF(TFEMails, OpensMaximisedWithOneLinePerMessageAndAPortugueseCalendar) {
+    mensagem(1, "E", "P", "pendente");
+    Query(w_.FbTransLoc, "UPDATE TBEMAILS SET EMAILDE = 'compras@padariasaojoao.com.br, "
+                         "financeiro@padariasaojoao.com.br, diretoria@padariasaojoao.com.br'")
+        .exec();
+    w_.FbTransLoc.commitRetaining();
+    TFEMails* t = tela();
+    auto* sub = qobject_cast<QMdiSubWindow*>(t->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_TRUE(sub->isMaximized());
+    t->NavBarItem2Click();
+    // A long recipients list is cut on its one line, not wrapped into a taller row.
+    EXPECT_FALSE(grade->wordWrap());
+    QApplication::processEvents();
+    EXPECT_GE(grade->columnWidth(0), grade->fontMetrics().horizontalAdvance("18/12/2026 08:09"));
+    auto* calendario = filho<QCalendarWidget>(t, "Calendario");
+    EXPECT_EQ(calendario->locale().language(), QLocale::Portuguese);
+
+    // Restored by the user, it is maximised again when it comes back.
+    sub->showNormal();
+    w_.areaFilhas()->setActiveSubWindow(nullptr);
+    w_.areaFilhas()->setActiveSubWindow(sub);
+    EXPECT_TRUE(sub->isMaximized());
+}

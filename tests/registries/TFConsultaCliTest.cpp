@@ -1,6 +1,8 @@
 #include "registries/TFConsultaCli.h"
 #include "ClienteFixture.h"
 #include "db/RowsModel.h"
+#include "mail/RegistraTelas.h"
+#include "mail/TFNovaMsgEmail.h"
 #include "registries/FichaCliente.h"
 #include "registries/PainelPesqCli.h"
 #include "support/NavegadorTeste.h"
@@ -8,6 +10,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QUrlQuery>
 #include <stdexcept>
 
@@ -212,4 +216,131 @@ TEST_F(TFConsultaCliTest, WithoutAnEmailManagerTheUserIsTold) {
     msgs_->expect(MessageKind::Information, "O envio de e-mail não está disponível nesta versão.");
     clica("cxButton4");
     EXPECT_TRUE(msgs_->verifyAllShown());
+}
+
+TEST(TFConsultaCli, EmailPermissionFollowsTheEdition) {
+    const struct {
+        int edicao;
+        const char* opcao;
+        bool permitido;
+    } casos[] = {
+        {0, "06.01.02", true}, {0, "05.01", false},    {0, "", false},
+        {1, "05.01", true},    {1, "06.01.02", false}, {1, "", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "edição " << c.edicao << ", opção '" << c.opcao << "'");
+        QStringList opcoes;
+        if (*c.opcao) opcoes << c.opcao;
+        JanelaTeste j({.edicao = c.edicao, .bancos = TempInstall::All, .opcoes = opcoes});
+        j.sql("INSERT INTO TBCLIENTE (CODCLI, NOMECLI, EMAILCLI) VALUES (1, 'ALFA', 'compras@alfa.com.br')");
+        QList<MensagemPreparada> mensagens;
+        j.w_.registraCompositorEmail([&](QWidget*, const MensagemPreparada& m) { mensagens << m; });
+        QPointer<TFConsultaCli> tela = j.abre<TFConsultaCli>();
+        j.reativa();
+        tela->cxButton1Click();
+        ASSERT_TRUE(tela->painel()->temCliente());
+        for (const char* botao : {"cxButton4", "cxButton3"}) {
+            if (!c.permitido)
+                j.msgs_->expect(MessageKind::Information,
+                                "Usuário não habilitado para este tipo de operação!");
+            tela->findChild<QPushButton*>(botao)->click();
+        }
+        EXPECT_TRUE(j.msgs_->verifyAllShown());
+        ASSERT_EQ(mensagens.size(), c.permitido ? 2 : 0);
+        if (c.permitido) {
+            EXPECT_EQ(mensagens[0].para, "compras@alfa.com.br");
+            EXPECT_EQ(mensagens[1].anexos,
+                      QStringList{QFileInfo(FichaCliente::CaminhoPdf(1)).absoluteFilePath()});
+        }
+        tela->parentWidget()->close();
+    }
+}
+
+namespace {
+
+// The client inquiry with the e-mail screens as the program registers them: the real
+// compose dialog, answered as a modal dialog.
+class TFConsultaCliEmailTest : public TFConsultaCliTest {
+protected:
+    void SetUp() override {
+        TFConsultaCliTest::SetUp();
+        RegistraTelasEmail(w_);
+    }
+    void TearDown() override {
+        w_.registraCompositorEmail({});
+        TFNovaMsgEmail::AbreGerenciador = {};
+        TFConsultaCliTest::TearDown();
+    }
+    // What the dialog showed when it came up, then closed without storing.
+    struct Visto {
+        QString para, assunto, corpo;
+        QStringList buffer; // TBANEXOSEMAILTMP, as the dialog's grid reads it
+    };
+    std::shared_ptr<Visto> aoAbrirDialogo() {
+        auto visto = std::make_shared<Visto>();
+        aoAbrirModal<TFNovaMsgEmail>([this, visto](TFNovaMsgEmail& d) {
+            visto->para = d.EdPara->text();
+            visto->assunto = d.EdAssunto->text();
+            visto->corpo = d.EdCorpoMsg->toPlainText();
+            visto->buffer = dumpTable(w_.FbTransLoc, "TBANEXOSEMAILTMP", "ORDEMANEXO");
+            d.reject();
+        });
+        return visto;
+    }
+};
+
+} // namespace
+
+TEST_F(TFConsultaCliEmailTest, SheetTwiceLeavesOneAttachmentTheSecondClientsFreshPdf) {
+    // A sheet of the second client from an earlier day lies where the new one goes.
+    const QString pdf2 = QFileInfo(FichaCliente::CaminhoPdf(2)).absoluteFilePath();
+    QDir().mkpath(QFileInfo(pdf2).path());
+    {
+        QFile f(pdf2);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ficha de ontem");
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+    }
+
+    escolhe("ALFA CALCADOS");
+    auto primeiro = aoAbrirDialogo();
+    clica("cxButton3");
+    EXPECT_EQ(primeiro->buffer, QStringList{"ORDEMANEXO=1|CAMINHOARQUIVO=" +
+                                            QFileInfo(FichaCliente::CaminhoPdf(1)).absoluteFilePath()});
+
+    escolhe("BETA MODAS");
+    const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+    auto segundo = aoAbrirDialogo();
+    clica("cxButton3");
+    EXPECT_EQ(segundo->buffer, QStringList{"ORDEMANEXO=1|CAMINHOARQUIVO=" + pdf2});
+    EXPECT_TRUE(segundo->para.isEmpty());
+    EXPECT_EQ(segundo->assunto, "Ficha de cadastro de cliente.");
+    EXPECT_EQ(segundo->corpo, "Segue em anexo ficha de cadastro do cliente: BETA MODAS");
+    QFile f(pdf2);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    EXPECT_GE(QFileInfo(pdf2).lastModified(), antes);
+    // Closed without sending: nothing stored.
+    EXPECT_EQ(dumpQuery(w_.FbTransLoc, "SELECT COUNT(*) AS N FROM TBEMAILS"), QStringList{"N=0"});
+}
+
+TEST_F(TFConsultaCliEmailTest, EmailToAClientWithoutAddressOpensWithAnEmptyRecipient) {
+    // An attachment left in the buffer by an earlier composition goes.
+    escolhe("ALFA CALCADOS");
+    auto ficha = aoAbrirDialogo();
+    clica("cxButton3");
+    ASSERT_EQ(ficha->buffer.size(), 1);
+    escolhe("BETA MODAS");
+    auto visto = aoAbrirDialogo();
+    clica("cxButton4");
+    EXPECT_TRUE(visto->para.isEmpty());
+    EXPECT_TRUE(visto->assunto.isEmpty());
+    EXPECT_TRUE(visto->corpo.isEmpty());
+    EXPECT_TRUE(visto->buffer.isEmpty()) << visto->buffer.join("\n").toStdString();
+
+    escolhe("ALFA CALCADOS");
+    auto comEndereco = aoAbrirDialogo();
+    clica("cxButton4");
+    EXPECT_EQ(comEndereco->para, "compras@alfa.com.br");
 }

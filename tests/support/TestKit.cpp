@@ -213,11 +213,13 @@ void TestPop3Server::removeBox(const QString& box) const {
 
 std::optional<TestSmtpServer> TestSmtpServer::find() {
     const auto v =
-        serviceValues("VELMORA_SMTP_HOST", {"VELMORA_SMTP_HOST", "VELMORA_SMTP_PORT", "VELMORA_SMTP_USER",
-                                            "VELMORA_SMTP_PASSWORD", "VELMORA_SMTP_CA", "VELMORA_SMTP_MAIL"});
+        serviceValues("VELMORA_SMTP_HOST",
+                      {"VELMORA_SMTP_HOST", "VELMORA_SMTP_PORT", "VELMORA_SMTPS_PORT", "VELMORA_SMTP_USER",
+                       "VELMORA_SMTP_PASSWORD", "VELMORA_SMTP_CA", "VELMORA_SMTP_MAIL"});
     TestSmtpServer s;
     s.host = v.value("VELMORA_SMTP_HOST");
     s.port = v.value("VELMORA_SMTP_PORT").toInt();
+    s.portSsl = v.value("VELMORA_SMTPS_PORT").toInt();
     s.user = v.value("VELMORA_SMTP_USER");
     s.password = v.value("VELMORA_SMTP_PASSWORD");
     s.caFile = v.value("VELMORA_SMTP_CA");

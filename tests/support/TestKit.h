@@ -89,12 +89,13 @@ struct TestPop3Server {
     void removeBox(const QString& box) const;
 };
 
-// The aiosmtpd server that scripts/test-services starts on 127.0.0.1: plain with
-// STARTTLS offered, AUTH required, a self-signed certificate and one user. A recipient
-// "recusa@..." is refused with 550.
+// The aiosmtpd server that scripts/test-services starts on 127.0.0.1: one port plain
+// with STARTTLS offered, one with TLS from the first byte (smtps), AUTH required, a
+// self-signed certificate and one user. A recipient "recusa@..." is refused with 550.
 struct TestSmtpServer {
     QString host;
-    int port = 0;
+    int port = 0;    // plain, and STARTTLS
+    int portSsl = 0; // smtps; 0 when the running services predate it (restart them)
     QString user;
     QString password;
     QString caFile;   // the server's certificate, to be trusted by the client
