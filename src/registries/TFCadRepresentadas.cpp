@@ -88,7 +88,7 @@ TFCadRepresentadas::TFCadRepresentadas(QWidget* parent)
     vinculaCampos();
     ComportamentoForm::instala(this);
     LimpaGrid();
-    TpCadPlano = 0;
+    TpCadPlano = ModoNavega;
     LigaDesliga(true);
 }
 
@@ -694,7 +694,7 @@ TFCadRepresentadas::PaginaFilhos TFCadRepresentadas::pagina(bool porGrupo) {
 
 void TFCadRepresentadas::incluiFilho(const PaginaFilhos& p) {
     PainelFilho* painel = p.pagina->painelFilho();
-    p.modo = 1;
+    p.modo = ModoInclui;
     painel->rotulo()->clear();
     if (p.zeraAoIncluir)
         for (QWidget* campo : painel->campos())
@@ -712,7 +712,7 @@ void TFCadRepresentadas::incluiFilho(const PaginaFilhos& p) {
 
 void TFCadRepresentadas::alteraFilho(const PaginaFilhos& p) {
     PainelFilho* painel = p.pagina->painelFilho();
-    p.modo = 2;
+    p.modo = ModoAltera;
     const int linha = LinhaAtual(p.pagina->grade());
     if (linha < 0) return;
     p.chavePainel = p.dados->valor(linha, p.chave);
@@ -725,7 +725,7 @@ void TFCadRepresentadas::alteraFilho(const PaginaFilhos& p) {
 
 void TFCadRepresentadas::confirmaFilho(const PaginaFilhos& p) {
     PainelFilho* painel = p.pagina->painelFilho();
-    if (p.modo == 1) {
+    if (p.modo == ModoInclui) {
         if (p.dados->procura(p.chave, p.chavePainel) >= 0) {
             Messages::information(this, QString::fromUtf8(p.repetida));
         } else {
@@ -734,7 +734,7 @@ void TFCadRepresentadas::confirmaFilho(const PaginaFilhos& p) {
                 linha.insert(p.valores[i], painel->campo<QDoubleSpinBox>(int(i))->value());
             p.dados->acrescenta(linha);
         }
-    } else if (p.modo == 2) {
+    } else if (p.modo == ModoAltera) {
         const int linha = p.dados->procura(p.chave, p.chavePainel);
         for (size_t i = 0; i < p.valores.size(); ++i)
             p.dados->setValor(linha, p.valores[i], painel->campo<QDoubleSpinBox>(int(i))->value());

@@ -79,8 +79,8 @@ TFCadVendedores::TFCadVendedores(QWidget* parent)
     vinculaCampos();
     ComportamentoForm::instala(this);
     LimpaGrid();
-    modoFator_ = 0;
-    modoGrupo_ = 0;
+    modoFator_ = ModoNavega;
+    modoGrupo_ = ModoNavega;
     LigaDesliga(true);
 }
 
@@ -331,8 +331,8 @@ void TFCadVendedores::LigaDesliga(bool OnOff) {
     // The factor fields open only for an add or a change.
     for (QWidget* w : std::initializer_list<QWidget*>{CbRep, EdVlFat, CbGrupo, EdVlFatGru})
         w->setEnabled(false);
-    modoFator_ = 0;
-    modoGrupo_ = 0;
+    modoFator_ = ModoNavega;
+    modoGrupo_ = ModoNavega;
     const QString data = EdDtCadastro->text();
     saindo_ = true;
     edCodigo_->limpa();
@@ -564,7 +564,7 @@ TFCadVendedores::PainelFator TFCadVendedores::painel(bool porGrupo) {
 }
 
 void TFCadVendedores::abreFator(PainelFator p) {
-    p.modo = 1;
+    p.modo = ModoInclui;
     p.lista->setEnabled(true);
     p.fator->setEnabled(true);
     p.lista->setFocus();
@@ -573,7 +573,7 @@ void TFCadVendedores::abreFator(PainelFator p) {
 void TFCadVendedores::alteraFator(PainelFator p) {
     const int linha = LinhaAtual(p.grade);
     if (linha < 0) return;
-    p.modo = 2;
+    p.modo = ModoAltera;
     SelecionaChave(p.lista, p.dados->valor(linha, p.chave));
     p.fator->setValue(p.dados->valor(linha, "FATCOM").toDouble());
     p.lista->setEnabled(false);
@@ -586,7 +586,7 @@ void TFCadVendedores::fechaFator(PainelFator p) {
     p.lista->setCurrentIndex(-1);
     p.lista->setEnabled(false);
     p.fator->setEnabled(false);
-    p.modo = 0;
+    p.modo = ModoNavega;
 }
 
 void TFCadVendedores::saiFator(PainelFator p) {
@@ -596,7 +596,7 @@ void TFCadVendedores::saiFator(PainelFator p) {
         foco->setFocus();
     };
     const double fator = p.fator->value();
-    if (p.modo == 1) {
+    if (p.modo == ModoInclui) {
         const QVariant chave = ChaveLista(p.lista);
         if (chave.isNull()) return volta(p.falta, p.lista);
         if (fator == 0) return volta("Fator deve ser informado.", p.fator);
@@ -611,7 +611,7 @@ void TFCadVendedores::saiFator(PainelFator p) {
         PosicionaLinha(p.grade, p.dados->acrescenta(valores));
         fechaFator(p);
         p.incluir->setFocus();
-    } else if (p.modo == 2) {
+    } else if (p.modo == ModoAltera) {
         if (fator == 0) return volta("Fator deve ser informado.", p.fator);
         if (!Messages::question(this, "Confirma alteração")) {
             p.fator->setFocus();
