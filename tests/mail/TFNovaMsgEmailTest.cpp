@@ -385,6 +385,9 @@ TEST_OF(TFNovaMsgEmail, TabAltLettersAndSpace) {
     EXPECT_EQ(foraDeOrdemNaVolta(volta).toStdString(), "") << nomesDe(volta).join(' ').toStdString();
     EXPECT_EQ(nomesDe(volta).join(' ').toStdString(),
               "BtPara EdPara EdAssunto EdCorpoMsg GridAnexos BtIncluir BtExcluir cxButton4 BtCancelar");
+    auto* enviar = d->findChild<QPushButton*>("cxButton4");
+    const QList<QWidget*> porEnter = caminhaComEnter(d, volta[0], [&](QWidget* w) { return w == enviar; });
+    EXPECT_EQ(nomesDe(porEnter), nomesDe(volta.mid(1, volta.indexOf(enviar)))) << "Enter goes where Tab goes";
     preenche("a@b.com", "Assunto", "Corpo");
     auto* cancelar = d->findChild<QPushButton*>("BtCancelar");
     cancelar->setFocus();

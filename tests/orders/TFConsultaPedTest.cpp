@@ -389,6 +389,9 @@ TEST_OF(TFConsultaPed, TabAltLettersAndSpaceReachAndPressTheButtons) {
         EXPECT_EQ(ate.last(), d.BtConsultar) << nomesDe(ate).join(' ').toStdString();
         EXPECT_EQ(ate.size() < 2 ? nullptr : ate[ate.size() - 2], d.CbStPedido)
             << nomesDe(ate).join(' ').toStdString();
+        const QList<QWidget*> porEnter =
+            caminhaComEnter(&d, d.EdNrPedido, [&](QWidget* w) { return w == d.BtConsultar; });
+        EXPECT_EQ(nomesDe(porEnter), nomesDe(ate)) << "Enter goes where Tab goes";
         QTest::keyClick(d.BtConsultar, Qt::Key_Space);
         ASSERT_FALSE(listados(d).isEmpty()) << "Space listed";
         for (int pagina = 0; pagina < d.Paginas->count(); ++pagina) {

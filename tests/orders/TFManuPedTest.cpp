@@ -1121,6 +1121,9 @@ TEST_OF(TFManuPed, TabAltLettersAndSpaceOnEveryPage) {
         ASSERT_GT(confirmar, 0) << nomesDe(volta).join(' ').toStdString();
         EXPECT_TRUE(t->Paginas->currentWidget()->isAncestorOf(volta[confirmar - 1]))
             << nomesDe(volta).join(' ').toStdString();
+        const QList<QWidget*> porEnter =
+            caminhaComEnter(t, t->CbRep, [&](QWidget* w) { return w == t->BtnConfirmar; });
+        EXPECT_EQ(nomesDe(porEnter), nomesDe(volta.mid(1, confirmar))) << "Enter goes where Tab goes";
     }
     EXPECT_TRUE(msgs_->verifyAllShown());
 }

@@ -229,6 +229,8 @@ TEST_F(TFConsultaCliTest, TabAltLettersAndSpaceOnBothPages) {
     QList<QWidget*> volta = voltaCompleta(tela_, nome);
     EXPECT_EQ(foraDeOrdemNaVolta(volta).toStdString(), "") << nomesDe(volta).join(' ').toStdString();
     EXPECT_TRUE(volta.contains(listar)) << nomesDe(volta).join(' ').toStdString();
+    const QList<QWidget*> porEnter = caminhaComEnter(tela_, nome, [&](QWidget* w) { return w == listar; });
+    EXPECT_EQ(nomesDe(porEnter), nomesDe(volta.mid(1, volta.indexOf(listar)))) << "Enter goes where Tab goes";
     listar->setFocus();
     ASSERT_TRUE(waitFor([&] { return listar->hasFocus(); }));
     QTest::keyClick(listar, Qt::Key_Space);

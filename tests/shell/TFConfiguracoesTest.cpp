@@ -1176,6 +1176,9 @@ TEST(TFConfiguracoes, TabAltLettersAndSpaceOnEveryPage) {
         ASSERT_GT(aplicar, 0) << nomesDe(volta).join(' ').toStdString();
         EXPECT_TRUE(d.PgConfig->currentWidget()->isAncestorOf(volta[aplicar - 1]))
             << nomesDe(volta).join(' ').toStdString();
+        const QList<QWidget*> porEnter =
+            caminhaComEnter(&d, inicio, [&](QWidget* w) { return w == d.BtAplicar; });
+        EXPECT_EQ(nomesDe(porEnter), nomesDe(volta.mid(1, aplicar))) << "Enter goes where Tab goes";
     }
     digita(d, "EdRAZAOSOCEMP", "Espaço");
     d.BtCancelar->setFocus();
