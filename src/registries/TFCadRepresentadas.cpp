@@ -114,10 +114,10 @@ void TFCadRepresentadas::montaTela() {
     auto* g = new QGridLayout(principal);
     edCodigo_ = new CampoCodigo("EdCodigo", {}, "BtPesqCodigo", principal);
     edCodigo_->setInvalidoSemPonto(true);
-    EdDescricao = EditCadastro(principal, "EdDescricao", 0);
-    EdFantasia = EditCadastro(principal, "EdFantasia", 0);
-    EdNomeRef = EditCadastro(principal, "EdNomeRef", 0);
-    EdLogradouro = EditCadastro(principal, "EdLogradouro", 0);
+    EdDescricao = EditCadastro(principal, "EdDescricao", 0, true);
+    EdFantasia = EditCadastro(principal, "EdFantasia", 0, true);
+    EdNomeRef = EditCadastro(principal, "EdNomeRef", 0, true);
+    EdLogradouro = EditCadastro(principal, "EdLogradouro", 0, true);
     EdNumero = EditCadastro(principal, "EdNumero", 20);
     CbBairro = lista(principal, "CbBairro");
     EdCep = EditCadastro(principal, "EdCep", 0);
@@ -130,13 +130,11 @@ void TFCadRepresentadas::montaTela() {
     EdEmail = EditCadastro(principal, "EdEmail", 0);
     EdEmailRecPed = EditCadastro(principal, "EdEmailRecPed", 0);
     EdWebSite = EditCadastro(principal, "EdWebSite", 0);
-    EdContato = EditCadastro(principal, "EdContato", 0);
-    EdFuncaoContato = EditCadastro(principal, "EdFuncaoContato", 0);
+    EdContato = EditCadastro(principal, "EdContato", 0, true);
+    EdFuncaoContato = EditCadastro(principal, "EdFuncaoContato", 0, true);
     EdCnpj = EditCadastro(principal, "EdCnpj", 0);
     MascaraCampo(EdCnpj, "99.999.999/9999-99");
     EdInscEst = EditCadastro(principal, "EdInscEst", 40);
-    for (QLineEdit* e : {EdDescricao, EdFantasia, EdNomeRef, EdLogradouro, EdContato, EdFuncaoContato})
-        ForcaMaiusculas(e);
     for (QLineEdit* e : {EdEmail, EdEmailRecPed, EdWebSite})
         ForcaMinusculas(e);
     EdDtIniRepresentacao = new QDateEdit(principal);

@@ -106,8 +106,7 @@ void TFCadVendedores::montaTela() {
     auto* g = new QGridLayout(principal);
     edCodigo_ = new CampoCodigo("EdCodigo", {}, "BtPesqCodigo", principal);
     edCodigo_->setInvalidoSemPonto(true);
-    EdDescricao = EditCadastro(principal, "EdDescricao", 50);
-    ForcaMaiusculas(EdDescricao);
+    EdDescricao = EditCadastro(principal, "EdDescricao", 50, true);
     EdEndVend = EditCadastro(principal, "EdEndVend", 50);
     CbBairro = combo(principal, "CbBairro");
     CbCidade = combo(principal, "CbCidade");
@@ -118,8 +117,7 @@ void TFCadVendedores::montaTela() {
     EdFax = new CampoFone("EdFax", principal);
     EdCpf = EditCadastro(principal, "EdCpf", 0);
     MascaraCampo(EdCpf, "999.999.999-99");
-    EdRg = EditCadastro(principal, "EdRg", 20);
-    ForcaMaiusculas(EdRg);
+    EdRg = EditCadastro(principal, "EdRg", 20, true);
     EdDtCadastro = EditCadastro(principal, "EdDtCadastro", 0);
     MascaraCampo(EdDtCadastro, "99/99/9999");
     EdDtCadastro->setText(QDate::currentDate().toString("dd/MM/yyyy"));
