@@ -478,19 +478,15 @@ TEST_OF(TFCadRepresentadas, AManufacturerDeletedMeanwhileIsNeitherWrittenNorLogg
 // Each text edit holds what it shows in the case its column keeps: names and
 // addresses in capitals, mail and site in small letters, the rest as typed.
 TEST_OF(TFCadRepresentadas, EditsHoldTheirColumnsCase) {
-    const QString alta = QString::fromUtf8("AÇÃO BÁ"), baixa = QString::fromUtf8("ação bá"),
-                  livre = QString::fromUtf8("Ação bÁ");
-    const struct {
-        const char* edit;
-        QString fica;
-    } casos[] = {
-        {"EdDescricao", alta}, {"EdFantasia", alta},      {"EdNomeRef", alta}, {"EdLogradouro", alta},
-        {"EdContato", alta},   {"EdFuncaoContato", alta}, {"EdEmail", baixa},  {"EdEmailRecPed", baixa},
-        {"EdWebSite", baixa},  {"EdNumero", livre},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.edit);
-        ed(c.edit)->setText(livre);
-        EXPECT_EQ(ed(c.edit)->text(), c.fica);
-    }
+    EXPECT_EQ(txt(caixasErradas(w(), {{"EdDescricao", CaixaDoCampo::Alta},
+                                      {"EdFantasia", CaixaDoCampo::Alta},
+                                      {"EdNomeRef", CaixaDoCampo::Alta},
+                                      {"EdLogradouro", CaixaDoCampo::Alta},
+                                      {"EdContato", CaixaDoCampo::Alta},
+                                      {"EdFuncaoContato", CaixaDoCampo::Alta},
+                                      {"EdEmail", CaixaDoCampo::Baixa},
+                                      {"EdEmailRecPed", CaixaDoCampo::Baixa},
+                                      {"EdWebSite", CaixaDoCampo::Baixa},
+                                      {"EdNumero", CaixaDoCampo::Livre}})),
+              "");
 }

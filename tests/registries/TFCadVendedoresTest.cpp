@@ -384,17 +384,10 @@ TEST(TFCadVendedoresMes, MonthNames) {
 // Each text edit holds what it shows in the case its column keeps: the name and
 // the identity number in capitals, the mail in small letters, the rest as typed.
 TEST_OF(TFCadVendedores, EditsHoldTheirColumnsCase) {
-    const QString alta = QString::fromUtf8("AÇÃO BÁ"), baixa = QString::fromUtf8("ação bá"),
-                  livre = QString::fromUtf8("Ação bÁ");
-    const struct {
-        const char* edit;
-        QString fica;
-    } casos[] = {
-        {"EdDescricao", alta}, {"EdRg", alta}, {"EdEmail", baixa}, {"EdEndVend", livre}, {"EdRefVend", livre},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.edit);
-        ed(c.edit)->setText(livre);
-        EXPECT_EQ(ed(c.edit)->text(), c.fica);
-    }
+    EXPECT_EQ(txt(caixasErradas(w(), {{"EdDescricao", CaixaDoCampo::Alta},
+                                      {"EdRg", CaixaDoCampo::Alta},
+                                      {"EdEmail", CaixaDoCampo::Baixa},
+                                      {"EdEndVend", CaixaDoCampo::Livre},
+                                      {"EdRefVend", CaixaDoCampo::Livre}})),
+              "");
 }
