@@ -11,6 +11,7 @@
 #include "net/ErroRede.h"
 #include "net/TesteConexaoPop3.h"
 #include "ui/AuxiliarUi.h"
+#include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Grades.h"
 #include "ui/Icones.h"
@@ -245,7 +246,12 @@ TFEMails::TFEMails(QWidget* parent) : QWidget(parent) {
     BtInterromper = BotaoTela(this, QStringLiteral("BtInterromper"), QStringLiteral("Interromper"));
     BtInterromper->hide();
 
-    auto* direita = new QVBoxLayout;
+    // The messages' side is a panel of its own, so that Tab reads the navigation
+    // column first and then this side, as the eye does.
+    auto* pnlMensagens = new QWidget(this);
+    pnlMensagens->setObjectName(QStringLiteral("PnlMensagens"));
+    auto* direita = new QVBoxLayout(pnlMensagens);
+    direita->setContentsMargins(0, 0, 0, 0);
     direita->addWidget(GrpCaixa);
     direita->addWidget(GridEmails, 3);
     direita->addLayout(cabecalho);
@@ -255,7 +261,7 @@ TFEMails::TFEMails(QWidget* parent) : QWidget(parent) {
     auto* corpo = new QHBoxLayout;
     nav->setFixedWidth(260);
     corpo->addWidget(nav);
-    corpo->addLayout(direita, 1);
+    corpo->addWidget(pnlMensagens, 1);
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(BtSair);
     rodape->addWidget(BtEnviarReceber);
@@ -289,6 +295,7 @@ TFEMails::TFEMails(QWidget* parent) : QWidget(parent) {
     connect(acConfig, &QAction::triggered, this, &TFEMails::Configuracoes);
     connect(BtNovaMsg, &QPushButton::clicked, this, &TFEMails::NovaMensagem);
     connect(BtInterromper, &QPushButton::clicked, this, &TFEMails::Interromper);
+    ComportamentoForm::ordenaFoco(this);
 }
 
 TFEMails::~TFEMails() {

@@ -6,6 +6,7 @@
 #include "ui/ComportamentoForm.h"
 #include "ui/Grades.h"
 #include "ui/LarguraCampos.h"
+#include "ui/Maiusculas.h"
 #include "ui/VigiaCampo.h"
 
 #include <QComboBox>
@@ -23,10 +24,11 @@
 
 namespace velmora {
 
-QLineEdit* EditCadastro(QWidget* pai, const QString& nome, int maximo) {
+QLineEdit* EditCadastro(QWidget* pai, const QString& nome, int maximo, bool maiusculas) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
     if (maximo > 0) e->setMaxLength(maximo);
+    if (maiusculas) ForcaMaiusculas(e);
     return e;
 }
 

@@ -24,8 +24,9 @@ class Transaction;
 
 // Small pieces the manufacturer, product and seller screens share.
 
-// A text edit of the given name; maximo 0 leaves its length free.
-QLineEdit* EditCadastro(QWidget* pai, const QString& nome, int maximo = 0);
+// A text edit of the given name; maximo 0 leaves its length free. With maiusculas
+// every text it takes (typed, pasted or loaded) is held in capitals.
+QLineEdit* EditCadastro(QWidget* pai, const QString& nome, int maximo = 0, bool maiusculas = false);
 
 // The row of operation buttons of these registries, left to right, with the
 // documented names: "&Incluir", "&Alterar", "&Excluir", "Con&firmar",

@@ -6,6 +6,7 @@
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
 #include "registries/AuxiliarCadastro.h"
+#include "registries/CamposCadastro.h"
 #include "registries/GradeFilhos.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoFone.h"
@@ -55,13 +56,12 @@ QWidget* campoDoPainel(const ListaPessoasCliente::Coluna& c, QWidget* pai) {
         PontoDecimal(s);
         w = s;
     } else {
-        auto* e = new QLineEdit(pai);
+        const bool mascarado = c.tipo == Tipo::Data || c.tipo == Tipo::Cpf;
+        QLineEdit* e = EditCadastro(pai, c.objeto, mascarado ? 0 : c.largura);
         if (c.tipo == Tipo::Data)
             MascaraData(e);
         else if (c.tipo == Tipo::Cpf)
             MascaraCampo(e, TipoMascara::Cpf);
-        else
-            e->setMaxLength(c.largura);
         if (c.caixa == Caixa::Alta) MaiusculasAoDigitar(e);
         if (c.caixa == Caixa::Baixa) MinusculasAoDigitar(e);
         w = e;
@@ -295,7 +295,7 @@ void ListaPessoasCliente::reabre() {
 }
 
 bool ListaPessoasCliente::painelAberto() const {
-    return painel_->isVisible() || modoPainel_ != 0;
+    return painel_->isVisible() || modoPainel_ != ModoNavega;
 }
 
 int ListaPessoasCliente::linhas() const {
@@ -356,7 +356,7 @@ void ListaPessoasCliente::abrePainel() {
 }
 
 void ListaPessoasCliente::fechaPainel() {
-    modoPainel_ = 0;
+    modoPainel_ = ModoNavega;
     for (size_t i = 0; i < cfg_.colunas.size(); ++i)
         mostraNoPainel(cfg_.colunas[i], QVariant());
     painel_->hide();
@@ -366,7 +366,7 @@ void ListaPessoasCliente::fechaPainel() {
 }
 
 void ListaPessoasCliente::inclui() {
-    modoPainel_ = 1;
+    modoPainel_ = ModoInclui;
     for (const Coluna& c : cfg_.colunas)
         mostraNoPainel(c, c.tipo == Tipo::Data
                               ? QVariant(QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC))
@@ -376,7 +376,7 @@ void ListaPessoasCliente::inclui() {
 
 void ListaPessoasCliente::altera() {
     if (linhaAtual() < 0) return;
-    modoPainel_ = 2;
+    modoPainel_ = ModoAltera;
     codigoAlterado_ = Field(valorAtual(cfg_.campoCodigo)).asInt();
     for (const Coluna& c : cfg_.colunas)
         mostraNoPainel(c, valorAtual(c.campo));
@@ -404,7 +404,7 @@ void ListaPessoasCliente::exclui() {
 }
 
 void ListaPessoasCliente::confirmaPainel() {
-    if (modoPainel_ == 0) return;
+    if (modoPainel_ == ModoNavega) return;
     const Coluna& nome = cfg_.colunas.front();
     if (valorDoPainel(nome).toString().isEmpty()) {
         Messages::information(this, QStringLiteral("Nome deve ser informado."));
@@ -436,7 +436,7 @@ void ListaPessoasCliente::confirmaPainel() {
                     q.setParam(c.campo, valorDoPainel(c));
                 q.exec();
             };
-            if (modoPainel_ == 1) {
+            if (modoPainel_ == ModoInclui) {
                 q.setSql(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (:COD, %4)")
                              .arg(cfg_.tabela, cfg_.campoCodigo, listaCampos(), params.join(", ")));
                 codigoAlterado_ = IncluiComProximoCodigo(tr_, cfg_.tabela, cfg_.campoCodigo, grava);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Messages.h"
+#include "ui/ModoCadastro.h"
 
 #include <QString>
 #include <QVariant>
@@ -118,7 +119,7 @@ private:
     QPushButton* btAlterar_;
     QPushButton* btExcluir_;
     std::vector<QWidget*> campos_;
-    int modoPainel_ = 0; // 1 adding a row, 2 changing the row codigoAlterado_
+    ModoCadastro modoPainel_ = ModoNavega; // altering: the row codigoAlterado_
     int codigoAlterado_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "registries/ListasEndereco.h"
 
+#include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "ui/ErrorHandler.h"
@@ -41,9 +42,9 @@ void ListasEndereco::recarrega() {
     if (!FPrincipal) throw std::logic_error("ListasEndereco: no main window");
     Transaction& tr = FPrincipal->FbTrans;
     tr.ensureStarted();
-    leLista(tr, bairro_, QStringLiteral("SELECT * FROM TBBAIRRO ORDER BY DESCBAI"), "CODBAI", "DESCBAI");
-    leLista(tr, cidade_, QStringLiteral("SELECT * FROM TBMUNICIPIO ORDER BY DESCMUN"), "CODMUN", "DESCMUN");
-    leLista(tr, uf_, QStringLiteral("SELECT * FROM TBUF ORDER BY DESCUF"), "CODUF", "CODUF");
+    leLista(tr, bairro_, SqlLista("TBBAIRRO", "CODBAI", "DESCBAI", "DESCBAI"), "CODBAI", "DESCBAI");
+    leLista(tr, cidade_, SqlLista("TBMUNICIPIO", "CODMUN", "DESCMUN", "DESCMUN"), "CODMUN", "DESCMUN");
+    leLista(tr, uf_, SqlLista("TBUF", "CODUF", "CODUF", "DESCUF"), "CODUF", "CODUF");
 }
 
 QVariant ListasEndereco::codigo(const QComboBox* lista) {

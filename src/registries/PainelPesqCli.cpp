@@ -1,8 +1,10 @@
 #include "registries/PainelPesqCli.h"
 
+#include "db/AuxiliarDb.h"
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
+#include "registries/CamposCadastro.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Grades.h"
 #include "ui/Maiusculas.h"
@@ -61,9 +63,7 @@ PainelPesqCli::PainelPesqCli(QWidget* parent)
 
     auto* filtros = new QGridLayout;
     layout->addLayout(filtros);
-    EdNomCli = new QLineEdit(this);
-    EdNomCli->setObjectName(QStringLiteral("EdNomCli"));
-    EdNomCli->setMaxLength(50);
+    EdNomCli = EditCadastro(this, QStringLiteral("EdNomCli"), 50);
     MaiusculasAoDigitar(EdNomCli);
     auto* lb = new QLabel(QString::fromUtf8("Co&nteúdo:"), this);
     lb->setBuddy(EdNomCli);
@@ -222,8 +222,8 @@ void PainelPesqCli::Limpa() {
 
 void PainelPesqCli::RecarregaListas() {
     FPrincipal->FbTrans.ensureStarted();
-    recarrega(CbBairro, QStringLiteral("SELECT CODBAI, DESCBAI FROM TBBAIRRO ORDER BY DESCBAI"));
-    recarrega(CbCidade, QStringLiteral("SELECT CODMUN, DESCMUN FROM TBMUNICIPIO ORDER BY DESCMUN"));
+    recarrega(CbBairro, SqlLista("TBBAIRRO", "CODBAI", "DESCBAI", "DESCBAI"));
+    recarrega(CbCidade, SqlLista("TBMUNICIPIO", "CODMUN", "DESCMUN", "DESCMUN"));
 }
 
 } // namespace velmora

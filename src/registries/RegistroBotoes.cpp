@@ -4,11 +4,11 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
+#include "registries/CamposCadastro.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/LarguraCampos.h"
-#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 #include "ui/TFPesquisa.h"
@@ -122,10 +122,7 @@ RegistroBotoes::RegistroBotoes(Definicao def, QWidget* parent) : QWidget(parent)
     rotCodigo->setBuddy(EdCodigo);
     campos_->addRow(rotCodigo, linhaCodigo);
 
-    EdDescricao = new QLineEdit(corpo_);
-    EdDescricao->setObjectName(def_.nomeEdDescricao);
-    EdDescricao->setMaxLength(50);
-    ForcaMaiusculas(EdDescricao);
+    EdDescricao = EditCadastro(corpo_, def_.nomeEdDescricao, 50, true);
     auto* rotDescricao = new QLabel(def_.rotuloDescricao, corpo_);
     rotDescricao->setBuddy(EdDescricao);
     campos_->addRow(rotDescricao, EdDescricao);
@@ -310,7 +307,7 @@ void RegistroBotoes::BtIncluirClick() {
     if (!permitido(QStringLiteral(".01"), def_.textos.recusaInclusao)) return;
     Ocupado ocupa(*this);
     LigaDesliga(false);
-    Modo = 1;
+    Modo = ModoInclui;
     BtPesq->setEnabled(false);
     // The code is assigned on writing.
     EdCodigo->setEnabled(false);
@@ -322,7 +319,7 @@ void RegistroBotoes::BtAlterarClick() {
     if (!permitido(QStringLiteral(".02"), def_.textos.recusaAlteracao)) return;
     Ocupado ocupa(*this);
     LigaDesliga(false);
-    Modo = 2;
+    Modo = ModoAltera;
     BtPesq->setEnabled(true);
     EdCodigo->setFocus(Qt::OtherFocusReason);
     ajustaModo();
@@ -332,7 +329,7 @@ void RegistroBotoes::BtExcluirClick() {
     if (!permitido(QStringLiteral(".03"), def_.textos.recusaExclusao)) return;
     Ocupado ocupa(*this);
     LigaDesliga(false);
-    Modo = 3;
+    Modo = ModoExclui;
     // Only the code can be typed: the rest shows the record found.
     LigaDesliga(true);
     BtPesq->setEnabled(true);
@@ -348,7 +345,7 @@ void RegistroBotoes::BtExcluirClick() {
 void RegistroBotoes::emModoBrowse() {
     Ocupado ocupa(*this);
     LigaDesliga(true);
-    Modo = 0;
+    Modo = ModoNavega;
     BtPesq->setEnabled(false);
     BtIncluir->setFocus(Qt::OtherFocusReason);
 }
@@ -374,7 +371,7 @@ void RegistroBotoes::closeEvent(QCloseEvent* evento) {
 // --- Confirmation and writes ----------------------------------------------------
 
 bool RegistroBotoes::confere() {
-    if (Modo != 1) {
+    if (Modo != ModoInclui) {
         if (codigoVazio()) {
             recusa(EdCodigo, QStringLiteral("Código deve ser informado."));
             return false;
@@ -394,7 +391,7 @@ bool RegistroBotoes::confere() {
 }
 
 void RegistroBotoes::BtConfirmarClick() {
-    if (Modo < 1 || Modo > 3) return;
+    if (Modo == ModoNavega) return;
     if (!confere()) return;
     static const QString perguntas[] = {QStringLiteral("Confirma inclusão?"),
                                         QStringLiteral("Confirma alteração?"),
@@ -406,10 +403,10 @@ void RegistroBotoes::BtConfirmarClick() {
     }
     if (!antesDeGravar()) return;
     switch (Modo) {
-    case 1:
+    case ModoInclui:
         Inclui();
         break;
-    case 2:
+    case ModoAltera:
         Altera();
         break;
     default:
@@ -545,7 +542,7 @@ bool RegistroBotoes::buscaCodigo() {
     }
     carregado_ = true;
     chaveCarregada_ = chaveAtual();
-    (Modo == 3 ? static_cast<QWidget*>(BtConfirmar) : EdDescricao)->setFocus(Qt::OtherFocusReason);
+    (Modo == ModoExclui ? static_cast<QWidget*>(BtConfirmar) : EdDescricao)->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

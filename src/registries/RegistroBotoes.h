@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/GravaRegistro.h"
+#include "ui/ModoCadastro.h"
 
 #include <QHash>
 #include <QList>
@@ -53,8 +54,8 @@ public:
     QPushButton* BtCancelar;
     QPushButton* BitBtn5; // "&Sair"
 
-    // 0 before the first operation and in the browse state, else 1, 2 or 3.
-    int modo() const { return Modo; }
+    // Browsing before the first operation and in the browse state.
+    ModoCadastro modo() const { return Modo; }
 
     // On: the browse state (operation buttons, no data field); off: the edit state.
     // Either way every field is cleared and gets the member's defaults.
@@ -232,7 +233,7 @@ protected:
 
     void closeEvent(QCloseEvent* evento) override;
 
-    int Modo = 0;
+    ModoCadastro Modo = ModoNavega;
     Consulta QryPesq;
 
 private:

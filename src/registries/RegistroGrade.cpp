@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "db/RowsModel.h"
 #include "db/Transaction.h"
+#include "registries/CamposCadastro.h"
 #include "registries/ListagemRegistros.h"
 #include "report/Mascara.h"
 #include "report/TFVisualizaRelatorio.h"
@@ -12,7 +13,6 @@
 #include "ui/ComportamentoForm.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Grades.h"
-#include "ui/Maiusculas.h"
 #include "ui/PrincipalBase.h"
 #include "ui/VigiaCampo.h"
 
@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,21 +105,12 @@ void RegistroGrade::montaTela() {
     titulo->setAlignment(Qt::AlignCenter);
     layout->addWidget(titulo);
 
-    EdCodigo = new QLineEdit(Panel1);
-    EdCodigo->setObjectName("EdCodigo");
-    if (cfg_.codigoTexto) {
-        EdCodigo->setMaxLength(2);
-        ForcaMaiusculas(EdCodigo);
-    } else {
-        // Digits only, and few enough to always read as a whole number.
-        EdCodigo->setMaxLength(9);
-        EdCodigo->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), EdCodigo));
-    }
-    EdDescricao = new QLineEdit(Panel1);
-    EdDescricao->setObjectName("EdDescricao");
-    EdDescricao->setMaxLength(50);
-    ForcaMaiusculas(EdDescricao);
+    // A state's code is two letters; any other is digits only, and few enough to
+    // always read as a whole number. The code only feeds the search, so nothing
+    // runs on leaving it.
+    EdCodigo = EditCadastro(Panel1, "EdCodigo", cfg_.codigoTexto ? 2 : 9, cfg_.codigoTexto);
+    if (!cfg_.codigoTexto) (new VigiaCampo(EdCodigo, {}, this))->setSoDigitos(true);
+    EdDescricao = EditCadastro(Panel1, "EdDescricao", 50, true);
     cxButton6 = BotaoTela(Panel1, "cxButton6", QStringLiteral("&Pesquisar"));
     auto* pesquisa = new QGridLayout;
     pesquisa->addWidget(rotulo(Panel1, "LblCodigo", QStringLiteral("Código:")), 0, 0);
@@ -233,21 +223,13 @@ QWidget* RegistroGrade::montaPainel() {
 
     auto* campos = new QFormLayout;
     if (cfg_.codigoTexto) {
-        EdCodUF = new QLineEdit(Panel2);
-        EdCodUF->setObjectName("EdCodUF");
-        EdCodUF->setMaxLength(2);
-        ForcaMaiusculas(EdCodUF);
+        EdCodUF = EditCadastro(Panel2, "EdCodUF", 2, true);
         campos->addRow(QStringLiteral("Código:"), EdCodUF);
     }
-    EdDescricaoPainel = new QLineEdit(Panel2);
-    EdDescricaoPainel->setObjectName(cfg_.nomeEdDescricao);
-    EdDescricaoPainel->setMaxLength(50);
-    ForcaMaiusculas(EdDescricaoPainel);
+    EdDescricaoPainel = EditCadastro(Panel2, cfg_.nomeEdDescricao, 50, true);
     campos->addRow(cfg_.legendaPainel, EdDescricaoPainel);
     if (cfg_.tamanhoIbge > 0) {
-        EdIbge = new QLineEdit(Panel2);
-        EdIbge->setObjectName(cfg_.nomeEdIbge);
-        EdIbge->setMaxLength(cfg_.tamanhoIbge);
+        EdIbge = EditCadastro(Panel2, cfg_.nomeEdIbge, cfg_.tamanhoIbge);
         campos->addRow(cfg_.legendaIbge, EdIbge);
     }
     if (cfg_.comTipo) {
@@ -346,7 +328,7 @@ void RegistroGrade::mostraLinhas() {
     if (modelo_->rowCount() > 0) cxGrid1->setCurrentIndex(modelo_->index(0, colCodigo));
 }
 
-void RegistroGrade::abrePainel(int modo) {
+void RegistroGrade::abrePainel(ModoCadastro modo) {
     modo_ = modo;
     Panel2->setGeometry(rect());
     Panel2->setEnabled(true);
@@ -432,7 +414,7 @@ void RegistroGrade::Altera() {
 void RegistroGrade::cxButton1Click() {
     if (!permitido(".01")) return;
     Panel1->setEnabled(false);
-    abrePainel(1);
+    abrePainel(ModoInclui);
     EdDescricaoPainel->clear();
     // A new row starts with an empty IBGE number, not the one of the row last
     // altered.
@@ -464,7 +446,7 @@ void RegistroGrade::cxButton2Click() {
     }
     if (EdIbge) EdIbge->setText(modelo_->value(linha, QStringLiteral("CODIBGE")).toString());
     if (CbTipo) CbTipo->setCurrentIndex(modelo_->value(linha, QStringLiteral("TIPO")).toInt() != 0 ? 1 : 0);
-    abrePainel(2);
+    abrePainel(ModoAltera);
     EdDescricaoPainel->setFocus();
 }
 
@@ -601,7 +583,7 @@ void RegistroGrade::cxButton6Click() {
 }
 
 void RegistroGrade::cxButton7Click() {
-    if (EdCodUF && modo_ == 1 && EdCodUF->text().trimmed().isEmpty()) {
+    if (EdCodUF && modo_ == ModoInclui && EdCodUF->text().trimmed().isEmpty()) {
         Messages::information(this, QStringLiteral("Código deve ser informado."));
         EdCodUF->setFocus();
         return;
@@ -611,7 +593,7 @@ void RegistroGrade::cxButton7Click() {
         EdDescricaoPainel->setFocus();
         return;
     }
-    if (modo_ == 1) {
+    if (modo_ == ModoInclui) {
         if (!Messages::question(this, QStringLiteral("Confirma inclusão?"))) {
             EdDescricaoPainel->setFocus();
             return;
@@ -631,7 +613,7 @@ void RegistroGrade::cxButton7Click() {
             }
         }
         Inclui();
-    } else if (modo_ == 2) {
+    } else if (modo_ == ModoAltera) {
         if (!Messages::question(this, QStringLiteral("Confirma alteração?"))) {
             EdDescricaoPainel->setFocus();
             return;
@@ -641,11 +623,11 @@ void RegistroGrade::cxButton7Click() {
         return;
     }
 
-    const int modo = modo_;
+    const ModoCadastro modo = modo_;
     fechaPainel();
     EdCodigo->clear();
     EdDescricao->clear();
-    if (cfg_.relocaliza && modo == 1) {
+    if (cfg_.relocaliza && modo == ModoInclui) {
         // Every brand by code, on the new one.
         cxButton6Click();
         localiza(ultimoCodigo_);

@@ -2,6 +2,7 @@
 
 #include "ui/GravaRegistro.h"
 #include "ui/Messages.h"
+#include "ui/ModoCadastro.h"
 
 #include <QDateTime>
 #include <QString>
@@ -97,8 +98,8 @@ public:
 
     const ConfigRegistroGrade& config() const { return cfg_; }
 
-    // 1 include, 2 alter; meaningful while the edit panel is open.
-    int modo() const { return modo_; }
+    // Include or alter; meaningful while the edit panel is open.
+    ModoCadastro modo() const { return modo_; }
     bool consultaAberta() const;
     RowsModel* modelo() const { return modelo_; }
     // The model row under the grid's cursor; -1 when there is none.
@@ -149,7 +150,7 @@ private:
     // Reopens the grid query with its last statement and values, on the first row.
     void reabreConsulta();
     void mostraLinhas();
-    void abrePainel(int modo);
+    void abrePainel(ModoCadastro modo);
     void fechaPainel();
     void navega(int passo);
     void fecha();
@@ -158,7 +159,7 @@ private:
     void gravaCamposExtras(Query& q) const;
 
     ConfigRegistroGrade cfg_;
-    int modo_ = 0;
+    ModoCadastro modo_ = ModoNavega;
     bool posicionado_ = false;
     // The code of the last row written, to come back to it (brands).
     QVariant ultimoCodigo_;

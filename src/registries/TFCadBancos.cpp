@@ -1,7 +1,7 @@
 #include "registries/TFCadBancos.h"
 
 #include "db/Query.h"
-#include "ui/Maiusculas.h"
+#include "registries/CamposCadastro.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +14,7 @@ namespace velmora {
 namespace {
 
 QLineEdit* texto(const char* nome, int largura, bool maiusculas) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(largura);
-    if (maiusculas) ForcaMaiusculas(e);
+    QLineEdit* e = EditCadastro(nullptr, QString::fromLatin1(nome), largura, maiusculas);
     e->setMinimumWidth(largura <= 1 ? 24 : largura <= 10 ? 90 : largura <= 20 ? 160 : 320);
     if (largura <= 20) e->setMaximumWidth(e->minimumWidth());
     return e;

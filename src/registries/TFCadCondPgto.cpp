@@ -77,17 +77,17 @@ void TFCadCondPgto::ligaCampos(Query& q) const {
 bool TFCadCondPgto::confereCampos() {
     // Billing writes one commission instalment per instalment of the condition: a
     // condition without instalments would bill an order with none.
-    if (modo() != 3 && EdQtdParc->value() < 1) {
+    if (modo() != ModoExclui && EdQtdParc->value() < 1) {
         recusa(EdQtdParc, QStringLiteral("A quantidade de parcelas deve ser maior que zero."));
         return false;
     }
     // Due dates are counted forward from the order: a negative count of days
     // would fall due before it.
-    if (modo() != 3 && EdIntervalo->value() < 0) {
+    if (modo() != ModoExclui && EdIntervalo->value() < 0) {
         recusa(EdIntervalo, QStringLiteral("O intervalo entre as parcelas não pode ser negativo."));
         return false;
     }
-    if (modo() != 3 && EdPrimeiraParc->value() < 0) {
+    if (modo() != ModoExclui && EdPrimeiraParc->value() < 0) {
         recusa(EdPrimeiraParc, QStringLiteral("Os dias da primeira parcela não podem ser negativos."));
         return false;
     }

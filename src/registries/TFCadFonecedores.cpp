@@ -2,6 +2,7 @@
 
 #include "core/Auxiliar.h"
 #include "db/Query.h"
+#include "registries/CamposCadastro.h"
 #include "registries/ListasEndereco.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoFone.h"
@@ -22,11 +23,8 @@ namespace velmora {
 namespace {
 
 QLineEdit* texto(const char* nome, int largura, int larguraTela, bool maiusculas = true) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(largura);
+    QLineEdit* e = EditCadastro(nullptr, QString::fromLatin1(nome), largura, maiusculas);
     e->setMinimumWidth(larguraTela);
-    if (maiusculas) ForcaMaiusculas(e);
     return e;
 }
 
@@ -254,7 +252,7 @@ bool TFCadFonecedores::confereCampos() {
 
 bool TFCadFonecedores::antesDeGravar() {
     // A supplier without a CNPJ repeats no one's: only a CNPJ typed is looked for.
-    if (modo() != 1 || cnpj().isEmpty()) return true;
+    if (modo() != ModoInclui || cnpj().isEmpty()) return true;
     Query q(transacao(), QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE CNPJFOR=:CNPJFOR"));
     q.setParam("CNPJFOR", cnpj());
     q.open();

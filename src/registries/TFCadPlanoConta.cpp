@@ -106,10 +106,10 @@ void TFCadPlanoConta::valoresPadrao() {
 }
 
 void TFCadPlanoConta::ajustaModo() {
-    if (modo() == 1) {
+    if (modo() == ModoInclui) {
         // The proposed code may be kept or changed.
         EdCodigo->setEnabled(true);
-    } else if (modo() == 3) {
+    } else if (modo() == ModoExclui) {
         EdCodGruConta->setEnabled(true);
         SpeedButton1->setEnabled(true);
     }
@@ -136,7 +136,7 @@ void TFCadPlanoConta::EdCodGruContaExit() {
         } else {
             descricaoGrupo = q.field("DESCGRUCONTA").asText();
             tipo = q.field("TIPO").asInt();
-            if (modo() == 1) {
+            if (modo() == ModoInclui) {
                 // Read outside the writing unit and without a lock: two workstations
                 // may get the same order, and the key refuses the second code.
                 Query m(transacao(), QStringLiteral("SELECT MAX(ORDEMPLANO) AS ULTCOD FROM TBPLANOCONTA "
@@ -158,7 +158,7 @@ void TFCadPlanoConta::EdCodGruContaExit() {
     }
     LblDescGrupo->setText(descricaoGrupo);
     LblDescTipo->setText(TFCadGrupoConta::textoTipo(tipo));
-    if (modo() == 1) {
+    if (modo() == ModoInclui) {
         ordem_ = ordem;
         grupoDaOrdem_ = texto;
         const QString proposta =
@@ -190,7 +190,7 @@ void TFCadPlanoConta::EdCodigoExit() {
         return;
     }
     // Including, the code is not looked up: the key refuses one already in use.
-    if (modo() == 1) return;
+    if (modo() == ModoInclui) return;
     buscaCodigo();
 }
 
@@ -232,7 +232,7 @@ bool TFCadPlanoConta::confere() {
     }
     // The account's group and order are read from the code's positions: a partly
     // typed one would be stored as another, shorter key.
-    if (modo() == 1 && digitos().size() != 7) {
+    if (modo() == ModoInclui && digitos().size() != 7) {
         recusa(EdCodigo, QStringLiteral("Código incompleto: informe os 7 dígitos (99.99999)."));
         return false;
     }
@@ -240,14 +240,14 @@ bool TFCadPlanoConta::confere() {
         recusa(EdCodGruConta, QStringLiteral("Código do grupo de contas deve ser informado."));
         return false;
     }
-    if (modo() == 1 && EdCodGruConta->text().trimmed() != grupoDaOrdem_) {
+    if (modo() == ModoInclui && EdCodGruConta->text().trimmed() != grupoDaOrdem_) {
         // The group changed without being looked up: its order is not known yet.
         Ocupado ocupa(*this);
         EdCodGruConta->setFocus(Qt::OtherFocusReason);
         EdCodGruContaExit();
         return false;
     }
-    if (modo() != 1 && !registroCarregado()) {
+    if (modo() != ModoInclui && !registroCarregado()) {
         buscaCodigo();
         return false;
     }

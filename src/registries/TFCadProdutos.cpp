@@ -36,11 +36,8 @@ namespace velmora {
 namespace {
 
 QLineEdit* edit(QWidget* pai, const char* nome, int maximo, bool soDigitado = false) {
-    QLineEdit* e = EditCadastro(pai, nome, maximo);
-    if (soDigitado)
-        MaiusculasAoDigitar(e);
-    else
-        ForcaMaiusculas(e);
+    QLineEdit* e = EditCadastro(pai, nome, maximo, !soDigitado);
+    if (soDigitado) MaiusculasAoDigitar(e);
     return e;
 }
 

@@ -88,7 +88,7 @@ TFCadRepresentadas::TFCadRepresentadas(QWidget* parent)
     vinculaCampos();
     ComportamentoForm::instala(this);
     LimpaGrid();
-    TpCadPlano = 0;
+    TpCadPlano = ModoNavega;
     LigaDesliga(true);
 }
 
@@ -114,10 +114,10 @@ void TFCadRepresentadas::montaTela() {
     auto* g = new QGridLayout(principal);
     edCodigo_ = new CampoCodigo("EdCodigo", {}, "BtPesqCodigo", principal);
     edCodigo_->setInvalidoSemPonto(true);
-    EdDescricao = EditCadastro(principal, "EdDescricao", 0);
-    EdFantasia = EditCadastro(principal, "EdFantasia", 0);
-    EdNomeRef = EditCadastro(principal, "EdNomeRef", 0);
-    EdLogradouro = EditCadastro(principal, "EdLogradouro", 0);
+    EdDescricao = EditCadastro(principal, "EdDescricao", 0, true);
+    EdFantasia = EditCadastro(principal, "EdFantasia", 0, true);
+    EdNomeRef = EditCadastro(principal, "EdNomeRef", 0, true);
+    EdLogradouro = EditCadastro(principal, "EdLogradouro", 0, true);
     EdNumero = EditCadastro(principal, "EdNumero", 20);
     CbBairro = lista(principal, "CbBairro");
     EdCep = EditCadastro(principal, "EdCep", 0);
@@ -130,13 +130,11 @@ void TFCadRepresentadas::montaTela() {
     EdEmail = EditCadastro(principal, "EdEmail", 0);
     EdEmailRecPed = EditCadastro(principal, "EdEmailRecPed", 0);
     EdWebSite = EditCadastro(principal, "EdWebSite", 0);
-    EdContato = EditCadastro(principal, "EdContato", 0);
-    EdFuncaoContato = EditCadastro(principal, "EdFuncaoContato", 0);
+    EdContato = EditCadastro(principal, "EdContato", 0, true);
+    EdFuncaoContato = EditCadastro(principal, "EdFuncaoContato", 0, true);
     EdCnpj = EditCadastro(principal, "EdCnpj", 0);
     MascaraCampo(EdCnpj, "99.999.999/9999-99");
     EdInscEst = EditCadastro(principal, "EdInscEst", 40);
-    for (QLineEdit* e : {EdDescricao, EdFantasia, EdNomeRef, EdLogradouro, EdContato, EdFuncaoContato})
-        ForcaMaiusculas(e);
     for (QLineEdit* e : {EdEmail, EdEmailRecPed, EdWebSite})
         ForcaMinusculas(e);
     EdDtIniRepresentacao = new QDateEdit(principal);
@@ -694,7 +692,7 @@ TFCadRepresentadas::PaginaFilhos TFCadRepresentadas::pagina(bool porGrupo) {
 
 void TFCadRepresentadas::incluiFilho(const PaginaFilhos& p) {
     PainelFilho* painel = p.pagina->painelFilho();
-    p.modo = 1;
+    p.modo = ModoInclui;
     painel->rotulo()->clear();
     if (p.zeraAoIncluir)
         for (QWidget* campo : painel->campos())
@@ -712,7 +710,7 @@ void TFCadRepresentadas::incluiFilho(const PaginaFilhos& p) {
 
 void TFCadRepresentadas::alteraFilho(const PaginaFilhos& p) {
     PainelFilho* painel = p.pagina->painelFilho();
-    p.modo = 2;
+    p.modo = ModoAltera;
     const int linha = LinhaAtual(p.pagina->grade());
     if (linha < 0) return;
     p.chavePainel = p.dados->valor(linha, p.chave);
@@ -725,7 +723,7 @@ void TFCadRepresentadas::alteraFilho(const PaginaFilhos& p) {
 
 void TFCadRepresentadas::confirmaFilho(const PaginaFilhos& p) {
     PainelFilho* painel = p.pagina->painelFilho();
-    if (p.modo == 1) {
+    if (p.modo == ModoInclui) {
         if (p.dados->procura(p.chave, p.chavePainel) >= 0) {
             Messages::information(this, QString::fromUtf8(p.repetida));
         } else {
@@ -734,7 +732,7 @@ void TFCadRepresentadas::confirmaFilho(const PaginaFilhos& p) {
                 linha.insert(p.valores[i], painel->campo<QDoubleSpinBox>(int(i))->value());
             p.dados->acrescenta(linha);
         }
-    } else if (p.modo == 2) {
+    } else if (p.modo == ModoAltera) {
         const int linha = p.dados->procura(p.chave, p.chavePainel);
         for (size_t i = 0; i < p.valores.size(); ++i)
             p.dados->setValor(linha, p.valores[i], painel->campo<QDoubleSpinBox>(int(i))->value());

@@ -54,9 +54,9 @@ public:
 
     // The path of the logo chosen or loaded.
     QString StrImgRep;
-    // 1 adding, 2 altering a payment condition (TpCadPlano) or a group factor (TpCadGrupo).
-    int TpCadPlano = 0;
-    int TpCadGrupo = 0;
+    // Adding or altering a payment condition (TpCadPlano) or a group factor (TpCadGrupo).
+    ModoCadastro TpCadPlano = ModoNavega;
+    ModoCadastro TpCadGrupo = ModoNavega;
 
     TabelaTrabalho* planos() const { return planos_; }
     TabelaTrabalho* grupos() const { return grupos_; }
@@ -102,7 +102,7 @@ private:
         bool zeraAoIncluir;
         bool ordenaPorChave;
         bool seguinteAoExcluir;
-        int& modo;
+        ModoCadastro& modo;
         QVariant& chavePainel;
         std::function<std::vector<Linha>()> todas;
     };

@@ -2,6 +2,7 @@
 
 #include "core/Auxiliar.h"
 #include "db/Query.h"
+#include "registries/CamposCadastro.h"
 #include "registries/ListasEndereco.h"
 #include "ui/AuxiliarUi.h"
 #include "ui/CampoFone.h"
@@ -18,9 +19,7 @@ namespace velmora {
 namespace {
 
 QLineEdit* texto(const char* nome, int largura, int larguraTela) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(largura);
+    QLineEdit* e = EditCadastro(nullptr, QString::fromLatin1(nome), largura);
     e->setMinimumWidth(larguraTela);
     return e;
 }

@@ -79,8 +79,8 @@ TFCadVendedores::TFCadVendedores(QWidget* parent)
     vinculaCampos();
     ComportamentoForm::instala(this);
     LimpaGrid();
-    modoFator_ = 0;
-    modoGrupo_ = 0;
+    modoFator_ = ModoNavega;
+    modoGrupo_ = ModoNavega;
     LigaDesliga(true);
 }
 
@@ -106,8 +106,7 @@ void TFCadVendedores::montaTela() {
     auto* g = new QGridLayout(principal);
     edCodigo_ = new CampoCodigo("EdCodigo", {}, "BtPesqCodigo", principal);
     edCodigo_->setInvalidoSemPonto(true);
-    EdDescricao = EditCadastro(principal, "EdDescricao", 50);
-    ForcaMaiusculas(EdDescricao);
+    EdDescricao = EditCadastro(principal, "EdDescricao", 50, true);
     EdEndVend = EditCadastro(principal, "EdEndVend", 50);
     CbBairro = combo(principal, "CbBairro");
     CbCidade = combo(principal, "CbCidade");
@@ -118,8 +117,7 @@ void TFCadVendedores::montaTela() {
     EdFax = new CampoFone("EdFax", principal);
     EdCpf = EditCadastro(principal, "EdCpf", 0);
     MascaraCampo(EdCpf, "999.999.999-99");
-    EdRg = EditCadastro(principal, "EdRg", 20);
-    ForcaMaiusculas(EdRg);
+    EdRg = EditCadastro(principal, "EdRg", 20, true);
     EdDtCadastro = EditCadastro(principal, "EdDtCadastro", 0);
     MascaraCampo(EdDtCadastro, "99/99/9999");
     EdDtCadastro->setText(QDate::currentDate().toString("dd/MM/yyyy"));
@@ -331,8 +329,8 @@ void TFCadVendedores::LigaDesliga(bool OnOff) {
     // The factor fields open only for an add or a change.
     for (QWidget* w : std::initializer_list<QWidget*>{CbRep, EdVlFat, CbGrupo, EdVlFatGru})
         w->setEnabled(false);
-    modoFator_ = 0;
-    modoGrupo_ = 0;
+    modoFator_ = ModoNavega;
+    modoGrupo_ = ModoNavega;
     const QString data = EdDtCadastro->text();
     saindo_ = true;
     edCodigo_->limpa();
@@ -564,7 +562,7 @@ TFCadVendedores::PainelFator TFCadVendedores::painel(bool porGrupo) {
 }
 
 void TFCadVendedores::abreFator(PainelFator p) {
-    p.modo = 1;
+    p.modo = ModoInclui;
     p.lista->setEnabled(true);
     p.fator->setEnabled(true);
     p.lista->setFocus();
@@ -573,7 +571,7 @@ void TFCadVendedores::abreFator(PainelFator p) {
 void TFCadVendedores::alteraFator(PainelFator p) {
     const int linha = LinhaAtual(p.grade);
     if (linha < 0) return;
-    p.modo = 2;
+    p.modo = ModoAltera;
     SelecionaChave(p.lista, p.dados->valor(linha, p.chave));
     p.fator->setValue(p.dados->valor(linha, "FATCOM").toDouble());
     p.lista->setEnabled(false);
@@ -586,7 +584,7 @@ void TFCadVendedores::fechaFator(PainelFator p) {
     p.lista->setCurrentIndex(-1);
     p.lista->setEnabled(false);
     p.fator->setEnabled(false);
-    p.modo = 0;
+    p.modo = ModoNavega;
 }
 
 void TFCadVendedores::saiFator(PainelFator p) {
@@ -596,7 +594,7 @@ void TFCadVendedores::saiFator(PainelFator p) {
         foco->setFocus();
     };
     const double fator = p.fator->value();
-    if (p.modo == 1) {
+    if (p.modo == ModoInclui) {
         const QVariant chave = ChaveLista(p.lista);
         if (chave.isNull()) return volta(p.falta, p.lista);
         if (fator == 0) return volta("Fator deve ser informado.", p.fator);
@@ -611,7 +609,7 @@ void TFCadVendedores::saiFator(PainelFator p) {
         PosicionaLinha(p.grade, p.dados->acrescenta(valores));
         fechaFator(p);
         p.incluir->setFocus();
-    } else if (p.modo == 2) {
+    } else if (p.modo == ModoAltera) {
         if (fator == 0) return volta("Fator deve ser informado.", p.fator);
         if (!Messages::question(this, "Confirma alteração")) {
             p.fator->setFocus();

@@ -60,7 +60,7 @@ public:
     void cxButton1Click();
     void cxButton2Click();
 
-    int modoFator() const { return modoFator_; }
+    ModoCadastro modoFator() const { return modoFator_; }
     TabelaTrabalho* fatores() const { return fatores_; }
     TabelaTrabalho* grupos() const { return grupos_; }
     TabelaTrabalho* metas() const { return metas_; }
@@ -99,7 +99,7 @@ private:
         TabelaTrabalho* dados;
         QTableView* grade;
         QPushButton* incluir;
-        int& modo;
+        ModoCadastro& modo;
         // The columns a new row shows besides its key and factor.
         std::function<QVariantMap(const QVariant& chave)> outrasColunas;
     };
@@ -110,8 +110,8 @@ private:
     void saiFator(PainelFator p);
     void excluiFator(PainelFator p);
 
-    int modoFator_ = 0;
-    int modoGrupo_ = 0;
+    ModoCadastro modoFator_ = ModoNavega;
+    ModoCadastro modoGrupo_ = ModoNavega;
     bool saindo_ = false;
 
     QTabWidget* abas_;

@@ -10,7 +10,6 @@
 #include "ui/ErrorHandler.h"
 #include "ui/Grades.h"
 #include "ui/GravaRegistro.h"
-#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 
@@ -34,11 +33,7 @@ namespace velmora {
 namespace {
 
 QLineEdit* edit(QWidget* pai, const char* nome, int maximo, bool maiusculo = true) {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (maximo > 0) e->setMaxLength(maximo);
-    if (maiusculo) ForcaMaiusculas(e);
-    return e;
+    return EditCadastro(pai, nome, maximo, maiusculo);
 }
 
 QComboBox* combo(QWidget* pai, const char* nome) {

@@ -10,6 +10,7 @@
 #include "ui/CampoCodigo.h"
 #include "ui/ComportamentoForm.h"
 #include "ui/GravaRegistro.h"
+#include "ui/Maiusculas.h"
 #include "ui/Messages.h"
 #include "ui/PrincipalBase.h"
 #include "ui/TFPesquisa.h"
@@ -175,14 +176,8 @@ QWidget* TFCadUsuarios::montaInformacoes() {
     EdNome = new QLineEdit(pagina);
     EdNome->setObjectName("EdNome");
     EdNome->setMaxLength(LarguraNome);
-    // Login names are kept in capitals.
-    connect(EdNome, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        const QString maiusculas = texto.toUpper();
-        if (maiusculas == texto) return;
-        const int pos = EdNome->cursorPosition();
-        EdNome->setText(maiusculas);
-        EdNome->setCursorPosition(pos);
-    });
+    // Login names are typed in capitals.
+    MaiusculasAoDigitar(EdNome);
 
     EdSenha = new QLineEdit(pagina);
     EdSenha->setObjectName("EdSenha");

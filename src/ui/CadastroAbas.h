@@ -3,6 +3,7 @@
 #include "ui/ErrorHandler.h"
 #include "ui/GravaRegistro.h"
 #include "ui/Messages.h"
+#include "ui/ModoCadastro.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -15,11 +16,6 @@ class QMdiSubWindow;
 namespace velmora {
 
 class Transaction;
-
-// The state of a registry screen: browsing, or one of the three operations it
-// carries out on confirmation. The numbers are the ones the option codes of the
-// operation buttons end in.
-enum ModoCadastro : int { ModoNavega = 0, ModoInclui = 1, ModoAltera = 2, ModoExclui = 3 };
 
 // Texts every registry screen shows alike.
 namespace TextosCadastro {

@@ -7,6 +7,7 @@
 #include "mail/TFVisualizaEmail.h"
 #include "mail/VisorHtml.h"
 #include "support/JanelaTest.h"
+#include "support/Teclado.h"
 
 #include <QAction>
 #include <QApplication>
@@ -562,6 +563,32 @@ TEST_OF(TFEMails, TestsTheConnection) {
     QTest::mouseClick(filho<QToolButton>(t, "NavBarTestar"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !t->trabalhando(); }, 30000));
     EXPECT_TRUE(msgs_->verifyAllShown());
+}
+
+// The keyboard without Enter in every folder: no two controls in view share an Alt
+// letter and every one works, Tab goes round in reading order, and Space on
+// "&Nova mensagem" composes.
+TEST_OF(TFEMails, TabAltLettersAndSpaceInEveryFolder) {
+    mensagem(1, "E", "P", "pendente");
+    mensagem(2, "R", "P", "recebida");
+    TFEMails* t = tela();
+    QApplication::setActiveWindow(t->window());
+    QList<std::pair<int, int>> chamadas;
+    TFEMails::servicos().compoe = [&](QWidget*, int tag, int cod) { chamadas << std::pair(tag, cod); };
+    for (void (TFEMails::*pasta)() :
+         {&TFEMails::NavBarItem1Click, &TFEMails::NavBarItem2Click, &TFEMails::NavBarItem3Click}) {
+        (t->*pasta)();
+        SCOPED_TRACE(t->findChild<QLabel*>("GrpCaixa")->text().toStdString());
+        EXPECT_EQ(conflitosVisiveis(t).join('\n').toStdString(), "");
+        EXPECT_EQ(atalhosSemEfeito(t).join('\n').toStdString(), "");
+        const QList<QWidget*> volta = voltaCompleta(t, grade);
+        EXPECT_EQ(foraDeOrdemNaVolta(volta).toStdString(), "") << nomesDe(volta).join(' ').toStdString();
+    }
+    auto* nova = filho<QPushButton>(t, "BtNovaMsg");
+    nova->setFocus();
+    ASSERT_TRUE(waitFor([&] { return nova->hasFocus(); }));
+    QTest::keyClick(nova, Qt::Key_Space);
+    EXPECT_EQ(chamadas, (QList<std::pair<int, int>>{{0, 0}}));
 }
 
 #include "TFEMailsTest.moc"

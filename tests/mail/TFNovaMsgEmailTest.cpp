@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "registries/TFPesCliGen.h"
 #include "support/JanelaTest.h"
+#include "support/Teclado.h"
 #include "ui/TFPesquisa.h"
 
 #include <QAction>
@@ -370,4 +371,28 @@ TEST_OF(TFNovaMsgEmail, ParaMenuOffersTheFourLookUps) {
         [](TFPesquisa& p) { QTest::mouseClick(p.findChild<QPushButton*>("BtOk"), Qt::LeftButton); });
     para->menu()->actions().at(2)->trigger();
     EXPECT_EQ(d->EdPara->text(), "maria@velmora.test, ");
+}
+
+// The keyboard without Enter: no two controls in view share an Alt letter and
+// every one works, Tab goes round in reading order with "&Enviar" right after the
+// message and its attachments, and Space on "&Cancelar" closes storing nothing.
+TEST_OF(TFNovaMsgEmail, TabAltLettersAndSpace) {
+    QApplication::setActiveWindow(d);
+    ASSERT_TRUE(waitFor([&] { return d->isActiveWindow(); }));
+    EXPECT_EQ(conflitosVisiveis(d).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(d).join('\n').toStdString(), "");
+    const QList<QWidget*> volta = voltaCompleta(d, d->findChild<QToolButton*>("BtPara"));
+    EXPECT_EQ(foraDeOrdemNaVolta(volta).toStdString(), "") << nomesDe(volta).join(' ').toStdString();
+    EXPECT_EQ(nomesDe(volta).join(' ').toStdString(),
+              "BtPara EdPara EdAssunto EdCorpoMsg GridAnexos BtIncluir BtExcluir cxButton4 BtCancelar");
+    auto* enviar = d->findChild<QPushButton*>("cxButton4");
+    const QList<QWidget*> porEnter = caminhaComEnter(d, volta[0], [&](QWidget* w) { return w == enviar; });
+    EXPECT_EQ(nomesDe(porEnter), nomesDe(volta.mid(1, volta.indexOf(enviar)))) << "Enter goes where Tab goes";
+    preenche("a@b.com", "Assunto", "Corpo");
+    auto* cancelar = d->findChild<QPushButton*>("BtCancelar");
+    cancelar->setFocus();
+    ASSERT_TRUE(waitFor([&] { return cancelar->hasFocus(); }));
+    QTest::keyClick(cancelar, Qt::Key_Space);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(emails().isEmpty());
 }

@@ -7,10 +7,14 @@
 #include "orders/RegistraTelas.h"
 #include "orders/TFManuPed.h"
 #include "support/JanelaTest.h"
+#include "support/Teclado.h"
 #include "support/TestKit.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,9 +23,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 using namespace velmora;
@@ -371,5 +372,41 @@ TEST_OF(TFConsultaPed, F2ShowsTheOlderItemsAndEscClosesThemFirst) {
         EXPECT_FALSE(d.PlItensAntigos->isVisible());
         EXPECT_TRUE(d.isVisible());
         QTest::keyClick(d.GridPedidos, Qt::Key_Escape);
+    });
+}
+
+// The keyboard without Enter: from the last filter Tab reaches "&Consultar" and
+// Space on it lists; no two controls in view share an Alt letter but the one the
+// documented captions force, every other one works on each page; Tab goes round
+// in reading order.
+TEST_OF(TFConsultaPed, TabAltLettersAndSpaceReachAndPressTheButtons) {
+    abreDoRibbon([&](TFConsultaPed& d) {
+        QApplication::setActiveWindow(&d);
+        ASSERT_TRUE(waitFor([&] { return d.isActiveWindow(); }));
+        d.CbFiltraPer->setCurrentIndex(0);
+        const QList<QWidget*> ate = caminha(&d, d.EdNrPedido, [&](QWidget* w) { return w == d.BtConsultar; });
+        ASSERT_FALSE(ate.isEmpty());
+        EXPECT_EQ(ate.last(), d.BtConsultar) << nomesDe(ate).join(' ').toStdString();
+        EXPECT_EQ(ate.size() < 2 ? nullptr : ate[ate.size() - 2], d.CbStPedido)
+            << nomesDe(ate).join(' ').toStdString();
+        const QList<QWidget*> porEnter =
+            caminhaComEnter(&d, d.EdNrPedido, [&](QWidget* w) { return w == d.BtConsultar; });
+        EXPECT_EQ(nomesDe(porEnter), nomesDe(ate)) << "Enter goes where Tab goes";
+        QTest::keyClick(d.BtConsultar, Qt::Key_Space);
+        ASSERT_FALSE(listados(d).isEmpty()) << "Space listed";
+        for (int pagina = 0; pagina < d.Paginas->count(); ++pagina) {
+            SCOPED_TRACE(d.Paginas->tabText(pagina).toStdString());
+            d.Paginas->setCurrentIndex(pagina);
+            // The internal observations' page and the print button both bear I in
+            // their documented captions: that one clash is known and kept.
+            const QString iDuplo = QString::fromUtf8("I: Observações &Internas, BtImprimir");
+            EXPECT_EQ(conflitosVisiveis(&d), QStringList{iDuplo});
+            QStringList semEfeito = atalhosSemEfeito(&d);
+            semEfeito.removeAll(QStringLiteral("I: BtImprimir"));
+            EXPECT_EQ(semEfeito.join('\n').toStdString(), "");
+            d.Paginas->setCurrentIndex(pagina);
+            const QList<QWidget*> volta = voltaCompleta(&d, d.EdNrPedido);
+            EXPECT_EQ(foraDeOrdemNaVolta(volta).toStdString(), "") << nomesDe(volta).join(' ').toStdString();
+        }
     });
 }

@@ -7,6 +7,7 @@
 #include "registries/TFCadCliente.h"
 #include "registries/TFPesCliGen.h"
 #include "support/JanelaTest.h"
+#include "support/Teclado.h"
 #include "support/TestKit.h"
 #include "ui/AuxiliarUi.h"
 
@@ -1089,4 +1090,40 @@ TEST_OF(TFManuPedConfirma, APrintThatFailsLeavesTheStoredOrderAndTheScreenIdle) 
     QTest::keyClick(t->BtnIncluir, Qt::Key_F12);
     EXPECT_EQ(pedidos(), "CODPEDIDO=000001-3,CODPEDIDO=000042-7");
     EXPECT_EQ(t->GridItens->rowCount(), 0);
+}
+
+// The keyboard without Enter on the order screen, idle and while including, on
+// each of its pages: no two controls in view share an Alt letter and every one
+// works, Tab goes round in reading order, and Space presses the focused button.
+TEST_OF(TFManuPed, TabAltLettersAndSpaceOnEveryPage) {
+    TFManuPed* t = abre<TFManuPed>();
+    QApplication::setActiveWindow(t->window());
+    EXPECT_EQ(conflitosVisiveis(t).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(t).join('\n').toStdString(), "");
+    t->BtnIncluir->setFocus();
+    ASSERT_TRUE(waitFor([&] { return t->BtnIncluir->hasFocus(); }));
+    QTest::keyClick(t->BtnIncluir, Qt::Key_Space);
+    ASSERT_EQ(t->CodOp(), ModoInclui) << "Space included";
+    escolhe(t->CbRep, "TECSUL");
+    sai(t->CbRep, t);
+    digitaCliente(t, "30");
+
+    for (int pagina = 0; pagina < t->Paginas->count(); ++pagina) {
+        SCOPED_TRACE(t->Paginas->tabText(pagina).toStdString());
+        t->Paginas->setCurrentIndex(pagina);
+        EXPECT_EQ(conflitosVisiveis(t).join('\n').toStdString(), "");
+        EXPECT_EQ(atalhosSemEfeito(t).join('\n').toStdString(), "");
+        t->Paginas->setCurrentIndex(pagina);
+        const QList<QWidget*> volta = voltaCompleta(t, t->CbRep);
+        EXPECT_EQ(foraDeOrdemNaVolta(volta).toStdString(), "") << nomesDe(volta).join(' ').toStdString();
+        // The page's controls, then the screen's main button.
+        const qsizetype confirmar = volta.indexOf(t->BtnConfirmar);
+        ASSERT_GT(confirmar, 0) << nomesDe(volta).join(' ').toStdString();
+        EXPECT_TRUE(t->Paginas->currentWidget()->isAncestorOf(volta[confirmar - 1]))
+            << nomesDe(volta).join(' ').toStdString();
+        const QList<QWidget*> porEnter =
+            caminhaComEnter(t, t->CbRep, [&](QWidget* w) { return w == t->BtnConfirmar; });
+        EXPECT_EQ(nomesDe(porEnter), nomesDe(volta.mid(1, confirmar))) << "Enter goes where Tab goes";
+    }
+    EXPECT_TRUE(msgs_->verifyAllShown());
 }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace velmora::test {
 
@@ -84,6 +85,27 @@ inline void escolheTexto(QComboBox* lista, const QString& texto) {
     const int i = lista->findText(texto);
     EXPECT_GE(i, 0) << texto.toStdString();
     lista->setCurrentIndex(i);
+}
+
+// The case an edit keeps what it is given in.
+enum class CaixaDoCampo { Alta, Baixa, Livre };
+
+// Puts a text of mixed case into each edit and lists, as "edit: text", those that
+// do not hold it in their case.
+inline QStringList caixasErradas(QWidget* tela,
+                                 std::initializer_list<std::pair<const char*, CaixaDoCampo>> casos) {
+    const QString dado = QString::fromUtf8("Ação bÁ");
+    QStringList erradas;
+    for (const auto& [nome, caixa] : casos) {
+        auto* e = achaEm<QLineEdit>(tela, nome);
+        if (!e) continue;
+        e->setText(dado);
+        const QString esperado = caixa == CaixaDoCampo::Alta    ? dado.toUpper()
+                                 : caixa == CaixaDoCampo::Baixa ? dado.toLower()
+                                                                : dado;
+        if (e->text() != esperado) erradas << QStringLiteral("%1: %2").arg(QLatin1String(nome), e->text());
+    }
+    return erradas;
 }
 
 } // namespace velmora::test

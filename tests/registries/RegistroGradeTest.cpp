@@ -935,6 +935,23 @@ TEST_OF(RegistroGrade, TheListingPrintsTwoRecordsPerLine) {
     EXPECT_TRUE(paginas[0].contains("LISTAGEM DOS BAIRROS"));
 }
 
+// The search code takes what its registry's codes are made of: digits only (a
+// letter, sign or blank typed is dropped) up to nine, or a state's two capitals.
+TEST_OF(RegistroGrade, TheSearchCodeTakesOnlyWhatACodeIsMadeOf) {
+    for (const Membro& m : todos()) {
+        SCOPED_TRACE(m.classe);
+        RegistroGrade* t = abre(m);
+        QLineEdit* codigo = ed(t, "EdCodigo");
+        codigo->setFocus();
+        ASSERT_TRUE(waitFor([&] { return codigo->hasFocus(); }));
+        QTest::keyClicks(codigo, "1a-2 b,3.4567890");
+        EXPECT_EQ(codigo->text().toStdString(), m.estado ? "1A" : "123456789");
+        // One screen at a time: the letters of two open screens would clash.
+        w_.areaFilhas()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The keyboard without Enter on every grid registry: Space on the focused
 // "&Incluir" opens the panel, its last field leads by Tab to "&Confirmar", Alt+R
 // cancels and Alt+I includes again; no two controls in view share an Alt letter,

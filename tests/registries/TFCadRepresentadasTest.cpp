@@ -474,3 +474,19 @@ TEST_OF(TFCadRepresentadas, AManufacturerDeletedMeanwhileIsNeitherWrittenNorLogg
         incluiMinimo("PRIMEIRA"); // code 1 again: the largest is gone
     }
 }
+
+// Each text edit holds what it shows in the case its column keeps: names and
+// addresses in capitals, mail and site in small letters, the rest as typed.
+TEST_OF(TFCadRepresentadas, EditsHoldTheirColumnsCase) {
+    EXPECT_EQ(txt(caixasErradas(w(), {{"EdDescricao", CaixaDoCampo::Alta},
+                                      {"EdFantasia", CaixaDoCampo::Alta},
+                                      {"EdNomeRef", CaixaDoCampo::Alta},
+                                      {"EdLogradouro", CaixaDoCampo::Alta},
+                                      {"EdContato", CaixaDoCampo::Alta},
+                                      {"EdFuncaoContato", CaixaDoCampo::Alta},
+                                      {"EdEmail", CaixaDoCampo::Baixa},
+                                      {"EdEmailRecPed", CaixaDoCampo::Baixa},
+                                      {"EdWebSite", CaixaDoCampo::Baixa},
+                                      {"EdNumero", CaixaDoCampo::Livre}})),
+              "");
+}

@@ -380,3 +380,14 @@ TEST(TFCadVendedoresMes, MonthNames) {
     EXPECT_TEXTO(TFCadVendedores::DescMes(0), "");
     EXPECT_TEXTO(TFCadVendedores::DescMes(13), "");
 }
+
+// Each text edit holds what it shows in the case its column keeps: the name and
+// the identity number in capitals, the mail in small letters, the rest as typed.
+TEST_OF(TFCadVendedores, EditsHoldTheirColumnsCase) {
+    EXPECT_EQ(txt(caixasErradas(w(), {{"EdDescricao", CaixaDoCampo::Alta},
+                                      {"EdRg", CaixaDoCampo::Alta},
+                                      {"EdEmail", CaixaDoCampo::Baixa},
+                                      {"EdEndVend", CaixaDoCampo::Livre},
+                                      {"EdRefVend", CaixaDoCampo::Livre}})),
+              "");
+}

@@ -6,8 +6,10 @@
 #include "registries/FichaCliente.h"
 #include "registries/PainelPesqCli.h"
 #include "support/NavegadorTeste.h"
+#include "support/Teclado.h"
 #include "ui/TFLocalizaEndMapa.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -343,4 +346,36 @@ TEST_F(TFConsultaCliEmailTest, EmailToAClientWithoutAddressOpensWithAnEmptyRecip
     auto comEndereco = aoAbrirDialogo();
     clica("cxButton4");
     EXPECT_EQ(comEndereco->para, "compras@alfa.com.br");
+}
+
+// The keyboard without Enter, before and after listing, on both pages: no two
+// controls in view share an Alt letter and every one works, Tab goes round in
+// reading order, and Space on "&Listar clientes" lists.
+TEST_F(TFConsultaCliTest, TabAltLettersAndSpaceOnBothPages) {
+    QApplication::setActiveWindow(tela_->window());
+    EXPECT_EQ(conflitosVisiveis(tela_).join('\n').toStdString(), "");
+    EXPECT_EQ(atalhosSemEfeito(tela_).join('\n').toStdString(), "");
+    auto* nome = tela_->findChild<QLineEdit*>("EdNomCli");
+    auto* listar = tela_->findChild<QPushButton*>("cxButton1");
+    QList<QWidget*> volta = voltaCompleta(tela_, nome);
+    EXPECT_EQ(foraDeOrdemNaVolta(volta).toStdString(), "") << nomesDe(volta).join(' ').toStdString();
+    EXPECT_TRUE(volta.contains(listar)) << nomesDe(volta).join(' ').toStdString();
+    const QList<QWidget*> porEnter = caminhaComEnter(tela_, nome, [&](QWidget* w) { return w == listar; });
+    EXPECT_EQ(nomesDe(porEnter), nomesDe(volta.mid(1, volta.indexOf(listar)))) << "Enter goes where Tab goes";
+    listar->setFocus();
+    ASSERT_TRUE(waitFor([&] { return listar->hasFocus(); }));
+    QTest::keyClick(listar, Qt::Key_Space);
+    ASSERT_TRUE(tela_->painel()->temCliente()) << "Space listed";
+    auto* paginas = tela_->findChild<QTabWidget*>();
+    ASSERT_TRUE(paginas);
+    for (int pagina = 0; pagina < paginas->count(); ++pagina) {
+        SCOPED_TRACE(paginas->tabText(pagina).toStdString());
+        paginas->setCurrentIndex(pagina);
+        EXPECT_EQ(conflitosVisiveis(tela_).join('\n').toStdString(), "");
+        EXPECT_EQ(atalhosSemEfeito(tela_).join('\n').toStdString(), "");
+        paginas->setCurrentIndex(pagina);
+        volta = voltaCompleta(tela_, nome);
+        EXPECT_EQ(foraDeOrdemNaVolta(volta).toStdString(), "") << nomesDe(volta).join(' ').toStdString();
+    }
+    EXPECT_TRUE(mensagens_.isEmpty());
 }

@@ -12,6 +12,7 @@
 #include "support/ConfereLarguras.h"
 #include "support/FakeMessages.h"
 #include "support/JanelaTest.h"
+#include "support/Teclado.h"
 #include "support/TestKit.h"
 #include "ui/PrincipalBase.h"
 
@@ -1143,4 +1144,46 @@ TEST(TFConfiguracoes, FieldsAsWideAsTheirContent) {
     auto* uf = controle<QComboBox>(d, "LcUFEMP");
     auto* razao = controle<QLineEdit>(d, "EdRAZAOSOCEMP");
     EXPECT_LT(uf->width() * 4, razao->width());
+}
+
+// The keyboard without Enter on every page: no two controls in view share an Alt
+// letter and every one works, Tab goes round in reading order, the page's last
+// control leads to "&Aplicar", and Space on "&Cancelar" closes saving nothing.
+TEST(TFConfiguracoes, TabAltLettersAndSpaceOnEveryPage) {
+    Escritorio esc(linhaPrincipalCheia(), linhaLocalCheia("x", "y"));
+    const auto antes = esc.principalDeFora();
+    TFConfiguracoes d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    ASSERT_TRUE(waitFor([&] { return d.isActiveWindow(); }));
+    for (int pagina = 0; pagina < d.PgConfig->count(); ++pagina) {
+        SCOPED_TRACE(d.PgConfig->tabText(pagina).toStdString());
+        d.PgConfig->setCurrentIndex(pagina);
+        EXPECT_EQ(conflitosVisiveis(&d).join('\n').toStdString(), "");
+        EXPECT_EQ(atalhosSemEfeito(&d).join('\n').toStdString(), "");
+        d.PgConfig->setCurrentIndex(pagina);
+        // The page's first control in the chain.
+        QWidget* pag = d.PgConfig->currentWidget();
+        QWidget* inicio = pag->nextInFocusChain();
+        for (int i = 0; i < 500 && !(pag->isAncestorOf(inicio) && (inicio->focusPolicy() & Qt::TabFocus) &&
+                                     inicio->isVisible() && inicio->isEnabled());
+             ++i)
+            inicio = inicio->nextInFocusChain();
+        ASSERT_TRUE(pag->isAncestorOf(inicio));
+        const QList<QWidget*> volta = voltaCompleta(&d, inicio);
+        EXPECT_EQ(foraDeOrdemNaVolta(volta).toStdString(), "") << nomesDe(volta).join(' ').toStdString();
+        const qsizetype aplicar = volta.indexOf(d.BtAplicar);
+        ASSERT_GT(aplicar, 0) << nomesDe(volta).join(' ').toStdString();
+        EXPECT_TRUE(d.PgConfig->currentWidget()->isAncestorOf(volta[aplicar - 1]))
+            << nomesDe(volta).join(' ').toStdString();
+        const QList<QWidget*> porEnter =
+            caminhaComEnter(&d, inicio, [&](QWidget* w) { return w == d.BtAplicar; });
+        EXPECT_EQ(nomesDe(porEnter), nomesDe(volta.mid(1, aplicar))) << "Enter goes where Tab goes";
+    }
+    digita(d, "EdRAZAOSOCEMP", "Espaço");
+    d.BtCancelar->setFocus();
+    ASSERT_TRUE(waitFor([&] { return d.BtCancelar->hasFocus(); }));
+    QTest::keyClick(d.BtCancelar, Qt::Key_Space);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(esc.principalDeFora(), antes);
 }

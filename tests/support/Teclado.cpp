@@ -3,13 +3,16 @@
 #include "support/TestKit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -81,6 +84,27 @@ QList<QWidget*> caminha(QWidget* tela, QWidget* inicio, const std::function<bool
     for (int i = 0; i < 120; ++i) {
         QTest::keyClick(tela, Qt::Key_Tab);
         QWidget* atual = QApplication::focusWidget();
+        if (!atual || atual == inicio || visitados.contains(atual)) break;
+        visitados << atual;
+        if (fim(atual)) break;
+    }
+    return visitados;
+}
+
+QList<QWidget*> caminhaComEnter(QWidget* tela, QWidget* inicio, const std::function<bool(QWidget*)>& fim) {
+    QList<QWidget*> visitados;
+    inicio->setFocus();
+    EXPECT_TRUE(waitFor([&] { return inicio->hasFocus(); })) << nomeDe(inicio).toStdString();
+    for (int i = 0; i < 120; ++i) {
+        QWidget* atual = QApplication::focusWidget();
+        if (!atual) break;
+        const bool guardaEnter = qobject_cast<QAbstractItemView*>(atual) ||
+                                 qobject_cast<QPlainTextEdit*>(atual) || qobject_cast<QTextEdit*>(atual);
+        if (guardaEnter)
+            QTest::keyClick(tela, Qt::Key_Tab);
+        else
+            QTest::keyClick(atual, Qt::Key_Return);
+        atual = QApplication::focusWidget();
         if (!atual || atual == inicio || visitados.contains(atual)) break;
         visitados << atual;
         if (fim(atual)) break;

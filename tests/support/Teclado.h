@@ -32,6 +32,10 @@ QString foraDeOrdem(const QList<QWidget*>& ordem);
 // memo, a grid) is left too.
 QList<QWidget*> caminha(QWidget* tela, QWidget* inicio, const std::function<bool(QWidget*)>& fim);
 
+// The same walk by Enter, pressed on the focused control as a person does; on a
+// grid or a memo, which keep Enter for themselves, the person presses Tab.
+QList<QWidget*> caminhaComEnter(QWidget* tela, QWidget* inicio, const std::function<bool(QWidget*)>& fim);
+
 // The same for a whole chain, which may start anywhere: read from its one step
 // back up the screen (the return from the last control to the first).
 QString foraDeOrdemNaVolta(const QList<QWidget*>& volta);
