@@ -203,7 +203,14 @@ int LarguraDeCaracteres(const QWidget* campo, int caracteres, bool digitos) {
         opt.initFrom(campo);
         opt.editable = cb->isEditable();
         opt.frame = cb->hasFrame();
-        return estilo->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(texto, altura), campo).width();
+        // A list of fixed choices (not marked as names read from a table) shows its
+        // widest choice whole, whatever its letters: an average letter is narrower
+        // than "N", "R" or "m".
+        int largura = texto;
+        if (!campo->property(kTipo).isValid())
+            for (int i = 0; i < cb->count(); ++i)
+                largura = std::max(largura, fm.horizontalAdvance(cb->itemText(i)));
+        return estilo->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(largura, altura), campo).width();
     }
     if (const auto* dt = qobject_cast<const QDateTimeEdit*>(campo); dt && dt->calendarPopup()) {
         QStyleOptionComboBox opt;
