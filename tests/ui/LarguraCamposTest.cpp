@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
+#include <QStyle>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -183,6 +185,29 @@ TEST(LarguraCampos, ListsDoNotGrowWithTheirNames) {
     EXPECT_EQ(aLer->width(), antes);
     EXPECT_LT(simNao->width(), nomes->width());
     EXPECT_GE(simNao->width(), simNao->fontMetrics().horizontalAdvance("Não"));
+}
+
+// A list of fixed choices shows its widest choice whole, even when its letters are
+// wider than the font's average (capitals, "m", "W").
+TEST(LarguraCampos, FixedChoicesShowTheirWidestWhole) {
+    QWidget tela;
+    auto* grade = new QGridLayout(&tela);
+    auto* escolhas = new QComboBox(&tela);
+    escolhas->addItems({"Nome/Razão Social", "Fantasia", "CNPJ/CPF"});
+    auto* largas = new QComboBox(&tela);
+    largas->addItems({"MMMMMMMMMMMM", "WWWW"});
+    grade->addWidget(escolhas, 0, 0);
+    grade->addWidget(largas, 1, 0);
+    AjustaLarguras(&tela);
+    tela.show();
+    QApplication::processEvents();
+    for (QComboBox* cb : {escolhas, largas}) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        const QRect campo =
+            cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+        EXPECT_GE(campo.width(), cb->fontMetrics().horizontalAdvance(cb->itemText(0))) << cb->itemText(0).toStdString();
+    }
 }
 
 // The binding of a field to its column gives it its kind: the column's length for
