@@ -153,22 +153,24 @@ std::optional<TestServer> TestServer::find() {
     return s;
 }
 
+bool TestMailServer::le(const QString& prefixo, const QString& variavelSsl, bool portSslOpcional) {
+    const QStringList nomes{prefixo + "_HOST",     prefixo + "_PORT", variavelSsl,        prefixo + "_USER",
+                            prefixo + "_PASSWORD", prefixo + "_CA",   prefixo + "_MAIL"};
+    const auto v = serviceValues(nomes[0], nomes);
+    host = v.value(nomes[0]);
+    port = v.value(nomes[1]).toInt();
+    portSsl = v.value(nomes[2]).toInt();
+    user = v.value(nomes[3]);
+    password = v.value(nomes[4]);
+    caFile = v.value(nomes[5]);
+    mailRoot = v.value(nomes[6]);
+    return !host.isEmpty() && port != 0 && (portSsl != 0 || portSslOpcional) && !user.isEmpty() &&
+           !caFile.isEmpty() && !mailRoot.isEmpty();
+}
+
 std::optional<TestPop3Server> TestPop3Server::find() {
-    const auto v =
-        serviceValues("VELMORA_POP3_HOST",
-                      {"VELMORA_POP3_HOST", "VELMORA_POP3_PORT", "VELMORA_POP3S_PORT", "VELMORA_POP3_USER",
-                       "VELMORA_POP3_PASSWORD", "VELMORA_POP3_CA", "VELMORA_POP3_MAIL"});
     TestPop3Server s;
-    s.host = v.value("VELMORA_POP3_HOST");
-    s.port = v.value("VELMORA_POP3_PORT").toInt();
-    s.portSsl = v.value("VELMORA_POP3S_PORT").toInt();
-    s.user = v.value("VELMORA_POP3_USER");
-    s.password = v.value("VELMORA_POP3_PASSWORD");
-    s.caFile = v.value("VELMORA_POP3_CA");
-    s.mailRoot = v.value("VELMORA_POP3_MAIL");
-    if (s.host.isEmpty() || s.port == 0 || s.portSsl == 0 || s.user.isEmpty() || s.caFile.isEmpty() ||
-        s.mailRoot.isEmpty())
-        return std::nullopt;
+    if (!s.le("VELMORA_POP3", "VELMORA_POP3S_PORT", false)) return std::nullopt;
     return s;
 }
 
@@ -212,20 +214,8 @@ void TestPop3Server::removeBox(const QString& box) const {
 }
 
 std::optional<TestSmtpServer> TestSmtpServer::find() {
-    const auto v =
-        serviceValues("VELMORA_SMTP_HOST",
-                      {"VELMORA_SMTP_HOST", "VELMORA_SMTP_PORT", "VELMORA_SMTPS_PORT", "VELMORA_SMTP_USER",
-                       "VELMORA_SMTP_PASSWORD", "VELMORA_SMTP_CA", "VELMORA_SMTP_MAIL"});
     TestSmtpServer s;
-    s.host = v.value("VELMORA_SMTP_HOST");
-    s.port = v.value("VELMORA_SMTP_PORT").toInt();
-    s.portSsl = v.value("VELMORA_SMTPS_PORT").toInt();
-    s.user = v.value("VELMORA_SMTP_USER");
-    s.password = v.value("VELMORA_SMTP_PASSWORD");
-    s.caFile = v.value("VELMORA_SMTP_CA");
-    s.mailRoot = v.value("VELMORA_SMTP_MAIL");
-    if (s.host.isEmpty() || s.port == 0 || s.user.isEmpty() || s.caFile.isEmpty() || s.mailRoot.isEmpty())
-        return std::nullopt;
+    if (!s.le("VELMORA_SMTP", "VELMORA_SMTPS_PORT", true)) return std::nullopt;
     return s;
 }
 

@@ -69,14 +69,22 @@ struct TestServer {
 
 // The dovecot POP3 server that scripts/test-services starts on 127.0.0.1: one port for
 // plain and STLS, one for POP3S, a self-signed certificate and one user.
-struct TestPop3Server {
+// What the test services' env file says of one mail server: where it listens, its
+// one user and the certificate to trust.
+struct TestMailServer {
     QString host;
-    int port = 0;    // plain, and STLS
-    int portSsl = 0; // POP3S
+    int port = 0;    // plain, with STLS/STARTTLS offered
+    int portSsl = 0; // TLS from the first byte (POP3S, smtps)
     QString user;
     QString password;
     QString caFile;   // the server's certificate, to be trusted by the client
-    QString mailRoot; // one home folder per login name, with its Maildir
+    QString mailRoot; // POP3: one home folder per login name with its Maildir; SMTP: one folder per box
+    // The values under the prefix ("VELMORA_POP3", "VELMORA_SMTP"); false when the
+    // server was not started (TLS port optional when portSslOpcional).
+    bool le(const QString& prefixo, const QString& variavelSsl, bool portSslOpcional);
+};
+
+struct TestPop3Server : TestMailServer {
     // Empty when no server was started (the tests then fail, not skip).
     static std::optional<TestPop3Server> find();
     // A fresh, empty mailbox for one test, so that tests changing mailboxes can run
@@ -92,14 +100,8 @@ struct TestPop3Server {
 // The aiosmtpd server that scripts/test-services starts on 127.0.0.1: one port plain
 // with STARTTLS offered, one with TLS from the first byte (smtps), AUTH required, a
 // self-signed certificate and one user. A recipient "recusa@..." is refused with 550.
-struct TestSmtpServer {
-    QString host;
-    int port = 0;    // plain, and STARTTLS
-    int portSsl = 0; // smtps; 0 when the running services predate it (restart them)
-    QString user;
-    QString password;
-    QString caFile;   // the server's certificate, to be trusted by the client
-    QString mailRoot; // one folder per box with the messages received
+// portSsl (smtps) is 0 when the running services predate it (restart them).
+struct TestSmtpServer : TestMailServer {
     // Empty when no server was started (the tests then fail, not skip).
     static std::optional<TestSmtpServer> find();
     // The login that files messages into a box of their own ("<user>@<box>"), the box
