@@ -69,6 +69,20 @@ struct TermosTitulo {
 };
 // *cheque keeps the kind of the charge type found.
 TermosTitulo CriaTermosTitulo(QWidget* pai, bool* cheque);
+// Makes the terms for a title screen and gives them to its fields of the same names.
+template <class Tela> TermosTitulo PoeTermosNaTela(Tela& tela, bool* cheque) {
+    const TermosTitulo t = CriaTermosTitulo(&tela, cheque);
+    tela.EdTipoCobTit = t.EdTipoCobTit;
+    tela.EdFilialTit = t.EdFilialTit;
+    tela.EdVend = t.EdVend;
+    tela.CbTipoJuros = t.CbTipoJuros;
+    tela.CbTipoMulta = t.CbTipoMulta;
+    tela.EdFatJuros = t.EdFatJuros;
+    tela.EdFatMulta = t.EdFatMulta;
+    tela.EdValorTitulo = t.EdValorTitulo;
+    tela.EdObsTit = t.EdObsTit;
+    return t;
+}
 // The charge type on its row, the rest from linhaFilial on, the value under its caption.
 void PoeTermos(QGridLayout* g, const TermosTitulo& t, int linhaCobranca, int linhaFilial,
                const QString& rotuloValor);

@@ -69,16 +69,7 @@ TFGeraTitChRec::TFGeraTitChRec(QWidget* parent)
     EdDtEmissao = CampoData(this, "EdDtEmissao");
     EdIntervalo = Inteiro(this, "EdIntervalo");
     EdDtPrimeiroVencto = CampoData(this, "EdDtPrimeiroVencto");
-    const TermosTitulo termos = CriaTermosTitulo(this, &tipoCheque_);
-    EdTipoCobTit = termos.EdTipoCobTit;
-    EdFilialTit = termos.EdFilialTit;
-    EdVend = termos.EdVend;
-    CbTipoJuros = termos.CbTipoJuros;
-    CbTipoMulta = termos.CbTipoMulta;
-    EdFatJuros = termos.EdFatJuros;
-    EdFatMulta = termos.EdFatMulta;
-    EdValorTitulo = termos.EdValorTitulo;
-    EdObsTit = termos.EdObsTit;
+    const TermosTitulo termos = PoeTermosNaTela(*this, &tipoCheque_);
 
     modelo_->setHorizontalHeaderLabels(kColunas);
     DBGrid4 = GradeTrabalho("DBGrid4", modelo_, this);

@@ -41,15 +41,9 @@ const QString kTitulo = QStringLiteral("Movimentos de caixa...");
 const QString kNaoCadastrado = QStringLiteral("Código não cadastrado no sistema.");
 
 CadastroAbas::Estilo EstiloMovCaixa() {
-    CadastroAbas::Estilo e;
-    e.caixaRecusa = MessageKind::Warning;
-    e.tituloRecusa = QStringLiteral("Atenção.");
-    e.perguntaInclui = QStringLiteral("Confirma INCLUSÃO do movimento");
-    e.perguntaAltera = QStringLiteral("Confirma ALTERAÇÃO do movimento");
-    e.perguntaExclui = QStringLiteral("Confirma EXCLUSÃO do movimento");
-    e.tituloPergunta = QStringLiteral("Confirmação!");
-    e.maximizada = true;
-    return e;
+    return CadastroAbas::Estilo::Atencao({}, QStringLiteral("Confirma INCLUSÃO do movimento"),
+                                         QStringLiteral("Confirma ALTERAÇÃO do movimento"),
+                                         QStringLiteral("Confirma EXCLUSÃO do movimento"));
 }
 
 QLabel* Rotulo(const char* nome, int largura) {

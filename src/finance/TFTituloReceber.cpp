@@ -30,15 +30,9 @@ namespace {
 const QString kTitulo = QStringLiteral("Manutenção de títulos à receber...");
 
 CadastroAbas::Estilo estilo() {
-    CadastroAbas::Estilo e(QStringLiteral("03.01.01.0"));
-    e.caixaRecusa = MessageKind::Warning;
-    e.tituloRecusa = QStringLiteral("Atenção.");
-    e.perguntaInclui = QStringLiteral("Confirma INCLUSÃO do título?");
-    e.perguntaAltera = QStringLiteral("Confirma ALTERAÇÃO do título?");
-    e.perguntaExclui = QStringLiteral("Confirma EXCLUSÃO do título?");
-    e.tituloPergunta = QStringLiteral("Confirmação!");
-    e.maximizada = true;
-    return e;
+    return CadastroAbas::Estilo::Atencao(
+        QStringLiteral("03.01.01.0"), QStringLiteral("Confirma INCLUSÃO do título?"),
+        QStringLiteral("Confirma ALTERAÇÃO do título?"), QStringLiteral("Confirma EXCLUSÃO do título?"));
 }
 
 const FalhaGravacao kFalha{
@@ -55,16 +49,7 @@ TFTituloReceber::TFTituloReceber(QWidget* parent)
     EdTitulo = EditCadastro(this, "EdTitulo", 20);
     EdDtEmissao = CampoData(this, "EdDtEmissao");
     EdDtVencimento = CampoData(this, "EdDtVencimento");
-    const TermosTitulo termos = CriaTermosTitulo(this, &tipoCheque_);
-    EdTipoCobTit = termos.EdTipoCobTit;
-    EdFilialTit = termos.EdFilialTit;
-    EdVend = termos.EdVend;
-    CbTipoJuros = termos.CbTipoJuros;
-    CbTipoMulta = termos.CbTipoMulta;
-    EdFatJuros = termos.EdFatJuros;
-    EdFatMulta = termos.EdFatMulta;
-    EdValorTitulo = termos.EdValorTitulo;
-    EdObsTit = termos.EdObsTit;
+    const TermosTitulo termos = PoeTermosNaTela(*this, &tipoCheque_);
 
     PlCheque = new QGroupBox(QStringLiteral("Cheque"), this);
     PlCheque->setObjectName("PlCheque");

@@ -82,16 +82,9 @@ UsuariosDados usuarios() {
 }
 
 CadastroAbas::Estilo estilo() {
-    CadastroAbas::Estilo e;
-    e.raizOpcao = QStringLiteral("01.01.0");
-    e.caixaRecusa = MessageKind::Warning;
-    e.tituloRecusa = QStringLiteral("Atenção.");
-    e.perguntaInclui = QStringLiteral("Confirma INCLUSÃO?");
-    e.perguntaAltera = QStringLiteral("Confirma ALTERAÇÃO?");
-    e.perguntaExclui = QStringLiteral("Confirma EXCLUSÃO?");
-    e.tituloPergunta = QStringLiteral("Confirmação!");
-    e.maximizada = true;
-    return e;
+    return CadastroAbas::Estilo::Atencao(QStringLiteral("01.01.0"), QStringLiteral("Confirma INCLUSÃO?"),
+                                         QStringLiteral("Confirma ALTERAÇÃO?"),
+                                         QStringLiteral("Confirma EXCLUSÃO?"));
 }
 
 } // namespace

@@ -50,6 +50,20 @@ public:
         QString tituloPergunta;
         // Shown maximized in the main window (else at its top-left corner).
         bool maximizada = false;
+
+        // The screens that refuse in a warning box titled "Atenção.", ask each mode's
+        // question under "Confirmação!" and show maximized.
+        static Estilo Atencao(QString raiz, QString inclui, QString altera, QString exclui) {
+            Estilo e(std::move(raiz));
+            e.caixaRecusa = MessageKind::Warning;
+            e.tituloRecusa = QStringLiteral("Atenção.");
+            e.perguntaInclui = std::move(inclui);
+            e.perguntaAltera = std::move(altera);
+            e.perguntaExclui = std::move(exclui);
+            e.tituloPergunta = QStringLiteral("Confirmação!");
+            e.maximizada = true;
+            return e;
+        }
     };
 
     ModoCadastro modo() const { return modo_; }
