@@ -87,22 +87,30 @@ Rodada rodada(const QString& dirPath, int rows, int r, double& sum) {
     }
     out.layerInsert = rows / (t.nsecsElapsed() / 1e9);
 
-    t.restart();
-    int fetched = 0;
-    sum = 0;
-    {
-        Transaction tr(db);
-        Query sel(tr, "SELECT * FROM TBITEMPED");
-        for (sel.open(); !sel.eof(); sel.next()) {
-            sum += sel.field(8).asDouble();
-            ++fetched;
+    // The fetches: one untimed pass first (the freshly written pages read once), then
+    // the layer and the engine's interface in turns, each timed three times.
+    fetchCru(db);
+    std::vector<double> layer, cru;
+    for (int turn = 0; turn < 3; ++turn) {
+        t.restart();
+        int fetched = 0;
+        sum = 0;
+        {
+            Transaction tr(db);
+            Query sel(tr, "SELECT * FROM TBITEMPED");
+            for (sel.open(); !sel.eof(); sel.next()) {
+                sum += sel.field(8).asDouble();
+                ++fetched;
+            }
+            tr.commit();
         }
-        tr.commit();
+        layer.push_back(fetched / (t.nsecsElapsed() / 1e9));
+        t.restart();
+        const int n = fetchCru(db);
+        cru.push_back(n / (t.nsecsElapsed() / 1e9));
     }
-    out.layerFetch = fetched / (t.nsecsElapsed() / 1e9);
-    t.restart();
-    const int cru = fetchCru(db);
-    out.rawFetch = cru / (t.nsecsElapsed() / 1e9);
+    out.layerFetch = bench::mediana(layer);
+    out.rawFetch = bench::mediana(cru);
     db.detach();
 
     // The same inserts through isql-fb on a script.
