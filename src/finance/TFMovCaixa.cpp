@@ -217,6 +217,8 @@ TFMovCaixa::TFMovCaixa(QWidget* parent)
     LblUltMov->setObjectName(QStringLiteral("LblUltMov"));
     auto* numero = new QHBoxLayout;
     auto* rotuloNumero = new QLabel(QStringLiteral("&Nr. Movimento:"));
+    // Tied to the number it names, so the caption shows its letter and not the "&".
+    rotuloNumero->setBuddy(LblUltMov);
     numero->addWidget(rotuloNumero);
     numero->addWidget(LblUltMov);
     numero->addStretch();

@@ -275,6 +275,116 @@ void CarregaDadosDemo(Database& main) {
                 {"PERCPARTPROCLI", 100.0},
                 {"SELPROPPADRAO", QStringLiteral("S")}});
     }
+
+    // Finance: charge types, payment forms, the cash accounts with their chart of
+    // accounts and histories, and a few open titles of the first two clients — some
+    // late, one partly paid — so that listing, settling and the cash flow can be tried.
+    const char* cobrancas[] = {"CARTEIRA", "BOLETO BANCÁRIO", "CHEQUE"};
+    int codCob = 0;
+    for (const char* c : cobrancas)
+        insere(tr, "TBTIPOCOB", {{"CODCOB", ++codCob}, {"DESCCOB", texto(c)}, {"TIPO", 0}});
+    // Form codes come from the generator, which starts after the office's own cash form.
+    const struct {
+        const char* descricao;
+        int tipo, especie;
+    } formas[] = {{"CHEQUE À VISTA", 0, 2}, {"CHEQUE PRÉ-DATADO", 1, 2}, {"BOLETO A PRAZO", 1, 3}};
+    for (const auto& f : formas)
+        insere(tr, "TBFORMAPGTO",
+               {{"DESCFORMA", texto(f.descricao)}, {"TIPO", f.tipo}, {"ATIVO", 0}, {"ESPECIE", f.especie}});
+    insere(tr, "TBCONTA", {{"CODCONTA", 1}, {"DESCCONTA", texto("DEMO CAIXA DO ESCRITÓRIO")}, {"SALDOATUAL", 0.0}});
+    insere(tr, "TBCONTA", {{"CODCONTA", 2}, {"DESCCONTA", texto("DEMO CONTA MOVIMENTO")}, {"SALDOATUAL", 0.0}});
+    insere(tr, "TBGRUPOCONTA", {{"CODGRUCONTA", 1}, {"DESCGRUCONTA", texto("RECEITAS")}, {"TIPO", 0}});
+    insere(tr, "TBGRUPOCONTA", {{"CODGRUCONTA", 2}, {"DESCGRUCONTA", texto("DESPESAS")}, {"TIPO", 1}});
+    const struct {
+        const char* codigo;
+        int grupo;
+        const char* descricao;
+        int ordem;
+    } planos[] = {{"0100001", 1, "COMISSÕES RECEBIDAS", 1},
+                  {"0100002", 1, "RECEBIMENTO DE CLIENTES", 2},
+                  {"0200001", 2, "ALUGUEL", 1},
+                  {"0200002", 2, "DESPESAS DE VIAGEM", 2}};
+    for (const auto& p : planos)
+        insere(tr, "TBPLANOCONTA",
+               {{"CODPLACON", texto(p.codigo)},
+                {"CODGRUCONTA", p.grupo},
+                {"DESCPLACONTA", texto(p.descricao)},
+                {"ORDEMPLANO", p.ordem}});
+    insere(tr, "TBHISTPAD", {{"CODHIST", 1}, {"DESCHIST", texto("RECEBIMENTO DE CLIENTE")}});
+    insere(tr, "TBHISTPAD", {{"CODHIST", 2}, {"DESCHIST", texto("PAGAMENTO DE DESPESA")}});
+    insere(tr, "TBCENTROCUSTO", {{"CODCENTRO", 1}, {"DESCCENTRO", texto("ESCRITÓRIO")}});
+    insere(tr, "TBPROVEDORCUSTO", {{"CODPROV", 1}, {"DESCPROV", texto("DEMO PROVEDOR GERAL")}});
+
+    const QDate hoje = QDate::currentDate();
+    const struct {
+        int cliente;
+        const char* codigo;
+        int emitidoHa, venceEm; // days from today
+        double valor, resta;
+        int cobranca;
+        const char* obs;
+    } titulos[] = {
+        {1, "DEMO-0001/1", 75, -45, 850.00, 850.00, 2, "PEDIDO DE DEMONSTRAÇÃO"},
+        {1, "DEMO-0001/2", 75, -15, 850.00, 350.00, 2, "PEDIDO DE DEMONSTRAÇÃO"},
+        {1, "DEMO-0001/3", 75, 15, 850.00, 850.00, 2, "PEDIDO DE DEMONSTRAÇÃO"},
+        {1, "DEMO-0002/1", 10, 20, 1299.90, 1299.90, 1, ""},
+        {2, "DEMO-0003/1", 40, -10, 2450.00, 2450.00, 2, ""},
+        {2, "DEMO-0003/2", 40, 20, 2450.00, 2450.00, 2, ""},
+    };
+    for (const auto& t : titulos) {
+        const bool parcial = t.resta < t.valor;
+        const QString nota = QStringLiteral("Incluído: %1 por: ADMIN")
+                                 .arg(hoje.addDays(-t.emitidoHa).toString(QStringLiteral("dd/MM/yyyy")));
+        for (const char* tabela : {"TBTITULOR", "TBMOVIR"}) {
+            const bool razao = QByteArray(tabela) == "TBMOVIR";
+            insere(tr, tabela,
+                   {{"CODCLI", t.cliente},
+                    {"CODTIT", texto(t.codigo)},
+                    {"STTIT", QString::fromLatin1(parcial && !razao ? "P" : "A")},
+                    {"CODPAG", t.cobranca},
+                    {"DTEMITIT", hoje.addDays(-t.emitidoHa)},
+                    {"DTVENTIT", hoje.addDays(t.venceEm)},
+                    {"VLTIT", t.valor},
+                    {"VLRESTA", razao ? t.valor : t.resta},
+                    {"VLPAGTIT", parcial && !razao ? QVariant(t.valor - t.resta) : QVariant()},
+                    {"CODVEND", 2},
+                    {"TPCALCJUR", 0},
+                    {"FATJUROS", 0.1},
+                    {"TPCALCMULTA", 0},
+                    {"FATMULTA", 2.0},
+                    {"OBSTIT", texto(t.obs)},
+                    {"OBSTITSIS", nota},
+                    {"TPPAG", 0},
+                    {"PERCCOMISSAOLIQ", 0.0},
+                    {"CODBANCOBOL", 0}});
+        }
+        if (parcial)
+            insere(tr, "TBMOVIR",
+                   {{"CODCLI", t.cliente},
+                    {"CODTIT", texto(t.codigo)},
+                    {"STTIT", QStringLiteral("B")},
+                    {"CODPAG", t.cobranca},
+                    {"DTEMITIT", hoje.addDays(-t.emitidoHa)},
+                    {"DTVENTIT", hoje.addDays(t.venceEm)},
+                    {"DTPAGTIT", hoje.addDays(t.venceEm)},
+                    {"VLTIT", t.valor - t.resta},
+                    {"VLPAGTIT", t.valor - t.resta},
+                    {"VLRESTA", t.resta},
+                    {"VLJUROSBAIXA", 0.0},
+                    {"VLMULTABAIXA", 0.0},
+                    {"VALDESCONTO", 0.0},
+                    {"CODVEND", 2},
+                    {"TPCALCJUR", 0},
+                    {"FATJUROS", 0.1},
+                    {"TPCALCMULTA", 0},
+                    {"FATMULTA", 2.0},
+                    {"OBSTIT", texto(t.obs)},
+                    {"OBSTITSIS", QStringLiteral("Baixando em: %1, por: ADMIN")
+                                      .arg(hoje.addDays(t.venceEm).toString(QStringLiteral("dd/MM/yyyy")))},
+                    {"TPPAG", 0},
+                    {"PERCCOMISSAOLIQ", 0.0},
+                    {"CODBANCOBOL", 0}});
+    }
     tr.commit();
 }
 

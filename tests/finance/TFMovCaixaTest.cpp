@@ -2,6 +2,7 @@
 
 #include "finance/TFConsultaMovFluxoCx.h"
 #include "finance/TFMovCaixa.h"
+#include "support/ConfereRotulos.h"
 #include "support/JanelaTest.h"
 #include "ui/CampoCodigo.h"
 
@@ -76,6 +77,10 @@ protected:
 };
 
 } // namespace
+
+TEST_OF(TFMovCaixa, CaptionsShowTheirShortcutLettersAndNoBareAmpersand) {
+    ConfereRotulos(tela_);
+}
 
 TEST_OF(TFMovCaixa, EachCheckRefusesInTurnAndWritesNothing) {
     const QString naoCadastrado = "Código não cadastrado no sistema.";

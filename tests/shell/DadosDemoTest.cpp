@@ -113,6 +113,26 @@ void confereDemo(Transaction& tr) {
                     "EXISTS (SELECT 1 FROM TBCONTATO T WHERE T.CODCLI = C.CODCLI) AND "
                     "EXISTS (SELECT 1 FROM TBPROPCLI P WHERE P.CODCLI = C.CODCLI)"),
               clientes);
+
+    // Finance: what settling and the cash flow need, and open titles of which some
+    // are late; every title's ledger agrees with what it still owes (face value = the
+    // settled parts + what the latest row leaves owed).
+    EXPECT_GE(conta(tr, "SELECT COUNT(*) FROM TBCONTA"), 1);
+    EXPECT_GE(conta(tr, "SELECT COUNT(*) FROM TBHISTPAD"), 1);
+    EXPECT_GE(conta(tr, "SELECT COUNT(*) FROM TBPLANOCONTA P JOIN TBGRUPOCONTA G "
+                        "ON G.CODGRUCONTA = P.CODGRUCONTA WHERE G.TIPO = 0"),
+              1);
+    EXPECT_GE(conta(tr, "SELECT COUNT(*) FROM TBFORMAPGTO WHERE ATIVO = 0 AND TIPO = 1"), 1);
+    EXPECT_GE(conta(tr, "SELECT COUNT(*) FROM TBTITULOR WHERE CODCLI = 1 AND DTVENTIT < 'TODAY'"), 1);
+    EXPECT_GE(conta(tr, "SELECT COUNT(*) FROM TBTITULOR WHERE CODCLI = 1 AND DTVENTIT > 'TODAY'"), 1);
+    EXPECT_EQ(conta(tr, "SELECT COUNT(*) FROM TBTITULOR T WHERE T.CODPAG IS NULL OR NOT EXISTS "
+                        "(SELECT 1 FROM TBTIPOCOB C WHERE C.CODCOB = T.CODPAG)"),
+              0);
+    EXPECT_EQ(conta(tr, "SELECT COUNT(*) FROM TBTITULOR T WHERE "
+                        "(SELECT VLTIT FROM TBMOVIR A WHERE A.CODCLI = T.CODCLI AND A.CODTIT = T.CODTIT "
+                        "AND A.STTIT = 'A') <> T.VLRESTA + COALESCE((SELECT SUM(B.VLTIT) FROM TBMOVIR B "
+                        "WHERE B.CODCLI = T.CODCLI AND B.CODTIT = T.CODTIT AND B.STTIT = 'B'), 0)"),
+              0);
 }
 
 } // namespace

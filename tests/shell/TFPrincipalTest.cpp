@@ -14,6 +14,7 @@
 #include "shell/TFConfiguracoes.h"
 #include "support/FakeMessages.h"
 #include "support/ConfereLarguras.h"
+#include "support/ConfereRotulos.h"
 #include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/AuxiliarUi.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -596,6 +596,7 @@ TEST_OF(TFPrincipal, RegistryWindowsFitAndShowAllTheirButtons) {
         })) << tela->width()
             << "x" << tela->height() << " for " << tela->minimumSizeHint().width() << "x"
             << tela->minimumSizeHint().height();
+        ConfereRotulos(tela);
         for (QAbstractButton* botao : tela->findChildren<QAbstractButton*>()) {
             if (!botao->isVisibleTo(tela) || botao->inherits("QTabBar")) continue;
             const QRect naTela(botao->mapTo(sub, QPoint(0, 0)), botao->size());
