@@ -1,0 +1,54 @@
+#pragma once
+
+#include "finance/CalculoBaixa.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace velmora {
+
+class Database;
+
+// Who settles, and for which client, as the settlement screen shows them.
+struct ContextoBaixa {
+    int codCli = 0;
+    QString nomeCli; // as shown on the screen
+    int codUsu = 0;  // the logged-in user
+    QString nomeUsu;
+};
+
+// The listing filters of the settlement screen.
+struct FiltroBaixa {
+    QString numCheque;      // blank: any
+    bool soCheques = false; // only titles paid by cheque (TPPAG 1)
+    bool filtraPeriodo = false;
+    QDate dtIni, dtFim; // due dates, both included, when filtraPeriodo
+};
+
+class BaixaTitulos {
+public:
+    using Progresso = std::function<void(int feitos, int total)>; // once per work row
+
+    // The settlement run: computes with CalculoBaixa::calcula, and when nothing is
+    // refused writes, in ONE transaction on db that it commits (rolled back and
+    // rethrown on any error): per reached title its "B" ledger row, the title deleted
+    // or updated, the commission entry, then the clean-up of this settlement's titles
+    // left under one cent, then the log row (kind 14). Returns the computation (its
+    // recusa set -> nothing written).
+    static ResultadoBaixa executa(Database& db, const ContextoBaixa& ctx, const EntradaBaixa& entrada,
+                                  const Progresso& progresso = {});
+
+    // The permanent discount on one title (F8 panel): TBTITULOR VLRESTA lowered (VLTIT
+    // kept), a "B" discount ledger row, log kind 33, one transaction; a title left under
+    // one cent is settled (removed).
+    static DescontoTitulo aplicaDesconto(Database& db, const ContextoBaixa& ctx, const QString& codTit,
+                                         double percentual);
+
+    // The work list input: the client's open titles ("A"/"P") as TituloBaixa rows in
+    // due-date order, devido = VLRESTA, filtered as the screen's listing.
+    static std::vector<TituloBaixa> titulosAbertos(Database& db, int codCli, const FiltroBaixa& filtro);
+};
+
+} // namespace velmora
