@@ -17,6 +17,7 @@ struct ContextoBaixa {
     QString nomeCli; // as shown on the screen
     int codUsu = 0;  // the logged-in user
     QString nomeUsu;
+    QDate hoje = QDate::currentDate(); // the day a discount on one title is recorded
 };
 
 // The listing filters of the settlement screen.
@@ -36,19 +37,28 @@ public:
     // rethrown on any error): per reached title its "B" ledger row, the title deleted
     // or updated, the commission entry, then the clean-up of this settlement's titles
     // left under one cent, then the log row (kind 14). Returns the computation (its
-    // recusa set -> nothing written).
+    // recusa set -> nothing written). A selected title that is gone, or whose amount
+    // owed, due date or interest and fine terms differ from the work list (changed on
+    // another workstation since the listing), refuses the whole run.
     static ResultadoBaixa executa(Database& db, const ContextoBaixa& ctx, const EntradaBaixa& entrada,
                                   const Progresso& progresso = {});
 
-    // The permanent discount on one title (F8 panel): TBTITULOR VLRESTA lowered (VLTIT
-    // kept), a "B" discount ledger row, log kind 33, one transaction; a title left under
-    // one cent is settled (removed).
+    // The permanent discount on one title: TBTITULOR VLRESTA lowered (VLTIT kept), a
+    // "B" discount ledger row, log kind 33, one transaction; a title left under one
+    // cent is settled (removed). Refused (recusa set, nothing written): a percentage of
+    // 0 or less, above the user's limit or above 100, a title no longer open.
     static DescontoTitulo aplicaDesconto(Database& db, const ContextoBaixa& ctx, const QString& codTit,
                                          double percentual);
 
     // The work list input: the client's open titles ("A"/"P") as TituloBaixa rows in
     // due-date order, devido = VLRESTA, filtered as the screen's listing.
     static std::vector<TituloBaixa> titulosAbertos(Database& db, int codCli, const FiltroBaixa& filtro);
+
+    // User-action log kinds: receivable titles and their settlement; a discount on one title.
+    static constexpr int kLogBaixa = 14;
+    static constexpr int kLogDescontoTitulo = 33;
+    // The valued option holding the user's highest discount on one title.
+    static constexpr const char* kOpcaoDescontoTitulo = "03.01.02.01";
 };
 
 } // namespace velmora
