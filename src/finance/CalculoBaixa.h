@@ -143,6 +143,7 @@ struct ResultadoBaixa {
 // The permanent discount on one title: it keeps the face value, lowers what is owed
 // and records the discount as a ledger row.
 struct DescontoTitulo {
+    std::optional<RecusaBaixa> recusa; // when set, nothing else holds and nothing was written
     Money comDesconto;   // the new amount owed, in cents
     Money desconto;      // owed − new amount owed
     bool remove = false; // less than one cent left owed: the title is settled
