@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +77,7 @@ QLabel* Total(QWidget* pai, const QString& nome) {
     auto* l = new QLabel(QStringLiteral("0,00"), pai);
     l->setObjectName(nome);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(90);
+    l->setMinimumWidth(70);
     return l;
 }
 
@@ -416,6 +417,7 @@ void TFBaixaTitRec::recarrega(int posicionaEm) {
         if (l.codReg == posicionaEm) alvo = modelo_->rowCount();
         modelo_->appendRow(itens);
     }
+    DBGrid1->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     PosicionaLinha(DBGrid1, alvo >= 0 ? alvo : (modelo_->rowCount() > 0 ? 0 : -1));
     mostraTotais();
 }
@@ -598,6 +600,9 @@ void TFBaixaTitRec::saiValor(QDoubleSpinBox* perc, QDoubleSpinBox* valor, bool j
                              const QString& textoAcima) {
     const Money total = juros ? totais_.jurosSel : totais_.multaSel;
     const Money v = Money(valor->value());
+    // Left as the percentage put it: a rounded sum must not turn back into another
+    // percentage.
+    if (v == Money(valorMostrado(juros ? totais_.jurosLiquidoSel : totais_.multaLiquidoSel))) return;
     std::optional<RecusaBaixa> r;
     if (v > total)
         r = RecusaBaixa{textoAcima, valor->objectName()};
@@ -642,6 +647,7 @@ void TFBaixaTitRec::mostraFormas() {
         itens[0]->setData(f.forma.codForma);
         modeloFormas_->appendRow(itens);
     }
+    DBGrid2->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     if (modeloFormas_->rowCount() > 0) PosicionaLinha(DBGrid2, modeloFormas_->rowCount() - 1);
     const Money soma = trabalho_.totalFormas();
     LblVlRecebimento->setText(soma.toString());

@@ -1,6 +1,7 @@
 #include "finance/TFBaixaTitRec.h"
 #include "finance/FinanceiroKit.h"
 #include "finance/RegistraTelas.h"
+#include "finance/TFConsultaTitPorNrCheque.h"
 #include "finance/TFGeraTitChRec.h"
 #include "finance/TFMovCaixa.h"
 #include "support/JanelaTest.h"
@@ -443,6 +444,22 @@ TEST_OF(TFBaixaTitRec, TheDiscountTwinFieldsFollowEachOtherAndRefuseOutOfRange) 
     }
 }
 
+// 350.00 fifteen days late at 0.33% a day: 17.33 of interest, half of it 8.67. Leaving
+// the value as the percentage put it must not turn the rounded value back into 49.97%.
+TEST_OF(TFBaixaTitRec, AValueLeftAsThePercentageComputedKeepsThePercentage) {
+    titulo({.codTit = "T1", .vencimento = -15, .devido = 350, .tpJur = 0, .fatJur = 0.33});
+    abreTela();
+    lista();
+    marca(0);
+    abrePainel();
+    EXPECT_DOUBLE_EQ(tela_->EdTotalJurosBaixa->value(), 17.33);
+    digitaESai(tela_->EdPercDescJuros, 50, tela_->EdVlDescJuros);
+    EXPECT_DOUBLE_EQ(tela_->EdVlDescJuros->value(), 8.67);
+    tela_->EdPercDescMulta->setFocus();
+    EXPECT_DOUBLE_EQ(tela_->EdPercDescJuros->value(), 50);
+    EXPECT_DOUBLE_EQ(tela_->EdVlApagar->value(), 358.67);
+}
+
 TEST_OF(TFBaixaTitRec, PaymentFormsRefuseAddRemoveAndRetotal) {
     atrasado("T1");
     abreTela();
@@ -661,6 +678,31 @@ TEST_OF(TFBaixaTitRec, AFailingRunReportsItWritesNothingAndResetsTheScreen) {
     EXPECT_EQ(linhasDeFora("SELECT COUNT(*) AS N FROM TBLOGUSUARIO"), QStringList{"N=0"});
 }
 
+TEST_OF(TFBaixaTitRec, F5FindsATitleByItsChequeNumberAndListsItsClient) {
+    titulo({.codTit = "C1", .vencimento = 4, .tpPag = 1, .cheque = "850777"});
+    titulo({.codTit = "C2", .vencimento = 6, .tpPag = 1, .cheque = "850778"});
+    abreTela();
+    auto vistos = aoAbrirModal<TFConsultaTitPorNrCheque>([](TFConsultaTitPorNrCheque& d) {
+        d.EdNumeroCh->setText("850778");
+        d.BitBtn1->click();
+        d.BtOk->click();
+    });
+    QTest::keyClick(tela_->EdCheque, Qt::Key_F5);
+    ASSERT_EQ(vistos->classes.size(), 1);
+    EXPECT_EQ(tela_->EdCliente->texto(), "30");
+    EXPECT_EQ(tela_->EdCliente->nome(), QString("CASA ARAÚJO"));
+    EXPECT_EQ(tela_->EdCheque->text(), "850778");
+    EXPECT_EQ(coluna(1), QStringList{"C2"});
+    // Cancelled: nothing changes, the focus goes to the client.
+    vistos =
+        aoAbrirModal<TFConsultaTitPorNrCheque>([](TFConsultaTitPorNrCheque& d) { d.BtCancela->click(); });
+    QTest::keyClick(tela_->DBGrid1, Qt::Key_F5);
+    ASSERT_EQ(vistos->classes.size(), 1);
+    EXPECT_EQ(coluna(1), QStringList{"C2"});
+    reativa();
+    EXPECT_TRUE(tela_->EdCliente->edCodigo()->hasFocus());
+}
+
 TEST_OF(TFBaixaTitRec, TheDiscountOnOneTitle) {
     titulo({.codTit = "D1", .vencimento = 1, .devido = 100});
     titulo({.codTit = "D2", .vencimento = 2, .devido = 250});
@@ -717,10 +759,16 @@ TEST_OF(TFBaixaTitRec, TheDiscountOnOneTitle) {
     EXPECT_EQ(coluna(4), (QStringList{"100,00", "225,00"}));
     EXPECT_EQ(tela_->DBGrid1->currentIndex().row(), 1);
     EXPECT_EQ(linhasDeFora("SELECT TPACAO FROM TBLOGUSUARIO"), QStringList{"TPACAO=33"});
-    // Cancelar closes the panel.
+    // Cancelar closes the panel, and so does Esc; a second Esc closes the screen.
     QTest::keyClick(tela_->DBGrid1, Qt::Key_F8);
     clica(tela_->BtCancelaDesc);
     EXPECT_FALSE(tela_->PlDescTit->isVisible());
+    QTest::keyClick(tela_->DBGrid1, Qt::Key_F8);
+    ASSERT_TRUE(tela_->PlDescTit->isVisible());
+    QTest::keyClick(tela_->EdPercDescTit, Qt::Key_Escape);
+    EXPECT_FALSE(tela_->PlDescTit->isVisible());
+    QTest::keyClick(tela_->DBGrid1, Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([this] { return tela_.isNull(); }));
 }
 
 TEST_OF(TFBaixaTitRec, TheFinanceRegistrationOffersTheScreen) {
