@@ -39,12 +39,6 @@ namespace velmora {
 
 namespace {
 
-CadastroAbas::Estilo estilo() {
-    CadastroAbas::Estilo e;
-    e.maximizada = true;
-    return e;
-}
-
 const QStringList kColunas{
     "Sel.:",      "Nr. Título:", "Emissão:",       "Vencimento:",   "Valor do título:", "Atrazo:",
     "Vl. Juros:", "Vl. Multa:",  "Valor à pagar:", "Tp. Cobrança:", "Observação:",      "Nr. pedido:"};
@@ -98,8 +92,8 @@ QFrame* Painel(QWidget* pai, const QString& nome) {
 } // namespace
 
 TFBaixaTitRec::TFBaixaTitRec(QWidget* parent)
-    : CadastroAbas(QStringLiteral("TFBaixaTitRec"), QStringLiteral("Baixa de títulos a receber..."), estilo(),
-                   parent),
+    : CadastroAbas(QStringLiteral("TFBaixaTitRec"), QStringLiteral("Baixa de títulos a receber..."),
+                   Estilo::Maximizada(), parent),
       trabalho_(FPrincipal->FbTrans, FPrincipal->FbTransLoc), modelo_(new QStandardItemModel(this)),
       modeloFormas_(new QStandardItemModel(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
