@@ -199,7 +199,6 @@ ResultadoBaixa BaixaTitulos::executa(Database& db, const ContextoBaixa& ctx, con
         const QString notaParcial =
             CortaTexto(QStringLiteral("Baixando em: ") + data + ", por: " + ctx.nomeUsu, 100);
         const int total = int(atual.titulos.size());
-        QStringList parciais;
         size_t sel = 0;
         for (int i = 0; i < total; ++i) {
             const TituloBaixa& t = atual.titulos[size_t(i)];
@@ -211,6 +210,9 @@ ResultadoBaixa BaixaTitulos::executa(Database& db, const ContextoBaixa& ctx, con
                     const bool quitado = b.situacao == BaixaTitulo::Situacao::Quitado;
                     escrita.razao(ctx.codCli, t.codTit, titulo, entrada.pagamento,
                                   quitado ? notaQuitacao : notaParcial, *b.linha);
+                    // A title left owing under one cent is removed with its own row:
+                    // the clean-up of the sub-cent residues touches this settlement's
+                    // titles only, never another client's.
                     if (b.remove)
                         escrita.apaga(ctx.codCli, t.codTit, titulo);
                     else
@@ -219,20 +221,9 @@ ResultadoBaixa BaixaTitulos::executa(Database& db, const ContextoBaixa& ctx, con
                         escrita.comissao(ctx, t.codTit, titulo, entrada.pagamento, b.comissao,
                                          quitado ? QStringLiteral("TITULO BAIXADO NR.: ")
                                                  : QStringLiteral("BAIXA PARCIAL DO TITULO NR.: "));
-                    if (!b.remove) parciais << t.codTit;
                 }
             }
             if (progresso) progresso(i + 1, total);
-        }
-        // What this settlement left owing under one cent goes; other titles are
-        // not this run's business.
-        for (const QString& codTit : parciais) {
-            Query limpa(tr,
-                        QStringLiteral("DELETE FROM TBTITULOR WHERE CODCLI=:CODCLI AND CODTIT=:CODTIT AND "
-                                       "VLRESTA < 0.01"));
-            limpa.setParam(QStringLiteral("CODCLI"), ctx.codCli);
-            limpa.setParam(QStringLiteral("CODTIT"), codTit);
-            limpa.exec();
         }
         gravaLog(tr, ctx, kLogBaixa,
                  QStringLiteral("Baixou tít. Cliente: ") + QString::number(ctx.codCli) + " - " + ctx.nomeCli +

@@ -35,8 +35,8 @@ public:
     // The settlement run: computes with CalculoBaixa::calcula, and when nothing is
     // refused writes, in ONE transaction on db that it commits (rolled back and
     // rethrown on any error): per reached title its "B" ledger row, the title deleted
-    // or updated, the commission entry, then the clean-up of this settlement's titles
-    // left under one cent, then the log row (kind 14). Returns the computation (its
+    // (also when this settlement leaves it owing under one cent; no other title is
+    // touched) or updated, the commission entry; then the log row (kind 14). Returns the computation (its
     // recusa set -> nothing written). A selected title that is gone, or whose amount
     // owed, due date or interest and fine terms differ from the work list (changed on
     // another workstation since the listing), refuses the whole run.
