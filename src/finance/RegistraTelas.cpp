@@ -1,5 +1,6 @@
 #include "finance/RegistraTelas.h"
 
+#include "finance/TFBaixaTitRec.h"
 #include "finance/TFGeraTitChRec.h"
 #include "finance/TFMovCaixa.h"
 #include "finance/TFTituloReceber.h"
@@ -8,6 +9,7 @@
 namespace velmora {
 
 void RegistraTelasFinanceiro(PrincipalBase& principal) {
+    principal.registraTela("TFBaixaTitRec", [] { return new TFBaixaTitRec; });
     principal.registraTela("TFTituloReceber", [] { return new TFTituloReceber; });
     principal.registraTela("TFGeraTitChRec", [] { return new TFGeraTitChRec; });
     principal.registraTela("TFMovCaixa", [] { return new TFMovCaixa; });

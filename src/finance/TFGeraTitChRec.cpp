@@ -32,12 +32,6 @@ namespace velmora {
 
 namespace {
 
-CadastroAbas::Estilo estilo() {
-    CadastroAbas::Estilo e;
-    e.maximizada = true;
-    return e;
-}
-
 QSpinBox* Inteiro(QWidget* pai, const QString& nome) {
     auto* s = new QSpinBox(pai);
     s->setObjectName(nome);
@@ -60,7 +54,7 @@ const QStringList kColunas{"Título:",  "Vencimento:", "Valor:", "Tipo de cobran
 
 TFGeraTitChRec::TFGeraTitChRec(QWidget* parent)
     : CadastroAbas(QStringLiteral("TFGeraTitChRec"),
-                   QStringLiteral("Geração de títulos/cheques a receber..."), estilo(), parent),
+                   QStringLiteral("Geração de títulos/cheques a receber..."), Estilo::Maximizada(), parent),
       geracao_(FPrincipal->FbTransLoc), modelo_(new QStandardItemModel(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     EdQtdTit = Inteiro(this, "EdQtdTit");

@@ -63,14 +63,8 @@ QString valor(Money m) {
 } // namespace
 
 TFManuPed::TFManuPed(QWidget* parent)
-    : CadastroAbas(
-          QStringLiteral("TFManuPed"), QStringLiteral("Manutenção de pedidos..."),
-          [] {
-              Estilo e;
-              e.maximizada = true;
-              return e;
-          }(),
-          parent) {
+    : CadastroAbas(QStringLiteral("TFManuPed"), QStringLiteral("Manutenção de pedidos..."),
+                   Estilo::Maximizada(), parent) {
     monta();
     ErrorHandler::run(
         [this] {

@@ -51,6 +51,13 @@ public:
         // Shown maximized in the main window (else at its top-left corner).
         bool maximizada = false;
 
+        // A screen shown maximized, with the standard texts.
+        static Estilo Maximizada() {
+            Estilo e;
+            e.maximizada = true;
+            return e;
+        }
+
         // The screens that refuse in a warning box titled "Atenção.", ask each mode's
         // question under "Confirmação!" and show maximized.
         static Estilo Atencao(QString raiz, QString inclui, QString altera, QString exclui) {
