@@ -13,6 +13,7 @@ void RegistraTelasFinanceiro(PrincipalBase& principal) {
     principal.registraTela("TFTituloReceber", [] { return new TFTituloReceber; });
     principal.registraTela("TFGeraTitChRec", [] { return new TFGeraTitChRec; });
     principal.registraTela("TFMovCaixa", [] { return new TFMovCaixa; });
+    principal.registraBaixaReceber([&principal](int codCli) { AbreBaixaCliente(principal, codCli); });
 }
 
 } // namespace velmora

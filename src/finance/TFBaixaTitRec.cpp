@@ -894,4 +894,13 @@ bool TFBaixaTitRec::eventFilter(QObject* objeto, QEvent* evento) {
     return CadastroAbas::eventFilter(objeto, evento);
 }
 
+QPointer<TFBaixaTitRec> FBaixaTitRec;
+
+TFBaixaTitRec* AbreBaixaCliente(PrincipalBase& principal, int codCli) {
+    TFBaixaTitRec* tela = principal.OpcaoClick(FBaixaTitRec);
+    tela->EdCliente->setCodigo(codCli);
+    if (tela->EdCliente->verifica()) tela->Listar();
+    return tela;
+}
+
 } // namespace velmora

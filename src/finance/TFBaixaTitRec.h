@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "finance/CalculoBaixa.h"
 #include "finance/TrabalhoBaixa.h"
 #include "ui/CadastroAbas.h"
@@ -24,6 +26,8 @@ class CampoCodigo;
 // fine to the payment date, the titles chosen, how the money came in, and the
 // settlement of the chosen titles; also the permanent discount on one title (F8).
 // The arithmetic is CalculoBaixa's; the work rows live in the local database.
+class PrincipalBase;
+
 class TFBaixaTitRec : public CadastroAbas {
     Q_OBJECT
 public:
@@ -133,5 +137,12 @@ private:
     // The row the discount panel was opened on.
     LinhaBaixa linhaDesconto_;
 };
+
+// The screen of the run, if open.
+extern QPointer<TFBaixaTitRec> FBaixaTitRec;
+
+// Opens or brings forward the settlement screen and lists the client's titles, as
+// when the client field is left and "&Listar" pressed (the filters stay as they are).
+TFBaixaTitRec* AbreBaixaCliente(PrincipalBase& principal, int codCli);
 
 } // namespace velmora

@@ -138,7 +138,13 @@ void JanelaAlertaTitulos::SpeedButton2Click() {
                           QStringLiteral("Alerta!"));
         return;
     }
+    const TituloAlerta* titulo = tituloAtual();
+    if (titulo && abreBaixa(titulo->codigo)) return;
     Messages::information(this, QStringLiteral("Baixa de títulos ainda não disponível nesta versão."));
+}
+
+bool JanelaAlertaTitulos::abreBaixa(int) {
+    return false;
 }
 
 void JanelaAlertaTitulos::fecha() {

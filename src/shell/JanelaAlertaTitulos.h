@@ -42,6 +42,9 @@ protected:
         QString opcaoBaixa; // the settlement's option code
     };
     JanelaAlertaTitulos(const Textos& textos, QWidget* parent);
+    // Opens the settlement of the row's client or supplier; false when the program
+    // has no such settlement.
+    virtual bool abreBaixa(int codigo);
 
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -1,5 +1,7 @@
 #include "shell/TFAlertaContasRec.h"
 
+#include "ui/PrincipalBase.h"
+
 namespace velmora {
 
 TFAlertaContasRec::TFAlertaContasRec(QWidget* parent)
@@ -8,5 +10,9 @@ TFAlertaContasRec::TFAlertaContasRec(QWidget* parent)
                            QStringLiteral("ALERTA DE CONTAS A RECEBER EM ATRASO!"),
                            QStringLiteral("Cliente:"), QStringLiteral("03.01.02")},
                           parent) {}
+
+bool TFAlertaContasRec::abreBaixa(int codCli) {
+    return FPrincipal && FPrincipal->BaixaReceber(codCli);
+}
 
 } // namespace velmora

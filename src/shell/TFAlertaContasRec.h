@@ -11,6 +11,9 @@ class TFAlertaContasRec : public JanelaAlertaTitulos {
     Q_OBJECT
 public:
     explicit TFAlertaContasRec(QWidget* parent = nullptr);
+
+protected:
+    bool abreBaixa(int codCli) override;
 };
 
 } // namespace velmora

@@ -98,6 +98,16 @@ bool PrincipalBase::PodePrepararEmail(QWidget* tela) {
     return false;
 }
 
+void PrincipalBase::registraBaixaReceber(BaixaCliente abre) {
+    baixaReceber_ = std::move(abre);
+}
+
+bool PrincipalBase::BaixaReceber(int codCli) {
+    if (!baixaReceber_) return false;
+    baixaReceber_(codCli);
+    return true;
+}
+
 bool PrincipalBase::CompoeEmail(QWidget* tela, const MensagemPreparada& mensagem) {
     if (!compositorEmail_) {
         Messages::information(tela, QString::fromUtf8("O envio de e-mail não está disponível nesta versão."));

@@ -127,6 +127,14 @@ public:
     // when the program has no e-mail manager.
     bool CompoeEmail(QWidget* tela, const MensagemPreparada& mensagem);
 
+    // The receivable settlement of one client, as the overdue alert opens it: the
+    // settlement screen opened or brought forward with the client's titles listed.
+    // The finance subsystem registers it at start.
+    using BaixaCliente = std::function<void(int codCli)>;
+    void registraBaixaReceber(BaixaCliente abre);
+    // False when the program has no settlement screen.
+    bool BaixaReceber(int codCli);
+
 protected:
     void abreFilha(QWidget* tela);
 
@@ -135,6 +143,7 @@ private:
     QPointer<QObject> janelaMetaObjeto_;
     QHash<QString, Fabrica> fabricas_;
     CompositorEmail compositorEmail_;
+    BaixaCliente baixaReceber_;
     QMdiArea* mdi_;
     QLabel* paineis_[5];
 };

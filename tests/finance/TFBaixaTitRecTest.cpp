@@ -778,3 +778,25 @@ TEST_OF(TFBaixaTitRec, TheFinanceRegistrationOffersTheScreen) {
     std::unique_ptr<QWidget> tela(fabrica());
     EXPECT_TRUE(qobject_cast<TFBaixaTitRec*>(tela.get()));
 }
+
+// The overdue alert's button: the screen opened (or brought forward, keeping its
+// filters) with the client's titles listed.
+TEST_OF(TFBaixaTitRec, TheSettlementOfOneClientOpensTheScreenWithItsTitlesListed) {
+    titulo({.codTit = "A1", .vencimento = -3});
+    titulo({.codTit = "X1", .vencimento = -3, .codCli = 31});
+    titulo({.codTit = "X2", .vencimento = 9, .tpPag = 1, .cheque = "77", .codCli = 31});
+    RegistraTelasFinanceiro(w_);
+    ASSERT_TRUE(w_.BaixaReceber(30));
+    auto* tela = qobject_cast<TFBaixaTitRec*>(w_.areaFilhas()->activeSubWindow()->widget());
+    ASSERT_NE(tela, nullptr);
+    tela_ = tela;
+    EXPECT_EQ(tela_->EdCliente->texto(), "30");
+    EXPECT_FALSE(tela_->EdCliente->nome().isEmpty());
+    EXPECT_EQ(coluna(1), QStringList({"A1"}));
+
+    tela_->CbListaCheque->setChecked(true);
+    ASSERT_TRUE(w_.BaixaReceber(31));
+    EXPECT_EQ(w_.areaFilhas()->subWindowList().size(), 1) << "brought forward, not opened twice";
+    EXPECT_EQ(tela_->EdCliente->texto(), "31");
+    EXPECT_EQ(coluna(1), QStringList({"X2"})) << "the screen's cheque filter stays";
+}

@@ -346,6 +346,33 @@ TEST_OF(VerificaAlertas, SettlementButtonAsksTheOptionOfItsWindow) {
     EXPECT_EQ(abertas().size(), 2) << "the alerts stay open";
 }
 
+// With a settlement in the program, the receivables button hands it the current
+// row's client; the payables one still has none.
+TEST_OF(VerificaAlertas, SettlementButtonOpensTheSettlementOfTheRowsClient) {
+    receber({{1, "R-1", "A", -3, 10, 1}, {2, "R-2", "A", -1, 10, 1}});
+    pagar({{10, "P-1", "A", -1, 10, 1}});
+    VerificaCRAtrasadas(&w_, Hoje);
+    VerificaCPAtrasadas(&w_, Hoje);
+    auto* rec = w_.areaFilhas()->findChild<TFAlertaContasRec*>();
+    auto* pag = w_.areaFilhas()->findChild<TFAlertaContasPag*>();
+    ASSERT_TRUE(rec && pag);
+    QList<int> abertas;
+    w_.registraBaixaReceber([&](int codCli) { abertas << codCli; });
+    concede("03.01.02");
+    concede("03.02.02");
+    rec->grade()->setCurrentIndex(rec->modelo()->index(1, 0));
+    QTest::mouseClick(rec->SpeedButton2, Qt::LeftButton);
+    ASSERT_EQ(abertas.size(), 1);
+    EXPECT_EQ(abertas[0], rec->tituloAtual()->codigo);
+    EXPECT_TRUE(msgs_->shown().isEmpty());
+
+    msgs_->expect(MessageKind::Information,
+                  QString::fromUtf8("Baixa de títulos ainda não disponível nesta versão."));
+    QTest::mouseClick(pag->SpeedButton2, Qt::LeftButton);
+    ASSERT_TRUE(msgs_->verifyAllShown());
+    EXPECT_EQ(abertas.size(), 1);
+}
+
 TEST_OF(VerificaAlertas, EnterMovesOnAndEscCloses) {
     receber({{1, "R-1", "A", -1, 10, 1}});
     VerificaCRAtrasadas(&w_, Hoje);
