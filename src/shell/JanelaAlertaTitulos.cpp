@@ -13,9 +13,11 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velmora {
 
@@ -123,6 +125,12 @@ void JanelaAlertaTitulos::mostraTitulos(const ListaAlerta& lista) {
         modelo_->appendRow(linha);
     }
     grade_->resizeColumnsToContents();
+    // The window opens wide enough to show every column (as far as the main window
+    // allows), instead of hiding the amounts behind a scroll bar.
+    int largura = 2 * grade_->frameWidth() + grade_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < modelo_->columnCount(); ++c)
+        largura += grade_->columnWidth(c);
+    grade_->setMinimumWidth(std::min(largura, 1200));
     if (modelo_->rowCount() > 0) grade_->setCurrentIndex(modelo_->index(0, 0));
 }
 

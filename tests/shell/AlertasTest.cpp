@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -371,6 +372,18 @@ TEST_OF(VerificaAlertas, SettlementButtonOpensTheSettlementOfTheRowsClient) {
     QTest::mouseClick(pag->SpeedButton2, Qt::LeftButton);
     ASSERT_TRUE(msgs_->verifyAllShown());
     EXPECT_EQ(abertas.size(), 1);
+}
+
+TEST_OF(VerificaAlertas, TheWindowOpensShowingEveryColumn) {
+    receber({{1, "R-1", "A", -3, 10, 1}});
+    Query nome(w_.FbTrans, "UPDATE TBCLIENTE SET NOMECLI = :N WHERE CODCLI = 1");
+    nome.setParam("N", QString(50, 'W'));
+    nome.exec();
+    VerificaCRAtrasadas(&w_, Hoje);
+    QPointer<TFAlertaContasRec> j = w_.areaFilhas()->findChild<TFAlertaContasRec*>();
+    ASSERT_TRUE(j);
+    EXPECT_TRUE(waitFor([&] { return j->isVisible() && j->grade()->horizontalScrollBar()->maximum() == 0; }))
+        << "the amounts hidden behind a scroll bar";
 }
 
 TEST_OF(VerificaAlertas, EnterMovesOnAndEscCloses) {
