@@ -1,8 +1,10 @@
 // Inserts 100k rows shaped like order items through the access layer (one prepared
 // statement, one transaction), fetches them back, and runs the same inserts through
 // isql-fb on a script and the same fetch through the engine's own interface with no
-// decoding (the floor of any fetch). Several rounds in turns; prints the medians of
-// rows per second, the ratios and the machine's load.
+// decoding (the floor of any fetch). The layer's fetch is timed twice: reading one
+// column of each row (a report summing a total) and taking every column of every
+// row (what a grid does). Several rounds in turns; prints the medians of rows per
+// second, the ratios and the machine's load.
 //
 //   build/bench/bench_db [rows] [rounds]
 #include "../BenchComum.h"
@@ -32,7 +34,7 @@ static const char* kTable =
 namespace {
 
 struct Rodada {
-    double layerInsert, isqlInsert, layerFetch, rawFetch;
+    double layerInsert, isqlInsert, layerFetch, layerFetchAll, rawFetch;
 };
 
 // The rows read through the engine's interface into one buffer, decoding nothing.
@@ -88,9 +90,10 @@ Rodada rodada(const QString& dirPath, int rows, int r, double& sum) {
     out.layerInsert = rows / (t.nsecsElapsed() / 1e9);
 
     // The fetches: one untimed pass first (the freshly written pages read once), then
-    // the layer and the engine's interface in turns, each timed three times.
+    // the layer (one column, every column) and the engine's interface in turns, each
+    // timed three times.
     fetchCru(db);
-    std::vector<double> layer, cru;
+    std::vector<double> layer, layerAll, cru;
     for (int turn = 0; turn < 3; ++turn) {
         t.restart();
         int fetched = 0;
@@ -106,10 +109,23 @@ Rodada rodada(const QString& dirPath, int rows, int r, double& sum) {
         }
         layer.push_back(fetched / (t.nsecsElapsed() / 1e9));
         t.restart();
+        fetched = 0;
+        {
+            Transaction tr(db);
+            Query sel(tr, "SELECT * FROM TBITEMPED");
+            for (sel.open(); !sel.eof(); sel.next()) {
+                const std::vector<QVariant> row = sel.takeRow();
+                fetched += !row.empty();
+            }
+            tr.commit();
+        }
+        layerAll.push_back(fetched / (t.nsecsElapsed() / 1e9));
+        t.restart();
         const int n = fetchCru(db);
         cru.push_back(n / (t.nsecsElapsed() / 1e9));
     }
     out.layerFetch = bench::mediana(layer);
+    out.layerFetchAll = bench::mediana(layerAll);
     out.rawFetch = bench::mediana(cru);
     db.detach();
 
@@ -151,25 +167,30 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     FirebirdEnv::prepare(dir.path());
     const QString antes = bench::carga();
-    std::vector<double> li, ii, lf, rf;
+    std::vector<double> li, ii, lf, la, rf;
     double sum = 0;
     for (int r = 0; r < rounds; ++r) {
         const Rodada x = rodada(dir.path(), rows, r, sum);
         li.push_back(x.layerInsert);
         ii.push_back(x.isqlInsert);
         lf.push_back(x.layerFetch);
+        la.push_back(x.layerFetchAll);
         rf.push_back(x.rawFetch);
     }
     const double layerInsert = bench::mediana(li), isqlInsert = bench::mediana(ii),
-                 layerFetch = bench::mediana(lf), rawFetch = bench::mediana(rf);
+                 layerFetch = bench::mediana(lf), layerFetchAll = bench::mediana(la),
+                 rawFetch = bench::mediana(rf);
     std::printf("load average before: %s  after: %s  (rounds: %d, medians)\n", qPrintable(antes),
                 qPrintable(bench::carga()), rounds);
     std::printf("rows: %d (checksum %.2f)\n", rows, sum);
     std::printf("layer insert: %10.0f rows/s\n", layerInsert);
     std::printf("isql  insert: %10.0f rows/s\n", isqlInsert);
     std::printf("ratio layer/isql: %.2f\n", layerInsert / isqlInsert);
-    std::printf("layer fetch:  %10.0f rows/s  (target >= 300000)\n", layerFetch);
+    std::printf("layer fetch:  %10.0f rows/s  (one column read; target >= 300000)\n", layerFetch);
+    std::printf("layer fetch all columns: %10.0f rows/s  (every row taken whole, as a grid)\n",
+                layerFetchAll);
     std::printf("raw   fetch:  %10.0f rows/s  (the engine's interface, nothing decoded)\n", rawFetch);
     std::printf("ratio layer/raw fetch: %.2f\n", layerFetch / rawFetch);
+    std::printf("ratio layer all columns/raw fetch: %.2f\n", layerFetchAll / rawFetch);
     return 0;
 }

@@ -233,9 +233,27 @@ struct Query::Impl {
     // The count of the last execution, asked of the engine only when wanted.
     bool affectedPending = false;
     Firebird::IResultSet* cursor = nullptr;
+    // Kept for every fetch of the cursor: a status object per row would cost an
+    // allocation and a release each time.
+    fb::Status fetchStatus;
+    // The current row. While `inMessage` is set the row still lives in outBuf as the
+    // engine wrote it and a column is decoded only when it is asked for (most readers
+    // want a few columns of each row); `decoded` tells which ones already are.
     std::vector<QVariant> current;
+    std::vector<unsigned char> decoded;
+    bool inMessage = false;
+    std::vector<size_t> blobColumns; // read at fetch time, while the transaction lives
     std::vector<std::vector<QVariant>> rows;
     bool singletonPending = false;
+    Transaction* tr = nullptr;
+
+    const QVariant& valueAt(size_t i);
+    void decodeRow();
+    void rowFetched();
+    void forgetRow() {
+        current.clear();
+        inMessage = false;
+    }
 
     Param& param(const QString& name) {
         auto it = slotOf.constFind(name);
@@ -273,6 +291,7 @@ struct Query::Impl {
         described.clear();
         inShapes.clear();
         columns.clear();
+        blobColumns.clear();
         columnIndex.clear();
         if (stmt) {
             try {
@@ -287,6 +306,7 @@ struct Query::Impl {
 };
 
 Query::Query(Transaction& tr, const QString& sql) : tr_(&tr), d(std::make_unique<Impl>()) {
+    d->tr = &tr;
     if (!sql.isEmpty()) setSql(sql);
 }
 
@@ -368,6 +388,7 @@ void Query::prepare() {
             c.nullOffset = d->outMeta->getNullOffset(&st, i);
             c.divisor = c.scale < 0 ? pow10(-c.scale) : 1.0;
             if (!d->columnIndex.contains(c.name)) d->columnIndex.insert(c.name, static_cast<int>(i));
+            if (c.type == SQL_BLOB) d->blobColumns.push_back(i);
         }
         d->outBuf.assign(d->outMeta->getMessageLength(&st), 0);
     });
@@ -467,100 +488,120 @@ QByteArray readBlob(Transaction& tr, ISC_QUAD id) {
     return out;
 }
 
+// One column of a row as the engine wrote it into the message.
+QVariant decodeValue(const ColumnInfo& col, const unsigned char* buf, Transaction& tr) {
+    if (*reinterpret_cast<const short*>(buf + col.nullOffset) == -1) return QVariant();
+    const unsigned char* p = buf + col.offset;
+    QVariant v;
+    switch (col.type) {
+    case SQL_VARYING: {
+        const auto len = *reinterpret_cast<const unsigned short*>(p);
+        v = col.charset == 1 ? QVariant(QByteArray(reinterpret_cast<const char*>(p + 2), len))
+                             : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), len));
+        break;
+    }
+    case SQL_TEXT: {
+        if (col.charset == 1) {
+            v = QByteArray(reinterpret_cast<const char*>(p), col.length);
+            break;
+        }
+        QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), col.length);
+        // Multi-byte CHAR(n) comes padded to n*4 bytes: keep n characters.
+        const int chars = static_cast<int>(col.length) / bytesPerChar(col.charset);
+        while (s.size() > chars && s.endsWith(' '))
+            s.chop(1);
+        v = s;
+        break;
+    }
+    case SQL_SHORT: {
+        const qint16 x = *reinterpret_cast<const qint16*>(p);
+        v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(int(x));
+        break;
+    }
+    case SQL_LONG: {
+        const qint32 x = *reinterpret_cast<const qint32*>(p);
+        v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(int(x));
+        break;
+    }
+    case SQL_INT64: {
+        const qint64 x = *reinterpret_cast<const qint64*>(p);
+        v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(x);
+        break;
+    }
+    case SQL_FLOAT:
+        v = double(*reinterpret_cast<const float*>(p));
+        break;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        v = *reinterpret_cast<const double*>(p);
+        break;
+    case SQL_TIMESTAMP:
+        v = decodeTimestamp(*reinterpret_cast<const ISC_TIMESTAMP*>(p));
+        break;
+    case SQL_TYPE_DATE:
+        v = kFirebirdEpoch.addDays(*reinterpret_cast<const ISC_DATE*>(p));
+        break;
+    case SQL_TYPE_TIME:
+        v = QTime::fromMSecsSinceStartOfDay(static_cast<int>(*reinterpret_cast<const ISC_TIME*>(p) / 10));
+        break;
+    case SQL_BOOLEAN:
+        v = bool(*p);
+        break;
+    case SQL_BLOB: {
+        const QByteArray bytes =
+            fb::guarded([&] { return readBlob(tr, *reinterpret_cast<const ISC_QUAD*>(p)); });
+        v = col.subType == 1 ? QVariant(QString::fromUtf8(bytes)) : QVariant(bytes);
+        break;
+    }
+    default:
+        break;
+    }
+    return v;
+}
+
 } // namespace
 
-bool Query::fetchOne() {
-    auto& c = d->columns;
-    bool got = false;
-    fb::guarded([&] {
-        fb::Status st;
-        if (d->singletonPending) {
-            d->singletonPending = false;
-            got = true;
-        } else if (d->cursor) {
-            got = d->cursor->fetchNext(&st, d->outBuf.data()) == Firebird::IStatus::RESULT_OK;
-            // Fetching past the end is an error in Firebird: let the cursor go now.
-            if (!got) d->closeCursor();
-        }
-    });
-    if (!got) return false;
-    // Every value is written below (NULL as an empty value), so the vector is reused
-    // when a reader left it, and rebuilt when a reader took it.
-    d->current.resize(c.size());
-    const unsigned char* buf = d->outBuf.data();
-    for (size_t i = 0; i < c.size(); ++i) {
-        const ColumnInfo& col = c[i];
-        if (*reinterpret_cast<const short*>(buf + col.nullOffset) == -1) {
-            d->current[i] = QVariant();
-            continue;
-        }
-        const unsigned char* p = buf + col.offset;
-        QVariant v;
-        switch (col.type) {
-        case SQL_VARYING: {
-            const auto len = *reinterpret_cast<const unsigned short*>(p);
-            v = col.charset == 1 ? QVariant(QByteArray(reinterpret_cast<const char*>(p + 2), len))
-                                 : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(p + 2), len));
-            break;
-        }
-        case SQL_TEXT: {
-            if (col.charset == 1) {
-                v = QByteArray(reinterpret_cast<const char*>(p), col.length);
-                break;
-            }
-            QString s = QString::fromUtf8(reinterpret_cast<const char*>(p), col.length);
-            // Multi-byte CHAR(n) comes padded to n*4 bytes: keep n characters.
-            const int chars = static_cast<int>(col.length) / bytesPerChar(col.charset);
-            while (s.size() > chars && s.endsWith(' '))
-                s.chop(1);
-            v = s;
-            break;
-        }
-        case SQL_SHORT: {
-            const qint16 x = *reinterpret_cast<const qint16*>(p);
-            v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(int(x));
-            break;
-        }
-        case SQL_LONG: {
-            const qint32 x = *reinterpret_cast<const qint32*>(p);
-            v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(int(x));
-            break;
-        }
-        case SQL_INT64: {
-            const qint64 x = *reinterpret_cast<const qint64*>(p);
-            v = col.scale < 0 ? QVariant(x / col.divisor) : QVariant(x);
-            break;
-        }
-        case SQL_FLOAT:
-            v = double(*reinterpret_cast<const float*>(p));
-            break;
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-            v = *reinterpret_cast<const double*>(p);
-            break;
-        case SQL_TIMESTAMP:
-            v = decodeTimestamp(*reinterpret_cast<const ISC_TIMESTAMP*>(p));
-            break;
-        case SQL_TYPE_DATE:
-            v = kFirebirdEpoch.addDays(*reinterpret_cast<const ISC_DATE*>(p));
-            break;
-        case SQL_TYPE_TIME:
-            v = QTime::fromMSecsSinceStartOfDay(static_cast<int>(*reinterpret_cast<const ISC_TIME*>(p) / 10));
-            break;
-        case SQL_BOOLEAN:
-            v = bool(*p);
-            break;
-        case SQL_BLOB: {
-            const QByteArray bytes =
-                fb::guarded([&] { return readBlob(*tr_, *reinterpret_cast<const ISC_QUAD*>(p)); });
-            v = col.subType == 1 ? QVariant(QString::fromUtf8(bytes)) : QVariant(bytes);
-            break;
-        }
-        default:
-            break;
-        }
-        d->current[i] = std::move(v);
+const QVariant& Query::Impl::valueAt(size_t i) {
+    if (inMessage && !decoded[i]) {
+        current[i] = decodeValue(columns[i], outBuf.data(), *tr);
+        decoded[i] = 1;
     }
+    return current[i];
+}
+
+void Query::Impl::decodeRow() {
+    if (!inMessage) return;
+    for (size_t i = 0; i < columns.size(); ++i)
+        valueAt(i);
+    inMessage = false;
+}
+
+void Query::Impl::rowFetched() {
+    // Values of the row before may still be there: the flags, not the values, say
+    // what is decoded; a reader that took the last row left an empty vector.
+    current.resize(columns.size());
+    decoded.assign(columns.size(), 0);
+    inMessage = true;
+    for (size_t i : blobColumns)
+        valueAt(i);
+}
+
+bool Query::fetchOne() {
+    bool got = false;
+    if (d->singletonPending) {
+        d->singletonPending = false;
+        got = true;
+    } else if (d->cursor) {
+        try {
+            got = d->cursor->fetchNext(&d->fetchStatus, d->outBuf.data()) == Firebird::IStatus::RESULT_OK;
+        } catch (const Firebird::FbException& e) {
+            throw fb::toDbError(e);
+        }
+        // Fetching past the end is an error in Firebird: let the cursor go now.
+        if (!got) d->closeCursor();
+    }
+    if (!got) return false;
+    d->rowFetched();
     return true;
 }
 
@@ -756,6 +797,7 @@ void Query::run(bool wantRows) {
     if (!eof_) pos_ = 0;
     if (!isSelect) {
         // RETURNING and EXECUTE PROCEDURE give one row; nothing more to fetch.
+        d->decodeRow();
         d->rows.push_back(d->current);
         buffered_ = true;
         eof_ = false;
@@ -773,7 +815,7 @@ void Query::exec() {
 void Query::close() {
     d->closeCursor();
     d->singletonPending = false;
-    d->current.clear();
+    d->forgetRow();
     d->rows.clear();
     open_ = false;
     eof_ = true;
@@ -789,6 +831,7 @@ bool Query::next() {
             return true;
         }
         if (d->cursor && fetchOne()) {
+            d->decodeRow();
             d->rows.push_back(d->current);
             ++pos_;
             return true;
@@ -801,7 +844,7 @@ bool Query::next() {
         return true;
     }
     eof_ = true;
-    d->current.clear();
+    d->forgetRow();
     return false;
 }
 
@@ -810,31 +853,42 @@ int Query::fetchAll() {
     if (!buffered_) {
         // Keep the current row, then everything after it.
         d->rows.clear();
-        if (!eof_) d->rows.push_back(d->current);
+        if (!eof_) {
+            d->decodeRow();
+            d->rows.push_back(std::move(d->current));
+        }
         buffered_ = true;
-        while (d->cursor && fetchOne())
-            d->rows.push_back(d->current);
+        while (d->cursor && fetchOne()) {
+            d->decodeRow();
+            d->rows.push_back(std::move(d->current));
+        }
         d->closeCursor();
         // Rows before the current one were already read past; the buffer starts here.
         pos_ = d->rows.empty() ? -1 : 0;
     } else {
-        while (d->cursor && fetchOne())
-            d->rows.push_back(d->current);
+        // The current row is already in the buffer.
+        while (d->cursor && fetchOne()) {
+            d->decodeRow();
+            d->rows.push_back(std::move(d->current));
+        }
         d->closeCursor();
     }
+    d->forgetRow();
     if (!d->rows.empty() && pos_ >= 0) setCurrentFromBuffer(pos_);
     return static_cast<int>(d->rows.size());
 }
 
 std::vector<QVariant> Query::takeRow() {
     if (eof_) return {};
+    d->decodeRow();
     std::vector<QVariant> row = std::move(d->current);
-    d->current.clear();
+    d->forgetRow();
     return row;
 }
 
 void Query::setCurrentFromBuffer(int index) {
     d->current = d->rows[static_cast<size_t>(index)];
+    d->inMessage = false;
 }
 
 void Query::first() {
@@ -887,7 +941,7 @@ Field Query::field(int index) const {
     if (index < 0 || index >= fieldCount())
         throw DbError(QStringLiteral("Coluna inexistente: %1").arg(index));
     if (eof_ || d->current.empty()) return Field();
-    return Field(d->current[static_cast<size_t>(index)]);
+    return Field(d->valueAt(static_cast<size_t>(index)));
 }
 
 Field Query::field(const QString& name) const {

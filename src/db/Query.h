@@ -43,6 +43,8 @@ private:
 // statement with RETURNING yields rows: after open() the query stands on the first
 // row (eof() when there is none) and next() moves on. fetchAll() keeps every row in
 // memory, after which first(), last(), prior() and recordCount() work too.
+// A fetched row's columns are decoded when first read (large texts and bytes at
+// once, while the transaction lives), so a reader pays only for what it reads.
 class Query {
 public:
     explicit Query(Transaction& tr, const QString& sql = {});
