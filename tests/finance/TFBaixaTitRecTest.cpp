@@ -1,4 +1,5 @@
 #include "finance/TFBaixaTitRec.h"
+#include "finance/CaixaKit.h"
 #include "finance/FinanceiroKit.h"
 #include "finance/RegistraTelas.h"
 #include "finance/TFConsultaTitPorNrCheque.h"
@@ -799,4 +800,55 @@ TEST_OF(TFBaixaTitRec, TheSettlementOfOneClientOpensTheScreenWithItsTitlesListed
     EXPECT_EQ(w_.areaFilhas()->subWindowList().size(), 1) << "brought forward, not opened twice";
     EXPECT_EQ(tela_->EdCliente->texto(), "31");
     EXPECT_EQ(coluna(1), QStringList({"X2"})) << "the screen's cheque filter stays";
+}
+
+// A settlement followed as far as the cash: the movement the run hands over, once
+// the user completes and confirms it, moves the account's balance by the cash part;
+// ledger, open title, commission and cash rows agree row by row.
+TEST_OF(TFBaixaTitRec, ASettlementsCashPartReachesTheAccountBalanceThroughTheMovement) {
+    SemeiaCadastrosCaixa(tr());
+    atrasado("T1"); // 100 owed + 10 interest + 5 fine
+    exec("UPDATE TBTITULOR SET PERCCOMISSAOLIQ = 5 WHERE CODTIT = 'T1'");
+    titulo({.codTit = "T2", .vencimento = 5, .devido = 100});
+    tr().commitRetaining();
+    abreTela();
+    lista();
+    marca(0);
+    marca(1);
+    abrePainel();
+    forma("DINHEIRO", 150); // T1 in full (115), 35 to T2
+    forma("CHEQUE PRÉ", 10); // T2 gets 45 in all
+    msgs_->expect(MessageKind::Question, kConfirma, true);
+    msgs_->expect(MessageKind::Plain, kSucesso);
+    msgs_->expect(MessageKind::Question, kCaixa, true);
+    msgs_->expect(MessageKind::Question, kPrazo, false);
+    clica(tela_->BitBtn4);
+    ASSERT_TRUE(msgs_->verifyAllShown());
+    ASSERT_TRUE(FMovCaixa);
+
+    FMovCaixa->EdConta->edCodigo()->setText("1");
+    FMovCaixa->EdCodigo->setText("0100001");
+    FMovCaixa->EdCentroCusto->edCodigo()->setText("1");
+    FMovCaixa->EdProvCusto->edCodigo()->setText("1");
+    FMovCaixa->EdCodHist->edCodigo()->setText("1");
+    msgs_->expect(MessageKind::Question, "Confirma INCLUSÃO do movimento");
+    clica(FMovCaixa->BtConfirmar);
+    ASSERT_TRUE(msgs_->verifyAllShown());
+
+    const QString banco = install_.mainPath();
+    EXPECT_EQ(SaldosDeFora(banco), "1=150,00|2=0,00");
+    const QStringList caixa = MovimentosDeFora(banco);
+    ASSERT_EQ(caixa.size(), 1);
+    EXPECT_TRUE(caixa[0].endsWith("|1|0|150,00|150,00|REF. AOS TIT/CH.: T1, T2")) << caixa[0].toStdString();
+    EXPECT_EQ(dumpQuery(tr(), "SELECT CODTIT, STTIT, VLTIT, VLPAGTIT, VLRESTA, VLJUROSBAIXA, VLMULTABAIXA, "
+                              "VALDESCONTO FROM TBMOVIR WHERE STTIT = 'B' ORDER BY GERADOR"),
+              QStringList({"CODTIT=T1|STTIT=B|VLTIT=100|VLPAGTIT=100|VLRESTA=0|VLJUROSBAIXA=10|"
+                           "VLMULTABAIXA=5|VALDESCONTO=0",
+                           "CODTIT=T2|STTIT=B|VLTIT=45|VLPAGTIT=45|VLRESTA=55|VLJUROSBAIXA=0|"
+                           "VLMULTABAIXA=0|VALDESCONTO=0"}));
+    EXPECT_EQ(dumpQuery(tr(), "SELECT CODTIT, STTIT, VLTIT, VLRESTA, VLPAGTIT FROM TBTITULOR ORDER BY CODTIT"),
+              QStringList({"CODTIT=T2|STTIT=P|VLTIT=100|VLRESTA=55|VLPAGTIT=45"}));
+    EXPECT_EQ(dumpQuery(tr(), "SELECT NRDOCUMENTO, VALORCOMISSAO, INFSISTEMA FROM TBCOMISSAOVEND "
+                              "WHERE ORIGEM = 1"),
+              QStringList({"NRDOCUMENTO=T1|VALORCOMISSAO=5,75|INFSISTEMA=TITULO BAIXADO NR.: T1"}));
 }
