@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
     AvisaPronto filtro("velmora::TFLogin");
     app.installEventFilter(&filtro);
     return velmora::ExecutaVelmora(app, {velmora::RegistraTelasCadastros, velmora::RegistraTelasPedidos,
-                                             velmora::RegistraTelasEmail, velmora::RegistraTelasFinanceiro});
+                                         velmora::RegistraTelasEmail, velmora::RegistraTelasFinanceiro});
 }
