@@ -73,27 +73,6 @@ void desconecta(Firebird::IAttachment* att) {
     });
 }
 
-// The first statement prepared on an attachment loads the engine's own metadata, which
-// the warm-up does off the program's path.
-void primeiraInstrucao(Firebird::IAttachment* att) {
-    fb::guarded([&] {
-        fb::Status st;
-        Firebird::ITransaction* tra = att->startTransaction(&st, 0, nullptr);
-        try {
-            att->prepare(&st, tra, 0, "SELECT 1 FROM RDB$DATABASE", kDialect, 0)->free(&st);
-            tra->commit(&st);
-        } catch (...) {
-            fb::Status st2;
-            try {
-                tra->rollback(&st2);
-            } catch (...) {
-                tra->release();
-            }
-            throw;
-        }
-    });
-}
-
 // The warm-up of warmUp(): its threads, joined by the first open after it or at
 // exit, and the attachments they opened, each waiting for the attach of its name.
 struct Aquecimento {
@@ -217,17 +196,9 @@ void Database::warmUp(const QStringList& names) {
     const QString password = databasePassword();
     for (const QString& name : names)
         a.threads.emplace_back([&a, name, password] {
-            Firebird::IAttachment* att = nullptr;
             try {
-                att = conecta(name, password, false, 0, -1);
-                primeiraInstrucao(att);
-                a.guarda({name, password, att});
+                a.guarda({name, password, conecta(name, password, false, 0, -1)});
             } catch (...) {
-                if (!att) return;
-                try {
-                    desconecta(att);
-                } catch (...) {
-                }
             }
         });
     a.ativo.store(true, std::memory_order_release);
