@@ -99,9 +99,11 @@ int ExecutaVelmora(Application& app, const std::vector<RegistroDeTelas>& subsist
     for (const RegistroDeTelas& registra : subsistemas)
         registra(principal);
     ErrorHandler::setUserNameSource([] { return FPrincipal ? FPrincipal->NomeUsuario : QString(); });
-    if (!ConectaPrincipal(principal)) return 1;
-    // Without a window manager nothing maximizes the window: give it the screen.
+    // Without a window manager nothing maximizes the window: give it the screen. Its
+    // look is worked out while the databases open, so that it shows sooner.
     principal.setGeometry(principal.screen()->availableGeometry());
+    principal.ensurePolished();
+    if (!ConectaPrincipal(principal)) return 1;
     principal.showMaximized();
     QTimer::singleShot(0, &principal, &vq::TFPrincipal::pedeLogin);
     // A signal read by a box of the start ended that box only; exec() would start over.
