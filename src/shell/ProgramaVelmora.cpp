@@ -10,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Messages.h"
+#include "ui/Ribbon.h"
 #include "ui/TraducaoComponentes.h"
 
 #include <QFileInfo>
@@ -102,6 +103,7 @@ int ExecutaVelmora(Application& app, const std::vector<RegistroDeTelas>& subsist
     // Without a window manager nothing maximizes the window: give it the screen. Its
     // look is worked out while the databases open, so that it shows sooner.
     principal.setGeometry(principal.screen()->availableGeometry());
+    principal.ribbon()->fazAbaAtual();
     principal.ensurePolished();
     if (!ConectaPrincipal(principal)) return 1;
     principal.showMaximized();
