@@ -41,8 +41,6 @@ QStringList BancosDoInicio() {
 void AqueceMotorVelmora() {
     try {
         FirebirdEnv::prepare(InstallRoot::path());
-        // The tables the connection step reads first on both databases: the schema
-        // version and the configuration row.
         Database::warmUp(BancosDoInicio());
     } catch (...) {
         // Whatever failed here fails again, and is reported, where the start needs it.
