@@ -11,6 +11,7 @@
 #include <ibase.h>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace velmora {
 
@@ -60,17 +61,71 @@ Firebird::IAttachment* conecta(const QString& name, const QString& password, boo
     return att;
 }
 
-// The warm-up thread of warmUp(), joined by the first open after it or at exit.
+void desconecta(Firebird::IAttachment* att) {
+    fb::guarded([&] {
+        fb::Status st;
+        try {
+            att->detach(&st);
+        } catch (...) {
+            att->release();
+            throw;
+        }
+    });
+}
+
+// The warm-up of warmUp(): its threads, joined by the first open after it or at
+// exit, and the attachments they opened, each waiting for the attach of its name.
 struct Aquecimento {
+    struct Aberto {
+        QString name;
+        QString password;
+        Firebird::IAttachment* att;
+    };
     std::mutex m;
-    std::thread t;
+    std::vector<std::thread> threads;
     std::atomic<bool> ativo{false};
-    ~Aquecimento() { espera(); }
+    std::mutex mAbertos;
+    std::vector<Aberto> abertos;
+
+    ~Aquecimento() { libera(); }
     void espera() {
         if (!ativo.load(std::memory_order_acquire)) return;
         std::lock_guard<std::mutex> g(m);
-        if (t.joinable()) t.join();
+        for (std::thread& t : threads)
+            if (t.joinable()) t.join();
+        threads.clear();
         ativo.store(false, std::memory_order_release);
+    }
+    void guarda(Aberto aberto) {
+        std::lock_guard<std::mutex> g(mAbertos);
+        abertos.push_back(std::move(aberto));
+    }
+    // The attachment opened for this name and password, taken out (used once); null
+    // when there is none.
+    Firebird::IAttachment* toma(const QString& name, const QString& password) {
+        std::lock_guard<std::mutex> g(mAbertos);
+        for (auto it = abertos.begin(); it != abertos.end(); ++it) {
+            if (it->name != name || it->password != password) continue;
+            Firebird::IAttachment* att = it->att;
+            abertos.erase(it);
+            return att;
+        }
+        return nullptr;
+    }
+    // Detaches what nobody took.
+    void libera() {
+        espera();
+        std::vector<Aberto> sobras;
+        {
+            std::lock_guard<std::mutex> g(mAbertos);
+            sobras.swap(abertos);
+        }
+        for (const Aberto& aberto : sobras) {
+            try {
+                desconecta(aberto.att);
+            } catch (...) {
+            }
+        }
     }
 };
 
@@ -124,26 +179,40 @@ Database& Database::operator=(Database&& outro) noexcept {
 
 Database Database::open(const QString& name, const QString& password, bool create, int pageSize,
                         int forcedWrites) {
-    aquecimento().espera();
+    Aquecimento& a = aquecimento();
+    a.espera();
+    // An attach as the warm-up made it takes the warm-up's attachment; a create or a
+    // change of the forced writes opens the file itself.
+    Firebird::IAttachment* aquecido = !create && forcedWrites < 0 ? a.toma(name, password) : nullptr;
     Database db;
-    db.setHandle(conecta(name, password, create, pageSize, forcedWrites), name);
+    db.setHandle(aquecido ? aquecido : conecta(name, password, create, pageSize, forcedWrites), name);
     return db;
 }
 
-void Database::warmUp(const QString& file) {
+void Database::warmUp(const QStringList& names) {
     Aquecimento& a = aquecimento();
+    a.espera();
     std::lock_guard<std::mutex> g(a.m);
-    if (a.t.joinable()) return;
     const QString password = databasePassword();
-    a.t = std::thread([file, password] {
-        try {
-            Database db;
-            db.setHandle(conecta(file, password, false, 0, -1), file);
-            db.detach();
-        } catch (...) {
-        }
-    });
+    for (const QString& name : names)
+        a.threads.emplace_back([&a, name, password] {
+            try {
+                a.guarda({name, password, conecta(name, password, false, 0, -1)});
+            } catch (...) {
+            }
+        });
     a.ativo.store(true, std::memory_order_release);
+}
+
+void Database::releaseWarmUp() {
+    aquecimento().libera();
+}
+
+int Database::warmedUp() {
+    Aquecimento& a = aquecimento();
+    a.espera();
+    std::lock_guard<std::mutex> g(a.mAbertos);
+    return static_cast<int>(a.abertos.size());
 }
 
 Database Database::attach(const QString& name, const QString& password) {
@@ -180,15 +249,7 @@ void Database::detach() {
     if (!connected()) return;
     Firebird::IAttachment* att = d->att;
     d->att = nullptr;
-    fb::guarded([&] {
-        fb::Status st;
-        try {
-            att->detach(&st);
-        } catch (...) {
-            att->release();
-            throw;
-        }
-    });
+    desconecta(att);
 }
 
 void Database::drop() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace Firebird {
@@ -34,14 +35,21 @@ public:
     // being built, test databases), never for a database the office works on.
     static Database create(const QString& name, const QString& password = databasePassword(),
                            int pageSize = 8192, bool forcedWrites = true);
-    // Loads the engine on a thread of its own by attaching and detaching the file,
-    // so that a program goes on building its window while the engine loads (the
-    // first attach of a process also looks for the ICU library, which takes long).
-    // Every later open waits for this one to end first; so does the program's exit.
-    // Errors are left for the real attach to report. Call it once, before any other
-    // use of the engine and after the process's signal mask is set (the thread
-    // inherits it).
-    static void warmUp(const QString& file);
+    // Opens the given databases (plain paths of files on this machine), side by side
+    // on threads of their own, so that a program goes on building its window while the
+    // engine loads (the first attach of a process also looks for the ICU library,
+    // which takes long) and the files open. Each attachment is kept for the first
+    // attach() of its name and password, which takes it instead of opening the file
+    // again; every open waits for the warm-up to end first. A database that fails here
+    // is left for the real attach to open and report. Attachments nobody took are
+    // detached by releaseWarmUp(), or at the process's exit. Call it before any other
+    // use of the engine and after the process's signal mask is set (the threads
+    // inherit it).
+    static void warmUp(const QStringList& names);
+    // Detaches the warmed-up attachments no attach() took, once the warm-up has ended.
+    static void releaseWarmUp();
+    // How many warmed-up attachments wait to be taken, once the warm-up has ended.
+    static int warmedUp();
     // Switches the forced writes of a database file nobody else has open.
     static void setForcedWrites(const QString& name, bool on, const QString& password = databasePassword());
 

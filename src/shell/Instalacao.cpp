@@ -169,15 +169,24 @@ bool Instalacao::prepara(const QString& root) {
 }
 
 QStringList Instalacao::atualiza(Database& local, Database* main) {
-    QStringList avisos;
-    SchemaResume r;
-    SchemaRunner::apply(local, SchemaKind::Local, {}, &r);
-    if (r.script) avisos << textoRetomada(QStringLiteral("LOCAL"), r);
-    if (main) {
-        r = {};
-        SchemaRunner::apply(*main, SchemaKind::Main, {}, &r);
-        if (r.script) avisos << textoRetomada(QStringLiteral("VELMORA"), r);
+    // Each database on its own attachment, side by side: a start waits for both.
+    SchemaResume rMain;
+    auto doMain = std::async(std::launch::async, [&] {
+        if (main) SchemaRunner::apply(*main, SchemaKind::Main, {}, &rMain);
+    });
+    SchemaResume rLocal;
+    std::exception_ptr falhaLocal;
+    try {
+        SchemaRunner::apply(local, SchemaKind::Local, {}, &rLocal);
+    } catch (...) {
+        falhaLocal = std::current_exception();
     }
+    doMain.wait();
+    if (falhaLocal) std::rethrow_exception(falhaLocal);
+    doMain.get();
+    QStringList avisos;
+    if (rLocal.script) avisos << textoRetomada(QStringLiteral("LOCAL"), rLocal);
+    if (rMain.script) avisos << textoRetomada(QStringLiteral("VELMORA"), rMain);
     return avisos;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ProgramaVelmora.h"
 
 #include "core/Auxiliar.h"
+#include "core/ConnectCfg.h"
 #include "core/FirebirdEnv.h"
 #include "core/InstallRoot.h"
 #include "db/Database.h"
@@ -9,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Messages.h"
+#include "ui/Ribbon.h"
 #include "ui/TraducaoComponentes.h"
 
 #include <QFileInfo>
@@ -18,13 +20,28 @@
 
 namespace velmora {
 
+QStringList BancosDoInicio() {
+    QStringList bancos;
+    // A file not there yet is built by the first start, which loads the engine itself;
+    // the warm-up never opens a name the start may still be creating.
+    const QString local = InstallRoot::localDatabase();
+    if (QFileInfo::exists(local)) bancos << local;
+    try {
+        const auto cfg = ConnectCfg::read(InstallRoot::connectCfg());
+        if (cfg && cfg->isLocal()) {
+            const QString main = cfg->databaseName();
+            if (QFileInfo::exists(main)) bancos << main;
+        }
+    } catch (...) {
+        // A connection file that cannot be read is reported where the start reads it.
+    }
+    return bancos;
+}
+
 void AqueceMotorVelmora() {
     try {
-        const QString raiz = InstallRoot::path();
-        FirebirdEnv::prepare(raiz);
-        const QString local = InstallRoot::localDatabase();
-        // A first start builds the files itself, which loads the engine.
-        if (QFileInfo::exists(local)) Database::warmUp(local);
+        FirebirdEnv::prepare(InstallRoot::path());
+        Database::warmUp(BancosDoInicio());
     } catch (...) {
         // Whatever failed here fails again, and is reported, where the start needs it.
     }
@@ -64,6 +81,11 @@ bool ConectaPrincipal(vq::TFPrincipal& principal) {
 }
 
 int ExecutaVelmora(Application& app, const std::vector<RegistroDeTelas>& subsistemas) {
+    // The warmed-up attachments the start did not take (it ended before connecting)
+    // are closed here, before the engine ends with the process.
+    struct LiberaAquecidos {
+        ~LiberaAquecidos() { Database::releaseWarmUp(); }
+    } liberaAquecidos;
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     if (!VerificaInicioVelmora(QFileInfo(QCoreApplication::applicationFilePath()).fileName())) return 0;
     QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick Velmo Representation (VQ)"));
@@ -76,9 +98,12 @@ int ExecutaVelmora(Application& app, const std::vector<RegistroDeTelas>& subsist
     for (const RegistroDeTelas& registra : subsistemas)
         registra(principal);
     ErrorHandler::setUserNameSource([] { return FPrincipal ? FPrincipal->NomeUsuario : QString(); });
-    if (!ConectaPrincipal(principal)) return 1;
-    // Without a window manager nothing maximizes the window: give it the screen.
+    // Without a window manager nothing maximizes the window: give it the screen. Its
+    // look is worked out while the databases open, so that it shows sooner.
     principal.setGeometry(principal.screen()->availableGeometry());
+    principal.ribbon()->fazAbaAtual();
+    principal.ensurePolished();
+    if (!ConectaPrincipal(principal)) return 1;
     principal.showMaximized();
     QTimer::singleShot(0, &principal, &vq::TFPrincipal::pedeLogin);
     // A signal read by a box of the start ended that box only; exec() would start over.

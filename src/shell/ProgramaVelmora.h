@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -20,9 +21,14 @@ using RegistroDeTelas = std::function<void(PrincipalBase&)>;
 int ExecutaVelmora(Application& app, const std::vector<RegistroDeTelas>& subsistemas);
 
 // First thing in main, right after Application::preparaProcesso(): the database
-// engine starts loading on a thread, over the install's local database when it
-// exists, while the program checks for running copies and builds its window.
+// engine starts loading, and the databases the start connects to start opening, on
+// threads of their own while the program checks for running copies and builds its
+// window; the connection step takes the open attachments (Database::warmUp).
 void AqueceMotorVelmora();
+// The databases of the install root the warm-up opens: the local database, and the
+// main database when the connection file keeps it on this machine; each only when its
+// file exists.
+QStringList BancosDoInicio();
 
 // The checks before anything is created; false (after the message) when the
 // program must not go on. The field edition's program name is compared without

@@ -145,8 +145,12 @@ Ribbon::Ribbon(QWidget* parent)
     });
 }
 
-void Ribbon::showEvent(QShowEvent* e) {
+void Ribbon::fazAbaAtual() {
     fazAba(tabs_->currentIndex());
+}
+
+void Ribbon::showEvent(QShowEvent* e) {
+    fazAbaAtual();
     QWidget::showEvent(e);
 }
 
@@ -214,7 +218,7 @@ void Ribbon::fazBotao(Aba& a, const QString& nomeAba, const Botao& botao) {
         rotulo->setAlignment(Qt::AlignHCenter);
         v->addWidget(rotulo);
         a.linha->insertWidget(a.linha->count() - 1, caixa); // before the stretch
-        caixa->show(); // made while its page may already be showing
+        caixa->show();                                      // made while its page may already be showing
         a.botoesDoGrupo << botoes;
     }
     auto* b = new BotaoGrande(a.pagina);

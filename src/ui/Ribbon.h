@@ -34,6 +34,9 @@ public:
     QStringList grupos(const QString& aba) const;
     void setAbaAtual(const QString& aba);
     QString abaAtual() const;
+    // Makes the current tab's widgets ahead of the first show, for a window that has
+    // time to spare before it shows.
+    void fazAbaAtual();
 
 protected:
     void showEvent(QShowEvent* e) override;

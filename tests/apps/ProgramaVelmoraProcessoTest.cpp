@@ -137,6 +137,25 @@ INSTANTIATE_TEST_SUITE_P(Sinais, ProgramaVelmoraSinal,
                                          Sinal{SIGHUP, "SIGHUP"}),
                          [](const testing::TestParamInfo<Sinal>& i) { return std::string(i.param.nome); });
 
+// The network and mail libraries are loaded when first used: the login comes up
+// without them.
+TEST(ProgramaVelmoraInicio, TheLoginComesUpWithoutTheNetworkAndMailLibraries) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ProgramaVelmora velmora;
+    ASSERT_TRUE(velmora.inicia(root.path()));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(velmora.processo().processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray carregadas = maps.readAll();
+    EXPECT_TRUE(carregadas.contains("libfbclient")) << "the maps are the program's";
+    for (const char* biblioteca : {"libcurl", "libgmime", "libvelmora_mime"})
+        EXPECT_FALSE(carregadas.contains(biblioteca)) << biblioteca;
+    velmora.sinal(SIGTERM);
+    ASSERT_TRUE(velmora.terminou());
+    EXPECT_EQ(velmora.processo().exitCode(), 0);
+    removeLock(root.path());
+}
+
 // The engine keeps its lock table in a mapped file: in a folder of the full disk, the
 // first page it touches ends the process with a bus error.
 TEST(ProgramaVelmoraDiscoCheio, StartsAndEndsWithoutACrash) {

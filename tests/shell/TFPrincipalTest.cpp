@@ -10,11 +10,12 @@
 #include "registries/TFCadRegiao.h"
 #include "registries/TFPesCliGen.h"
 #include "registries/TFPesqPro.h"
+#include "shell/Instalacao.h"
 #include "shell/ProgramaVelmora.h"
 #include "shell/TFConfiguracoes.h"
-#include "support/FakeMessages.h"
 #include "support/ConfereLarguras.h"
 #include "support/ConfereRotulos.h"
+#include "support/FakeMessages.h"
 #include "support/JanelaTest.h"
 #include "support/TestKit.h"
 #include "ui/AuxiliarUi.h"
@@ -325,6 +326,8 @@ TEST(ProgramaVelmora, RefusesASecondCopyAndARunningFieldEdition) {
 TEST(ProgramaVelmora, AStartWithoutItsDatabaseSaysWhatToDoOnce) {
     TempInstall install(TempInstall::Local);
     ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\NAOEXISTE.FDB"}.write(InstallRoot::connectCfg());
+    // The warm-up opens the local database only; the missing one fails at the step.
+    AqueceMotorVelmora();
     vq::TFPrincipal w;
     FakeMessages msgs;
     msgs.expectStartingWith(MessageKind::Error, "Alerta de erro!\rDescrição: I/O error")
@@ -336,6 +339,76 @@ TEST(ProgramaVelmora, AStartWithoutItsDatabaseSaysWhatToDoOnce) {
     EXPECT_EQ(log.readAll().count("================================================================"), 2)
         << "one block in the error log";
     EXPECT_FALSE(w.Logado);
+    EXPECT_EQ(Database::warmedUp(), 0) << "the local attachment was taken";
+}
+
+// What the warm-up opens: the files the start connects to, only those there already
+// (a first start builds the missing ones itself).
+TEST(ProgramaVelmora, TheWarmUpOpensTheDatabasesOfTheStartThatExist) {
+    const struct {
+        int bancos;
+        const char* tpConnect; // nullptr: no connection file
+        const char* path;
+        QStringList esperados;
+    } casos[] = {
+        {TempInstall::Local | TempInstall::Main, "L", "C:\\VELMORA\\DADOS\\VELMORA.FDB", {"local", "main"}},
+        {TempInstall::Local | TempInstall::Main, nullptr, "", {"local"}},
+        {TempInstall::Local | TempInstall::Main, "S", "/srv/VELMORA.FDB", {"local"}},
+        {TempInstall::Local | TempInstall::Main, "L", "C:\\VELMORA\\DADOS\\NAOEXISTE.FDB", {"local"}},
+        {TempInstall::Local | TempInstall::Main, "L", "D:\\OUTRA\\VELMORA.FDB", {"local"}},
+        {TempInstall::Main, "L", "C:\\VELMORA\\DADOS\\VELMORA.FDB", {"main"}},
+        {0, "L", "C:\\VELMORA\\DADOS\\VELMORA.FDB", {}},
+        {0, nullptr, "", {}},
+    };
+    for (const auto& c : casos) {
+        TempInstall install(c.bancos);
+        if (c.tpConnect) ConnectCfg{c.tpConnect, "servidor", c.path}.write(InstallRoot::connectCfg());
+        QStringList esperados;
+        for (const QString& e : c.esperados)
+            esperados << (e == "local" ? install.localPath() : install.mainPath());
+        EXPECT_EQ(BancosDoInicio(), esperados)
+            << c.bancos << " " << (c.tpConnect ? c.tpConnect : "-") << " " << c.path;
+    }
+}
+
+// A normal start: the connection step takes both warmed attachments and reads the
+// settings through them.
+TEST(ProgramaVelmora, ANormalStartTakesTheWarmedAttachmentsAndReadsTheSettings) {
+    TempInstall install(TempInstall::Local | TempInstall::Main);
+    ConnectCfg{"L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB"}.write(InstallRoot::connectCfg());
+    for (const auto& [banco, sql] :
+         {std::pair{install.localPath(), "INSERT INTO TBCONFIG (TERMINAL) VALUES (7)"},
+          std::pair{install.mainPath(), "INSERT INTO TBCONFIG (RAZAOSOCEMP) VALUES ('Empresa')"}}) {
+        Database db = Database::attach(banco);
+        Transaction tr(db);
+        Query(tr, sql).exec();
+        tr.commit();
+    }
+    AqueceMotorVelmora();
+    EXPECT_EQ(Database::warmedUp(), 2);
+    vq::TFPrincipal w;
+    ASSERT_TRUE(ConectaPrincipal(w));
+    EXPECT_EQ(Database::warmedUp(), 0) << "both taken, none left open";
+    EXPECT_EQ(w.FbLocal.name(), install.localPath());
+    EXPECT_EQ(w.FbData.name(), install.mainPath());
+    EXPECT_EQ(w.painel(0), "TERM.:007");
+    EXPECT_EQ(w.painel(1), "Conectado: LOCALMENTE");
+    EXPECT_EQ(w.RazaoSocEmp, "Empresa");
+}
+
+// A first start: nothing to warm up; the install preparation builds both databases
+// and the connection step opens them.
+TEST(ProgramaVelmora, AFirstStartStillCreatesTheDatabases) {
+    TempInstall install(0);
+    AqueceMotorVelmora();
+    EXPECT_EQ(Database::warmedUp(), 0);
+    ASSERT_TRUE(Instalacao::prepara(install.root()));
+    vq::TFPrincipal w;
+    ASSERT_TRUE(ConectaPrincipal(w));
+    EXPECT_TRUE(w.FbLocal.connected());
+    EXPECT_TRUE(w.FbData.connected());
+    EXPECT_EQ(w.painel(0), "TERM.:001");
+    EXPECT_FALSE(w.RazaoSocEmp.isEmpty()) << "the demo company";
 }
 
 // "&Sair" of a screen opened from the ribbon closes its frame with it: no empty
@@ -512,7 +585,9 @@ TEST_OF(TFPrincipal, RibbonCaptionsWholeAtA1366Screen) {
             EXPECT_LE(fm.horizontalAdvance(b.legenda), 2 * botao->width());
             EXPECT_GE(botao->height(), 2 * fm.height());
             const QRect noRibbon(botao->mapTo(r, QPoint(0, 0)), botao->size());
-            EXPECT_TRUE(r->rect().contains(noRibbon)) << "outside the ribbon at x " << noRibbon.x() << " y " << noRibbon.y() << " h " << noRibbon.height() << " ribbon h " << r->height();
+            EXPECT_TRUE(r->rect().contains(noRibbon))
+                << "outside the ribbon at x " << noRibbon.x() << " y " << noRibbon.y() << " h "
+                << noRibbon.height() << " ribbon h " << r->height();
         }
     }
 }

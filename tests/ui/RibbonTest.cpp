@@ -103,3 +103,15 @@ TEST(Ribbon, AskingForAButtonMakesItsTabOnly) {
     EXPECT_NE(m.ribbon.findChild<QToolButton*>("Btn_Financeiro_Bancos_Contas"), nullptr);
     EXPECT_EQ(m.ribbon.grupos("Financeiro"), (QStringList{"Receber", "Pagar", "Bancos"}));
 }
+
+TEST(Ribbon, TheCurrentTabCanBeMadeBeforeTheFirstShow) {
+    Menu m;
+    m.ribbon.fazAbaAtual();
+    EXPECT_FALSE(m.ribbon.isVisible());
+    EXPECT_EQ(m.feitos(), (QStringList{"Clientes", "Fornecedores", "Produtos"})) << "only the current tab";
+    m.ribbon.show();
+    EXPECT_EQ(m.feitos().size(), 3) << "the show makes nothing twice";
+    EXPECT_EQ(m.icones, 3);
+    m.ribbon.button("Cadastros", "Pessoas", "Clientes")->click();
+    EXPECT_EQ(m.clicados, QStringList{"Cadastros/Pessoas/Clientes"});
+}
