@@ -113,7 +113,7 @@ TFPesquisa::TFPesquisa(QWidget* parent) : QDialog(parent) {
     setTabOrder(grid_, btOk_);
     setTabOrder(btOk_, btCancelar_);
 
-    connect(btPrimeiro_, &QPushButton::clicked, this, [this] { setLinhaAtual(0); });
+    connect(btPrimeiro_, &QPushButton::clicked, this, [this] { primeiro(); });
     connect(btAnterior_, &QPushButton::clicked, this, [this] { anda(-1); });
     connect(btProximo_, &QPushButton::clicked, this, [this] { anda(1); });
     connect(btUltimo_, &QPushButton::clicked, this, [this] { ultimo(); });
@@ -148,6 +148,10 @@ void TFPesquisa::prepara(RowsModel* dados, const QString& campo) {
     ultimoTexto_.clear();
     ultimaLinha_ = -1;
     // The first rows are painted before the reading starts.
+    adiaLeitura();
+}
+
+void TFPesquisa::adiaLeitura() {
     if (dados_ && dados_->canFetchMore({}))
         leitura_->start(kEsperaLeituraMs);
     else
@@ -216,17 +220,30 @@ int TFPesquisa::linhaAtual() const {
 }
 
 void TFPesquisa::setLinhaAtual(int linha) {
+    mostraLinha(linha, false);
+}
+
+void TFPesquisa::mostraLinha(int linha, bool noTopo) {
     if (!dados_ || linha < 0 || linha >= dados_->rowCount()) return;
     int coluna = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : coluna_;
     if (coluna < 0) coluna = 0;
     const QModelIndex i = dados_->index(linha, coluna);
     grid_->selectionModel()->setCurrentIndex(i,
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid_->scrollTo(i);
+    grid_->scrollTo(i, noTopo ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+}
+
+void TFPesquisa::primeiro() {
+    if (!dados_) return;
+    dados_->volta();
+    setLinhaAtual(0);
+    adiaLeitura();
 }
 
 void TFPesquisa::anda(int passo) {
     if (!dados_) return;
+    // Above the first row of a jump lie the rows before it.
+    if (linhaAtual() + passo < 0 && !dados_->piso().isNull()) dados_->juntaInicio();
     const int alvo = linhaAtual() + passo;
     if (alvo >= dados_->rowCount() && dados_->canFetchMore({})) dados_->fetchMore({});
     setLinhaAtual(alvo);
@@ -235,6 +252,7 @@ void TFPesquisa::anda(int passo) {
 void TFPesquisa::ultimo() {
     if (!dados_) return;
     setLinhaAtual(dados_->fetchAll() - 1);
+    leitura_->stop();
 }
 
 int TFPesquisa::procura(const std::function<bool(const QVariant&)>& confere, int inicio) {
@@ -247,6 +265,70 @@ int TFPesquisa::procura(const std::function<bool(const QVariant&)>& confere, int
         if (!dados_->canFetchMore({})) return -1;
         dados_->fetchMore({});
     }
+}
+
+int TFPesquisa::procuraPorIndice(const QString& texto, int inicio) {
+    // The rows follow the column's code point order, so every row beginning with the
+    // text, in whatever case, lies between the text's lowest and highest forms.
+    QString menor = texto;
+    QString maior = texto;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        for (const QChar f : {c.toUpper(), c.toLower(), c.toTitleCase(), c.toCaseFolded()}) {
+            if (f < menor[i]) menor[i] = f;
+            if (f > maior[i]) maior[i] = f;
+        }
+    }
+    const QString pisoAntes = dados_->piso();
+    const int linhaAntes = linhaAtual();
+    bool saltou = false;
+    // The rows of a jump start at its floor: a text below it may begin before them.
+    if (!pisoAntes.isNull() && RowsModel::comparaNoBanco(menor, pisoAntes) < 0) {
+        dados_->salta(coluna_, menor);
+        saltou = true;
+        inicio = 0;
+    }
+    int linha = -1;
+    for (int r = inicio; linha < 0;) {
+        bool passou = false;
+        for (const int n = dados_->rowCount(); r < n; ++r) {
+            const QVariant v = dados_->value(r, coluna_);
+            if (v.typeId() != QMetaType::QString) continue;
+            const auto* s = static_cast<const QString*>(v.constData());
+            if (s->startsWith(texto, Qt::CaseInsensitive)) {
+                linha = r;
+                break;
+            }
+            if (RowsModel::comparaNoBanco(s->left(texto.size()), maior) > 0) {
+                passou = true; // this row and every one after it lie past the text
+                break;
+            }
+        }
+        if (linha >= 0 || passou || !dados_->canFetchMore({})) break;
+        // Not among the rows read: the engine finds where the text's rows start.
+        if (!saltou) {
+            dados_->salta(coluna_, menor);
+            saltou = true;
+            r = 0;
+            continue;
+        }
+        dados_->fetchMore({});
+    }
+    if (linha >= 0) {
+        mostraLinha(linha, saltou);
+        return linha;
+    }
+    // Found nowhere: the grid goes back to the rows and the row it showed.
+    if (saltou) {
+        if (pisoAntes.isNull())
+            dados_->volta();
+        else
+            dados_->salta(coluna_, pisoAntes);
+        while (linhaAntes >= dados_->rowCount() && dados_->canFetchMore({}))
+            dados_->fetchMore({});
+        setLinhaAtual(linhaAntes);
+    }
+    return -1;
 }
 
 bool TFPesquisa::posiciona(const QString& texto) {
@@ -282,6 +364,12 @@ bool TFPesquisa::posiciona(const QString& texto) {
         // so no row before the last one found can match.
         const bool estreita = ultimaLinha_ >= 0 && !ultimoTexto_.isEmpty() &&
                               texto.startsWith(ultimoTexto_, Qt::CaseInsensitive);
+        if (dados_->saltaPorIndice(coluna_)) {
+            linha = procuraPorIndice(texto, estreita ? ultimaLinha_ : 0);
+            ultimoTexto_ = linha >= 0 ? texto : QString();
+            ultimaLinha_ = linha;
+            return linha >= 0;
+        }
         linha = procura(
             [&](const QVariant& v) {
                 if (v.typeId() == QMetaType::QString)
@@ -322,7 +410,7 @@ bool TFPesquisa::eventFilter(QObject* objeto, QEvent* evento) {
         if (tecla->key() != Qt::Key_Backspace && tecla->key() != Qt::Key_Delete && !t.isEmpty() &&
             t.at(0).isPrint())
             posiciona(edPesquisa_->text() + t);
-        if (leitura_->isActive()) leitura_->start(kEsperaLeituraMs);
+        adiaLeitura();
         return false;
     }
     if (evento->type() == QEvent::KeyRelease) {

@@ -54,7 +54,11 @@ protected:
 private:
     TipoCampo tipoDaColuna();
     int procura(const std::function<bool(const QVariant&)>& confere, int inicio = 0);
+    int procuraPorIndice(const QString& texto, int inicio);
+    void mostraLinha(int linha, bool noTopo);
     void leAdiante();
+    void adiaLeitura();
+    void primeiro();
     void anda(int passo);
     void ultimo();
 
