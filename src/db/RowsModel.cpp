@@ -131,13 +131,29 @@ QString indiceDaOrdem(const QString& plano) {
 
 } // namespace
 
-std::unique_ptr<Query> RowsModel::novoSalto(int column) const {
+std::unique_ptr<Query> RowsModel::novoSalto(int column, bool soOPrimeiro) const {
     QString sql = query_->sql().trimmed();
     while (sql.endsWith(';'))
         sql.chop(1);
-    return std::make_unique<Query>(
-        query_->transaction(),
-        QStringLiteral("SELECT * FROM (%1) PESQ_V WHERE PESQ_V.%2 >= :PISO").arg(sql, names_[column]));
+    const QString& nome = names_[column];
+    return std::make_unique<Query>(query_->transaction(),
+                                   QStringLiteral("SELECT %1 FROM (%2) PESQ_V WHERE PESQ_V.%3 >= :PISO")
+                                       .arg(soOPrimeiro ? QStringLiteral("FIRST 1 PESQ_V.") + nome : QStringLiteral("*"),
+                                            sql, nome));
+}
+
+QVariant RowsModel::primeiroDesde(int column, const QString& piso) {
+    if (!saltaPorIndice(column)) return {};
+    if (!sonda_ || colunaSonda_ != column) {
+        sonda_ = novoSalto(column, true);
+        colunaSonda_ = column;
+    }
+    sonda_->close();
+    sonda_->setParam(QStringLiteral("PISO"), piso);
+    sonda_->open();
+    const QVariant v = sonda_->eof() ? QVariant() : sonda_->field(0).value();
+    sonda_->close();
+    return v;
 }
 
 bool RowsModel::confereIndice(int column) const {
@@ -261,6 +277,8 @@ void RowsModel::esqueceSalto() {
     inicio_.clear();
     piso_ = QString();
     salto_.reset();
+    sonda_.reset();
+    colunaSonda_ = -1;
     inicioProprio_.reset();
     fonteInicio_ = nullptr;
     colunaSalto_ = -1;

@@ -51,6 +51,10 @@ public:
     // same order; the rows read from the first are kept aside. False (nothing
     // changes) when the column does not allow it.
     bool salta(int column, const QString& piso);
+    // The column's value in the first row whose value is not below `piso`, asked of
+    // the engine without reading the rows (null when there is none). Only where
+    // saltaPorIndice() holds.
+    QVariant primeiroDesde(int column, const QString& piso);
     // The text the rows start from after salta(); null while they start at the first.
     QString piso() const { return piso_; }
     // Back to the rows from the first, as they were read before the jump.
@@ -76,7 +80,7 @@ private:
     std::vector<QVariant> readCurrent() const;
     void esqueceSalto();
     bool confereIndice(int column) const;
-    std::unique_ptr<Query> novoSalto(int column) const;
+    std::unique_ptr<Query> novoSalto(int column, bool soOPrimeiro = false) const;
 
     Query* query_ = nullptr;
     // The cursor the rows come from: the caller's query, or the jump's statement.
@@ -84,6 +88,8 @@ private:
     // The cursor of the rows from the first, once they were joined to a jump's rows.
     std::unique_ptr<Query> inicioProprio_;
     std::unique_ptr<Query> salto_;
+    std::unique_ptr<Query> sonda_; // the first value from a text on
+    int colunaSonda_ = -1;
     QString sqlSalto_;
     int colunaSalto_ = -1;
     QString piso_;

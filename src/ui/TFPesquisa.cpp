@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace velmora {
 
@@ -267,66 +269,87 @@ int TFPesquisa::procura(const std::function<bool(const QVariant&)>& confere, int
     }
 }
 
-int TFPesquisa::procuraPorIndice(const QString& texto, int inicio) {
-    // The rows follow the column's code point order, so every row beginning with the
-    // text, in whatever case, lies between the text's lowest and highest forms.
-    QString menor = texto;
-    QString maior = texto;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        for (const QChar f : {c.toUpper(), c.toLower(), c.toTitleCase(), c.toCaseFolded()}) {
-            if (f < menor[i]) menor[i] = f;
-            if (f > maior[i]) maior[i] = f;
+namespace {
+
+// The characters that match each typed one, whatever the case, in code point order.
+std::vector<QString> formasDoTexto(const QString& texto) {
+    std::vector<QString> formas;
+    formas.reserve(static_cast<size_t>(texto.size()));
+    for (const QChar c : texto) {
+        QString f;
+        for (const QChar v : {c, c.toUpper(), c.toLower(), c.toTitleCase(), c.toCaseFolded()})
+            if (!f.contains(v)) f += v;
+        std::sort(f.begin(), f.end());
+        formas.push_back(f);
+    }
+    return formas;
+}
+
+// The lowest text that begins with a form of the typed text and lies after `valor`
+// (a value that does not begin with one); null when none does.
+QString proximaForma(const std::vector<QString>& formas, const QString& valor) {
+    const auto n = static_cast<qsizetype>(formas.size());
+    const QString p = valor.left(n).leftJustified(n, ' '); // the engine pads with spaces
+    qsizetype k = 0;
+    while (k < n && formas[size_t(k)].contains(p[k]))
+        ++k;
+    for (qsizetype i = std::min(k, n - 1); i >= 0; --i) {
+        for (const QChar c : formas[size_t(i)]) {
+            if (c <= p[i]) continue;
+            QString proxima = p.left(i) + c;
+            for (qsizetype j = i + 1; j < n; ++j)
+                proxima += formas[size_t(j)].front();
+            return proxima;
         }
     }
-    const QString pisoAntes = dados_->piso();
-    const int linhaAntes = linhaAtual();
-    bool saltou = false;
-    // The rows of a jump start at its floor: a text below it may begin before them.
-    if (!pisoAntes.isNull() && RowsModel::comparaNoBanco(menor, pisoAntes) < 0) {
-        dados_->salta(coluna_, menor);
-        saltou = true;
-        inicio = 0;
+    return {};
+}
+
+} // namespace
+
+int TFPesquisa::procuraPorIndice(const QString& texto, int inicio, bool estreita) {
+    // The rows follow the column's code point order, so the rows beginning with the
+    // text, in whatever case, lie after its lowest form and up to its highest one.
+    const std::vector<QString> formas = formasDoTexto(texto);
+    QString menor, maior;
+    for (const QString& f : formas) {
+        menor += f.front();
+        maior += f.back();
     }
-    int linha = -1;
-    for (int r = inicio; linha < 0;) {
-        bool passou = false;
-        for (const int n = dados_->rowCount(); r < n; ++r) {
+    const auto comeca = [&](const QVariant& v) {
+        return v.typeId() == QMetaType::QString &&
+               static_cast<const QString*>(v.constData())->startsWith(texto, Qt::CaseInsensitive);
+    };
+    // The rows read, unless they start (after a jump) past where the text's rows may:
+    // a longer text than the last one found finds its rows after that one's.
+    const QString piso = dados_->piso();
+    if (estreita || piso.isNull() || RowsModel::comparaNoBanco(menor, piso) >= 0) {
+        for (int r = inicio, n = dados_->rowCount(); r < n; ++r) {
             const QVariant v = dados_->value(r, coluna_);
             if (v.typeId() != QMetaType::QString) continue;
-            const auto* s = static_cast<const QString*>(v.constData());
-            if (s->startsWith(texto, Qt::CaseInsensitive)) {
-                linha = r;
-                break;
+            if (comeca(v)) {
+                setLinhaAtual(r);
+                return r;
             }
-            if (RowsModel::comparaNoBanco(s->left(texto.size()), maior) > 0) {
-                passou = true; // this row and every one after it lie past the text
-                break;
-            }
+            // This row and every one after it lie past the text.
+            if (RowsModel::comparaNoBanco(static_cast<const QString*>(v.constData())->left(texto.size()), maior) > 0)
+                return -1;
         }
-        if (linha >= 0 || passou || !dados_->canFetchMore({})) break;
-        // Not among the rows read: the engine finds where the text's rows start.
-        if (!saltou) {
-            dados_->salta(coluna_, menor);
-            saltou = true;
-            r = 0;
-            continue;
+        if (!dados_->canFetchMore({})) return -1;
+    }
+    // The engine tells the first value from each candidate on: a value that does not
+    // begin with the text gives the next candidate past it, until one does.
+    for (QString candidato = menor; !candidato.isNull();) {
+        const QVariant v = dados_->primeiroDesde(coluna_, candidato);
+        if (v.isNull()) return -1;
+        if (comeca(v)) {
+            dados_->salta(coluna_, candidato);
+            // The row found heads the rows shown.
+            const int linha = procura(comeca);
+            mostraLinha(linha, true);
+            return linha;
         }
-        dados_->fetchMore({});
-    }
-    if (linha >= 0) {
-        mostraLinha(linha, saltou);
-        return linha;
-    }
-    // Found nowhere: the grid goes back to the rows and the row it showed.
-    if (saltou) {
-        if (pisoAntes.isNull())
-            dados_->volta();
-        else
-            dados_->salta(coluna_, pisoAntes);
-        while (linhaAntes >= dados_->rowCount() && dados_->canFetchMore({}))
-            dados_->fetchMore({});
-        setLinhaAtual(linhaAntes);
+        candidato = proximaForma(formas, v.toString());
     }
     return -1;
 }
@@ -365,7 +388,7 @@ bool TFPesquisa::posiciona(const QString& texto) {
         const bool estreita = ultimaLinha_ >= 0 && !ultimoTexto_.isEmpty() &&
                               texto.startsWith(ultimoTexto_, Qt::CaseInsensitive);
         if (dados_->saltaPorIndice(coluna_)) {
-            linha = procuraPorIndice(texto, estreita ? ultimaLinha_ : 0);
+            linha = procuraPorIndice(texto, estreita ? ultimaLinha_ : 0, estreita);
             ultimoTexto_ = linha >= 0 ? texto : QString();
             ultimaLinha_ = linha;
             return linha >= 0;

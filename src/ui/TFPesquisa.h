@@ -54,7 +54,7 @@ protected:
 private:
     TipoCampo tipoDaColuna();
     int procura(const std::function<bool(const QVariant&)>& confere, int inicio = 0);
-    int procuraPorIndice(const QString& texto, int inicio);
+    int procuraPorIndice(const QString& texto, int inicio, bool estreita);
     void mostraLinha(int linha, bool noTopo);
     void leAdiante();
     void adiaLeitura();
