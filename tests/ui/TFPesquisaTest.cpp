@@ -26,6 +26,17 @@ namespace {
 
 constexpr const char* kSemTipo = "Tipo de Pesquisa não implementado";
 
+// The sequence a real double-click on a cell delivers: press, release, press, double-click.
+void duploClique(QTableView* grade, int linha, int coluna) {
+    const QRect r = grade->visualRect(grade->model()->index(linha, coluna));
+    QWidget* vp = grade->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, r.center());
+    QTest::mousePress(vp, Qt::LeftButton, {}, r.center());
+    QMouseEvent duplo(QEvent::MouseButtonDblClick, r.center(), vp->mapToGlobal(r.center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &duplo);
+}
+
 } // namespace
 
 // Six rows in SEQ order; the search must follow that order, not the value order.
@@ -237,14 +248,7 @@ TEST_OF(TFPesquisa, EntraReturnsOkOnlyWhenARowIsChosen) {
         {"window closed", [](TFPesquisaTest& t) { t.dlg_.close(); }, 2, 2},
         {"double-click on a row",
          [](TFPesquisaTest& t) {
-             const QRect r = t.grid()->visualRect(t.grid()->model()->index(4, 2));
-             // The sequence a real double-click delivers: press, release, press, double-click.
-             QWidget* vp = t.grid()->viewport();
-             QTest::mouseClick(vp, Qt::LeftButton, {}, r.center());
-             QTest::mousePress(vp, Qt::LeftButton, {}, r.center());
-             QMouseEvent duplo(QEvent::MouseButtonDblClick, r.center(), vp->mapToGlobal(r.center()),
-                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(vp, &duplo);
+             duploClique(t.grid(), 4, 2);
          },
          1, 4},
         {"Enter moves to the grid, Enter there chooses",
@@ -405,15 +409,15 @@ std::vector<int> criaNomes(Database& db, Transaction& tr) {
     return ordem;
 }
 
-// The first row (its code) that begins with the text in the engine's order, or 0.
-int primeiroQueComeca(Transaction& tr, const QString& texto) {
-    Query todos(tr, "SELECT COD, NOME FROM TBNOMES ORDER BY NOME");
+constexpr const char* kNomesOrdenados = "SELECT COD, NOME, DTCAD FROM TBNOMES ORDER BY NOME";
+
+// The first row (its code) whose name begins with the text, in the rows' own order; 0 when none.
+int primeiroQueComeca(Transaction& tr, const QString& texto, const QString& sql = kNomesOrdenados) {
+    Query todos(tr, sql);
     for (todos.open(); !todos.eof(); todos.next())
-        if (todos.field(1).asText().startsWith(texto, Qt::CaseInsensitive)) return todos.field(0).asInt();
+        if (todos.field("NOME").asText().startsWith(texto, Qt::CaseInsensitive)) return todos.field("COD").asInt();
     return 0;
 }
-
-constexpr const char* kNomesOrdenados = "SELECT COD, NOME, DTCAD FROM TBNOMES ORDER BY NOME";
 
 } // namespace
 
@@ -541,16 +545,7 @@ TEST_OF(TFPesquisa, OtherColumnsAndOrdersReadTheRowsInTurn) {
         dlg_.prepara(dados_.get(), c.campo);
         dlg_.show();
         typeText(ed(), QString::fromUtf8(c.digitado));
-        // The first of the rows in their own order.
-        int esperado = c.cod;
-        if (!esperado) {
-            Query q(tr_, c.sql);
-            for (q.open(); !q.eof(); q.next())
-                if (q.field(1).asText().startsWith(QString::fromUtf8(c.digitado), Qt::CaseInsensitive)) {
-                    esperado = q.field(0).asInt();
-                    break;
-                }
-        }
+        const int esperado = c.cod ? c.cod : primeiroQueComeca(tr_, QString::fromUtf8(c.digitado), c.sql);
         EXPECT_EQ(dados_->value(dlg_.linhaAtual(), "COD").toInt(), esperado);
         EXPECT_TRUE(dados_->piso().isNull());
         EXPECT_GT(dados_->rowCount(), 50) << "read in turn";
@@ -559,7 +554,7 @@ TEST_OF(TFPesquisa, OtherColumnsAndOrdersReadTheRowsInTurn) {
 }
 
 TEST_OF(TFPesquisa, EntraGivesTheCallerTheRowFoundThroughTheIndex) {
-    criaNomes(db_, tr_);
+    const std::vector<int> ordem = criaNomes(db_, tr_);
     FakeMessages caixas;
     const struct {
         const char* como;
@@ -575,24 +570,9 @@ TEST_OF(TFPesquisa, EntraGivesTheCallerTheRowFoundThroughTheIndex) {
          },
          1},
         {"double-click on the row below",
-         [](TFPesquisaTest& t) {
-             const QRect r = t.grid()->visualRect(t.grid()->model()->index(t.dlg_.linhaAtual() + 1, 1));
-             QWidget* vp = t.grid()->viewport();
-             QTest::mouseClick(vp, Qt::LeftButton, {}, r.center());
-             QTest::mousePress(vp, Qt::LeftButton, {}, r.center());
-             QMouseEvent duplo(QEvent::MouseButtonDblClick, r.center(), vp->mapToGlobal(r.center()),
-                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(vp, &duplo);
-         },
+         [](TFPesquisaTest& t) { duploClique(t.grid(), t.dlg_.linhaAtual() + 1, 1); },
          1},
     };
-    const std::vector<int> ordem = [&] {
-        std::vector<int> o;
-        Query q(tr_, kNomesOrdenados);
-        for (q.open(); !q.eof(); q.next())
-            o.push_back(q.field(0).asInt());
-        return o;
-    }();
     const int achado = primeiroQueComeca(tr_, "otávio");
     const int pos = int(std::find(ordem.begin(), ordem.end(), achado) - ordem.begin());
     for (const auto& c : casos) {
