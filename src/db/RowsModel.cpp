@@ -78,10 +78,15 @@ bool RowsModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void RowsModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || !more_) return;
+    if (parent.isValid()) return;
+    leLote(batch_);
+}
+
+void RowsModel::leLote(int linhas) {
+    if (!more_) return;
     std::vector<std::vector<QVariant>> batch;
-    batch.reserve(static_cast<size_t>(batch_));
-    while (static_cast<int>(batch.size()) < batch_ && !fonte_->eof()) {
+    batch.reserve(static_cast<size_t>(linhas));
+    while (static_cast<int>(batch.size()) < linhas && !fonte_->eof()) {
         batch.push_back(readCurrent());
         fonte_->next();
     }
@@ -112,6 +117,8 @@ int RowsModel::fetchAll() {
 }
 
 namespace {
+
+constexpr int kLoteDoSalto = 100;
 
 // The statement's own plan: the last line (plans of subqueries come first).
 QString planoPrincipal(const QString& plano) {
@@ -223,7 +230,8 @@ bool RowsModel::salta(int column, const QString& piso) {
     piso_ = piso;
     more_ = !salto_->eof();
     endResetModel();
-    if (more_) fetchMore({});
+    // A grid's worth at once: the view asks for more as it scrolls.
+    leLote(std::min(batch_, kLoteDoSalto));
     return true;
 }
 

@@ -78,6 +78,7 @@ private:
     enum class Mascara { Nenhuma, Documento, Fone };
     static Mascara mascaraDoNome(const QString& nome);
     std::vector<QVariant> readCurrent() const;
+    void leLote(int linhas);
     void esqueceSalto();
     bool confereIndice(int column) const;
     std::unique_ptr<Query> novoSalto(int column, bool soOPrimeiro = false) const;
