@@ -1,10 +1,13 @@
 // Types names letter by letter into the search dialog over 100k customer names
 // and times every keystroke (key press and release, the search, the grid's
 // repaint). The table has no index on NOME, so ORDER BY sorts when the query
-// opens. Prints median, p95 and maximum in ms for three setups:
+// opens; a copy of it with an index on NOME is the registries' case (the engine
+// walks the index, and the dialog jumps through it to a far name). Prints median,
+// p95 and maximum in ms for these setups:
 //   - ORDER BY NOME, one dialog session for all names (rows read stay read);
 //   - ORDER BY NOME, fresh rows for every name (each name pays its own reading);
 //   - no ORDER BY (names in random order), fresh rows for every name;
+//   - the same three over the indexed copy;
 //   - the fresh-rows cases again at a typist's pace: a pause after the dialog opens
 //     and between keys (the dialog reads ahead while idle), which is what a user
 //     of the search meets.
@@ -178,6 +181,14 @@ int main(int argc, char** argv) {
         }
         tr.commit();
     }
+    db.executeImmediate("CREATE TABLE TBCLIENTEIX (CODCLI INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(80), "
+                        "CIDADE VARCHAR(40), UF CHAR(2), LIMITE NUMERIC(15,2), DTCAD DATE)");
+    {
+        Transaction tr(db);
+        Query(tr, "INSERT INTO TBCLIENTEIX SELECT * FROM TBCLIENTE").exec();
+        tr.commit();
+    }
+    db.executeImmediate("CREATE INDEX IX_TBCLIENTEIX_NOME ON TBCLIENTEIX (NOME)");
     std::printf("rows: %d (inserted in %.1f s), load %s\n", linhas, t.elapsed() / 1000.0,
                 qPrintable(velmora::bench::carga()));
 
@@ -190,6 +201,7 @@ int main(int argc, char** argv) {
     Transaction tr(db);
     const QString ordenado = "SELECT CODCLI, NOME, CIDADE, UF, LIMITE, DTCAD FROM TBCLIENTE ORDER BY NOME";
     const QString semOrdem = "SELECT CODCLI, NOME, CIDADE, UF, LIMITE, DTCAD FROM TBCLIENTE";
+    const QString indexado = "SELECT CODCLI, NOME, CIDADE, UF, LIMITE, DTCAD FROM TBCLIENTEIX ORDER BY NOME";
     {
         // What reading rows costs by itself: a keystroke whose row lies far beyond
         // the rows already read pays this share of it.
@@ -206,10 +218,13 @@ int main(int argc, char** argv) {
     roda(tr, ordenado, alvos, false).imprime("ORDER BY NOME, one session");
     roda(tr, ordenado, alvos, true).imprime("ORDER BY NOME, fresh rows per name");
     roda(tr, semOrdem, alvos, true).imprime("no ORDER BY, fresh rows per name");
+    roda(tr, indexado, alvos, false).imprime("indexed ORDER BY NOME, one session");
+    roda(tr, indexado, alvos, true).imprime("indexed ORDER BY NOME, fresh rows per name");
     // 150 ms between keys is about seven keys a second; a second passes between
     // opening the dialog and the first key.
     roda(tr, ordenado, alvos, true, 150, 1000).imprime("ORDER BY NOME, fresh rows, typist's pace");
     roda(tr, semOrdem, alvos, true, 150, 1000).imprime("no ORDER BY, fresh rows, typist's pace");
+    roda(tr, indexado, alvos, true, 150, 1000).imprime("indexed ORDER BY NOME, fresh rows, typist's pace");
     std::printf("load at the end: %s\n", qPrintable(velmora::bench::carga()));
     tr.commit();
     db.detach();

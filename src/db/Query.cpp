@@ -109,6 +109,8 @@ Param fromVariant(const QVariant& v) {
 
 struct ColumnInfo {
     QString name;
+    QString relation; // the column's source, when it is a field of a table or view
+    QString field;
     unsigned type = 0;
     int subType = 0;
     int scale = 0;
@@ -379,6 +381,8 @@ void Query::prepare() {
             const char* alias = d->outMeta->getAlias(&st, i);
             const char* field = d->outMeta->getField(&st, i);
             c.name = QString::fromUtf8(alias && *alias ? alias : field).toUpper();
+            c.relation = QString::fromUtf8(d->outMeta->getRelation(&st, i)).trimmed().toUpper();
+            c.field = QString::fromUtf8(field).trimmed().toUpper();
             c.type = d->outMeta->getType(&st, i) & ~1u;
             c.subType = d->outMeta->getSubType(&st, i);
             c.scale = d->outMeta->getScale(&st, i);
@@ -931,6 +935,23 @@ int Query::fieldCount() const {
 
 QString Query::fieldName(int index) const {
     return d->columns.at(static_cast<size_t>(index)).name;
+}
+
+Query::Origem Query::origem(int index) const {
+    const ColumnInfo& c = d->columns.at(static_cast<size_t>(index));
+    if (c.relation.isEmpty()) return {};
+    return {c.relation, c.field};
+}
+
+QString Query::plano() {
+    prepare();
+    QString plano;
+    fb::guarded([&] {
+        fb::Status st;
+        const char* texto = d->stmt->getPlan(&st, false);
+        plano = QString::fromUtf8(texto ? texto : "").trimmed();
+    });
+    return plano;
 }
 
 int Query::fieldIndex(const QString& name) const {

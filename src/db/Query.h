@@ -87,6 +87,13 @@ public:
     int fieldCount() const;
     QString fieldName(int index) const;
     int fieldIndex(const QString& name) const; // -1 when absent; case-insensitive
+    // Where a column's values come from: the table (or view) and its field, both
+    // empty for an expression.
+    struct Origem {
+        QString tabela;
+        QString campo;
+    };
+    Origem origem(int index) const;
     Field field(int index) const;
     Field field(const QString& name) const; // throws DbError for an unknown name
     Field operator[](const QString& name) const { return field(name); }
@@ -95,6 +102,10 @@ public:
     std::vector<QVariant> takeRow();
 
     Transaction& transaction() const { return *tr_; }
+    // The engine's plan of the prepared statement (prepares it first), e.g.
+    // "PLAN (TBCLIENTE ORDER IX_TBCLIENTE_NOMECLI)"; one line per plan, the
+    // statement's own plan last.
+    QString plano();
 
 private:
     struct Impl;

@@ -42,7 +42,7 @@ TFCadPlanoConta::TFCadPlanoConta(QWidget* parent)
                   "VARCHAR(10)) "
                   "ELSE CAST('Entrada' AS VARCHAR(10)) END AS DESCTIPO, G.DESCGRUCONTA, P.CODGRUCONTA "
                   "FROM TBPLANOCONTA P LEFT JOIN TBGRUPOCONTA G ON G.CODGRUCONTA=P.CODGRUCONTA "
-                  "ORDER BY G.CODGRUCONTA, P.DESCPLACONTA");
+                  "ORDER BY P.CODGRUCONTA, P.DESCPLACONTA");
               d.sqlInsere = QStringLiteral(
                   "INSERT INTO TBPLANOCONTA (CODPLACON, CODGRUCONTA, DESCPLACONTA, ORDEMPLANO) "
                   "VALUES (:CODPLACON, :CODGRUCONTA, :DESCPLACONTA, :ORDEMPLANO)");

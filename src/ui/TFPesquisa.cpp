@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 namespace velmora {
 
@@ -113,7 +115,7 @@ TFPesquisa::TFPesquisa(QWidget* parent) : QDialog(parent) {
     setTabOrder(grid_, btOk_);
     setTabOrder(btOk_, btCancelar_);
 
-    connect(btPrimeiro_, &QPushButton::clicked, this, [this] { setLinhaAtual(0); });
+    connect(btPrimeiro_, &QPushButton::clicked, this, [this] { primeiro(); });
     connect(btAnterior_, &QPushButton::clicked, this, [this] { anda(-1); });
     connect(btProximo_, &QPushButton::clicked, this, [this] { anda(1); });
     connect(btUltimo_, &QPushButton::clicked, this, [this] { ultimo(); });
@@ -148,6 +150,10 @@ void TFPesquisa::prepara(RowsModel* dados, const QString& campo) {
     ultimoTexto_.clear();
     ultimaLinha_ = -1;
     // The first rows are painted before the reading starts.
+    adiaLeitura();
+}
+
+void TFPesquisa::adiaLeitura() {
     if (dados_ && dados_->canFetchMore({}))
         leitura_->start(kEsperaLeituraMs);
     else
@@ -216,17 +222,30 @@ int TFPesquisa::linhaAtual() const {
 }
 
 void TFPesquisa::setLinhaAtual(int linha) {
+    mostraLinha(linha, false);
+}
+
+void TFPesquisa::mostraLinha(int linha, bool noTopo) {
     if (!dados_ || linha < 0 || linha >= dados_->rowCount()) return;
     int coluna = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : coluna_;
     if (coluna < 0) coluna = 0;
     const QModelIndex i = dados_->index(linha, coluna);
     grid_->selectionModel()->setCurrentIndex(i,
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid_->scrollTo(i);
+    grid_->scrollTo(i, noTopo ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+}
+
+void TFPesquisa::primeiro() {
+    if (!dados_) return;
+    dados_->volta();
+    setLinhaAtual(0);
+    adiaLeitura();
 }
 
 void TFPesquisa::anda(int passo) {
     if (!dados_) return;
+    // Above the first row of a jump lie the rows before it.
+    if (linhaAtual() + passo < 0 && !dados_->piso().isNull()) dados_->juntaInicio();
     const int alvo = linhaAtual() + passo;
     if (alvo >= dados_->rowCount() && dados_->canFetchMore({})) dados_->fetchMore({});
     setLinhaAtual(alvo);
@@ -235,6 +254,7 @@ void TFPesquisa::anda(int passo) {
 void TFPesquisa::ultimo() {
     if (!dados_) return;
     setLinhaAtual(dados_->fetchAll() - 1);
+    leitura_->stop();
 }
 
 int TFPesquisa::procura(const std::function<bool(const QVariant&)>& confere, int inicio) {
@@ -247,6 +267,91 @@ int TFPesquisa::procura(const std::function<bool(const QVariant&)>& confere, int
         if (!dados_->canFetchMore({})) return -1;
         dados_->fetchMore({});
     }
+}
+
+namespace {
+
+// The characters that match each typed one, whatever the case, in code point order.
+std::vector<QString> formasDoTexto(const QString& texto) {
+    std::vector<QString> formas;
+    formas.reserve(static_cast<size_t>(texto.size()));
+    for (const QChar c : texto) {
+        QString f;
+        for (const QChar v : {c, c.toUpper(), c.toLower(), c.toTitleCase(), c.toCaseFolded()})
+            if (!f.contains(v)) f += v;
+        std::sort(f.begin(), f.end());
+        formas.push_back(f);
+    }
+    return formas;
+}
+
+// The lowest text that begins with a form of the typed text and lies after `valor`
+// (a value that does not begin with one); null when none does.
+QString proximaForma(const std::vector<QString>& formas, const QString& valor) {
+    const auto n = static_cast<qsizetype>(formas.size());
+    const QString p = valor.left(n).leftJustified(n, ' '); // the engine pads with spaces
+    qsizetype k = 0;
+    while (k < n && formas[size_t(k)].contains(p[k]))
+        ++k;
+    for (qsizetype i = std::min(k, n - 1); i >= 0; --i) {
+        for (const QChar c : formas[size_t(i)]) {
+            if (c <= p[i]) continue;
+            QString proxima = p.left(i) + c;
+            for (qsizetype j = i + 1; j < n; ++j)
+                proxima += formas[size_t(j)].front();
+            return proxima;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int TFPesquisa::procuraPorIndice(const QString& texto, int inicio, bool estreita) {
+    // The rows follow the column's code point order, so the rows beginning with the
+    // text, in whatever case, lie after its lowest form and up to its highest one.
+    const std::vector<QString> formas = formasDoTexto(texto);
+    QString menor, maior;
+    for (const QString& f : formas) {
+        menor += f.front();
+        maior += f.back();
+    }
+    const auto comeca = [&](const QVariant& v) {
+        return v.typeId() == QMetaType::QString &&
+               static_cast<const QString*>(v.constData())->startsWith(texto, Qt::CaseInsensitive);
+    };
+    // The rows read, unless they start (after a jump) past where the text's rows may:
+    // a longer text than the last one found finds its rows after that one's.
+    const QString piso = dados_->piso();
+    if (estreita || piso.isNull() || RowsModel::comparaNoBanco(menor, piso) >= 0) {
+        for (int r = inicio, n = dados_->rowCount(); r < n; ++r) {
+            const QVariant v = dados_->value(r, coluna_);
+            if (v.typeId() != QMetaType::QString) continue;
+            if (comeca(v)) {
+                setLinhaAtual(r);
+                return r;
+            }
+            // This row and every one after it lie past the text.
+            if (RowsModel::comparaNoBanco(static_cast<const QString*>(v.constData())->left(texto.size()), maior) > 0)
+                return -1;
+        }
+        if (!dados_->canFetchMore({})) return -1;
+    }
+    // The engine tells the first value from each candidate on: a value that does not
+    // begin with the text gives the next candidate past it, until one does.
+    for (QString candidato = menor; !candidato.isNull();) {
+        const QVariant v = dados_->primeiroDesde(coluna_, candidato);
+        if (v.isNull()) return -1;
+        if (comeca(v)) {
+            dados_->salta(coluna_, candidato);
+            // The row found heads the rows shown.
+            const int linha = procura(comeca);
+            mostraLinha(linha, true);
+            return linha;
+        }
+        candidato = proximaForma(formas, v.toString());
+    }
+    return -1;
 }
 
 bool TFPesquisa::posiciona(const QString& texto) {
@@ -282,6 +387,12 @@ bool TFPesquisa::posiciona(const QString& texto) {
         // so no row before the last one found can match.
         const bool estreita = ultimaLinha_ >= 0 && !ultimoTexto_.isEmpty() &&
                               texto.startsWith(ultimoTexto_, Qt::CaseInsensitive);
+        if (dados_->saltaPorIndice(coluna_)) {
+            linha = procuraPorIndice(texto, estreita ? ultimaLinha_ : 0, estreita);
+            ultimoTexto_ = linha >= 0 ? texto : QString();
+            ultimaLinha_ = linha;
+            return linha >= 0;
+        }
         linha = procura(
             [&](const QVariant& v) {
                 if (v.typeId() == QMetaType::QString)
@@ -322,7 +433,7 @@ bool TFPesquisa::eventFilter(QObject* objeto, QEvent* evento) {
         if (tecla->key() != Qt::Key_Backspace && tecla->key() != Qt::Key_Delete && !t.isEmpty() &&
             t.at(0).isPrint())
             posiciona(edPesquisa_->text() + t);
-        if (leitura_->isActive()) leitura_->start(kEsperaLeituraMs);
+        adiaLeitura();
         return false;
     }
     if (evento->type() == QEvent::KeyRelease) {

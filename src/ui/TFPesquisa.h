@@ -19,6 +19,10 @@ class RowsModel;
 // query and the name of one column; typing the beginning of a value moves the grid
 // to the first matching row, and the caller reads linhaAtual() when the result is 1.
 // One instance may serve every caller: each call rebinds the grid.
+// Where the rows walk an index on a text column being searched, a text beyond the
+// rows read is looked up by the engine: the rows then start at the row found, shown
+// at the top of the grid (Up from there and "Primeiro" bring back the rows before
+// it). Other columns and orders read the rows in turn until one matches.
 class TFPesquisa : public QDialog {
     Q_OBJECT
 public:
@@ -54,7 +58,11 @@ protected:
 private:
     TipoCampo tipoDaColuna();
     int procura(const std::function<bool(const QVariant&)>& confere, int inicio = 0);
+    int procuraPorIndice(const QString& texto, int inicio, bool estreita);
+    void mostraLinha(int linha, bool noTopo);
     void leAdiante();
+    void adiaLeitura();
+    void primeiro();
     void anda(int passo);
     void ultimo();
 

@@ -26,6 +26,17 @@ namespace {
 
 constexpr const char* kSemTipo = "Tipo de Pesquisa não implementado";
 
+// The sequence a real double-click on a cell delivers: press, release, press, double-click.
+void duploClique(QTableView* grade, int linha, int coluna) {
+    const QRect r = grade->visualRect(grade->model()->index(linha, coluna));
+    QWidget* vp = grade->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, r.center());
+    QTest::mousePress(vp, Qt::LeftButton, {}, r.center());
+    QMouseEvent duplo(QEvent::MouseButtonDblClick, r.center(), vp->mapToGlobal(r.center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &duplo);
+}
+
 } // namespace
 
 // Six rows in SEQ order; the search must follow that order, not the value order.
@@ -61,9 +72,10 @@ public:
     }
 
     // Opens the rows in the dialog shown non-modally, the search box focused.
-    void abre(const QString& campo, int lote = 500) {
+    void abre(const QString& campo, int lote = 500,
+              const QString& sql = "SELECT SEQ, COD, NOME, VALOR, DTCAD FROM TBPESQ ORDER BY SEQ") {
         dados_ = std::make_unique<RowsModel>();
-        qry_ = std::make_unique<Query>(tr_, "SELECT SEQ, COD, NOME, VALOR, DTCAD FROM TBPESQ ORDER BY SEQ");
+        qry_ = std::make_unique<Query>(tr_, sql);
         qry_->open();
         dados_->setBatchSize(lote);
         dados_->setQuery(qry_.get());
@@ -236,14 +248,7 @@ TEST_OF(TFPesquisa, EntraReturnsOkOnlyWhenARowIsChosen) {
         {"window closed", [](TFPesquisaTest& t) { t.dlg_.close(); }, 2, 2},
         {"double-click on a row",
          [](TFPesquisaTest& t) {
-             const QRect r = t.grid()->visualRect(t.grid()->model()->index(4, 2));
-             // The sequence a real double-click delivers: press, release, press, double-click.
-             QWidget* vp = t.grid()->viewport();
-             QTest::mouseClick(vp, Qt::LeftButton, {}, r.center());
-             QTest::mousePress(vp, Qt::LeftButton, {}, r.center());
-             QMouseEvent duplo(QEvent::MouseButtonDblClick, r.center(), vp->mapToGlobal(r.center()),
-                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(vp, &duplo);
+             duploClique(t.grid(), 4, 2);
          },
          1, 4},
         {"Enter moves to the grid, Enter there chooses",
@@ -370,5 +375,223 @@ TEST_OF(TFPesquisa, AnIdleDialogReadsTheRestWithoutMovingAndALongerTextSearchesO
         ed()->clear();
         typeText(ed(), p.texto);
         EXPECT_EQ(dlg_.linhaAtual(), p.linha) << p.texto;
+    }
+}
+
+namespace {
+
+// Several thousand names in every case, with accents, repeats and NULLs, in a table
+// whose NOME has an index (the registries' case), and the codes in the engine's order.
+std::vector<int> criaNomes(Database& db, Transaction& tr) {
+    db.executeImmediate("CREATE TABLE TBNOMES (COD INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(60), DTCAD DATE)");
+    db.executeImmediate("CREATE INDEX IX_TBNOMES_NOME ON TBNOMES (NOME)");
+    const char* nomes[] = {"Felipe", "Fernanda", "FERREIRA", "Maria", "MARCOS", "mara", "Álvaro", "álvaro",
+                           "Alvaro", "João", "Zé", "ZEBRA", "Otávio", "Ubirajara", "Yasmin", "Kléber"};
+    const char* sobrenomes[] = {"da Silva", "Souza", "Araújo", "LIMA", "costa", "Falcão", "Brandão"};
+    Query ins(tr, "INSERT INTO TBNOMES (COD, NOME, DTCAD) VALUES (:C, :N, :D)");
+    for (int i = 1; i <= 4000; ++i) {
+        ins.setParam("C", i);
+        const QString nome = QString::fromUtf8(nomes[(i * 7) % 16]) + ' ' + QString::fromUtf8(sobrenomes[i % 7]) +
+                             QString(" %1").arg(i % 97);
+        ins.setParam("N", i % 500 == 0 ? QVariant() : QVariant(nome));
+        ins.setParam("D", QDate(2020, 1, 1).addDays(i));
+        ins.exec();
+    }
+    ins.setParam("C", 4001);
+    ins.setParam("N", QString::fromUtf8("zoé única"));
+    ins.setParam("D", QDate(2031, 1, 1));
+    ins.exec();
+    tr.commitRetaining();
+    std::vector<int> ordem;
+    Query todos(tr, "SELECT COD FROM TBNOMES ORDER BY NOME");
+    for (todos.open(); !todos.eof(); todos.next())
+        ordem.push_back(todos.field(0).asInt());
+    return ordem;
+}
+
+constexpr const char* kNomesOrdenados = "SELECT COD, NOME, DTCAD FROM TBNOMES ORDER BY NOME";
+
+// The first row (its code) whose name begins with the text, in the rows' own order; 0 when none.
+int primeiroQueComeca(Transaction& tr, const QString& texto, const QString& sql = kNomesOrdenados) {
+    Query todos(tr, sql);
+    for (todos.open(); !todos.eof(); todos.next())
+        if (todos.field("NOME").asText().startsWith(texto, Qt::CaseInsensitive)) return todos.field("COD").asInt();
+    return 0;
+}
+
+} // namespace
+
+// A name far down the rows is found through the index without reading the rows
+// before it, and the caller reads the chosen row as before.
+TEST_OF(TFPesquisa, AFarNameIsFoundThroughTheIndexWithoutReadingTheRowsBefore) {
+    criaNomes(db_, tr_);
+    const struct {
+        QString digitado;
+        const char* porque;
+    } casos[] = {
+        {"zeb", "upper case, far down"},
+        {"ze", "Zé and ZEBRA: the first in the engine's order"},
+        {"fer", "FERREIRA before Fernanda, Felipe in between"},
+        {"fern", "lower-case letters after a capital"},
+        {"mar", "MARCOS, Maria and mara"},
+        {"MARA", "only the lower-case mara"},
+        {QString::fromUtf8("álv"), "Álvaro before álvaro, Alvaro elsewhere"},
+        {QString::fromUtf8("ÁLVARO LIMA"), "spaces and a capital accent"},
+        {QString::fromUtf8("joão a"), "accents typed"},
+        {QString::fromUtf8("zoé ú"), "lower case, after every capital"},
+        {"Ubirajara costa 4", "a long text"},
+        {"kl", "Kléber"},
+    };
+    FakeMessages caixas;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        abre("NOME", 50, kNomesOrdenados);
+        typeText(ed(), c.digitado);
+        const int esperado = primeiroQueComeca(tr_, c.digitado);
+        ASSERT_NE(esperado, 0) << c.porque;
+        EXPECT_EQ(dados_->value(dlg_.linhaAtual(), "COD").toInt(), esperado) << c.porque;
+        EXPECT_LT(dados_->rowCount(), 500) << "only the rows shown were read";
+        dlg_.hide();
+    }
+}
+
+TEST_OF(TFPesquisa, ATextFoundNowhereLeavesTheRowAndTheRows) {
+    criaNomes(db_, tr_);
+    FakeMessages caixas;
+    const struct {
+        const char* antes;
+        const char* nada;
+    } casos[] = {{"", "x"}, {"mari", "z"}, {"zeb", "u"}, {"fel", "x"}, {"otá", "@"}, {"kl", "z"}, {"álvaro ", "é"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.antes) + " then " + c.nada);
+        abre("NOME", 50, kNomesOrdenados);
+        typeText(ed(), QString::fromUtf8(c.antes));
+        const QVariant cod = dados_->value(dlg_.linhaAtual(), "COD");
+        const int linhas = dados_->rowCount();
+        const QString piso = dados_->piso();
+        typeText(ed(), QString::fromUtf8(c.nada));
+        EXPECT_EQ(dados_->value(dlg_.linhaAtual(), "COD"), cod);
+        EXPECT_EQ(dados_->piso(), piso);
+        EXPECT_LE(dados_->rowCount(), std::max(linhas, 500)) << "nothing read to find nothing";
+        dlg_.hide();
+    }
+}
+
+// After a jump the grid still moves over every row in the engine's order: Up from
+// the row found goes to the row before it, First and Last to the ends.
+TEST_OF(TFPesquisa, TheButtonsAndArrowsWalkEveryRowAroundARowFound) {
+    const std::vector<int> ordem = criaNomes(db_, tr_);
+    FakeMessages caixas;
+    abre("NOME", 50, kNomesOrdenados);
+    const auto posicao = [&] {
+        const int cod = dados_->value(dlg_.linhaAtual(), "COD").toInt();
+        return int(std::find(ordem.begin(), ordem.end(), cod) - ordem.begin());
+    };
+    typeText(ed(), "ubi");
+    const int achada = posicao();
+    ASSERT_GT(achada, 2000);
+    EXPECT_EQ(grid()->rowAt(0), dlg_.linhaAtual()) << "the row found at the top of the grid";
+    QTest::keyClick(ed(), Qt::Key_Down);
+    EXPECT_EQ(posicao(), achada + 1);
+    QTest::keyClick(ed(), Qt::Key_Up);
+    QTest::keyClick(ed(), Qt::Key_Up);
+    EXPECT_EQ(posicao(), achada - 1) << "the row before the one found";
+    QTest::mouseClick(bt("BtAnterior"), Qt::LeftButton);
+    EXPECT_EQ(posicao(), achada - 2);
+
+    ed()->clear();
+    typeText(ed(), "zoé");
+    QTest::mouseClick(bt("BtPrimeiro"), Qt::LeftButton);
+    EXPECT_EQ(dlg_.linhaAtual(), 0);
+    EXPECT_TRUE(dados_->value(0, "NOME").isNull()) << "NULLs come first";
+    EXPECT_EQ(posicao(), 0);
+    typeText(ed(), "y"); // "zoéy": nowhere
+    EXPECT_EQ(posicao(), 0);
+    ed()->clear();
+    typeText(ed(), "kl");
+    QTest::mouseClick(bt("BtUltimo"), Qt::LeftButton);
+    EXPECT_EQ(posicao(), int(ordem.size()) - 1);
+    QTest::mouseClick(bt("BtProximo"), Qt::LeftButton);
+    EXPECT_EQ(posicao(), int(ordem.size()) - 1);
+}
+
+// Codes and dates, and rows in an order no index gives, are read from the first row.
+TEST_OF(TFPesquisa, OtherColumnsAndOrdersReadTheRowsInTurn) {
+    criaNomes(db_, tr_);
+    FakeMessages caixas;
+    const struct {
+        const char* sql;
+        const char* campo;
+        const char* digitado;
+        int cod;
+    } casos[] = {
+        {kNomesOrdenados, "COD", "3999", 3999},
+        {kNomesOrdenados, "DTCAD", "01/01/2031", 4001},
+        {"SELECT COD, NOME, DTCAD FROM TBNOMES", "NOME", "ubirajara costa 4", 0},
+        {"SELECT COD, NOME, DTCAD FROM TBNOMES ORDER BY NOME DESC", "NOME", "zoé", 4001},
+        {"SELECT COD, NOME, DTCAD FROM TBNOMES ORDER BY COD", "NOME", "kléber brandão 9", 0},
+        {"SELECT COD, NOME, DTCAD FROM TBNOMES WHERE COD > :C ORDER BY NOME", "NOME", "zoé", 4001},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.sql) + " / " + c.digitado);
+        dados_ = std::make_unique<RowsModel>();
+        qry_ = std::make_unique<Query>(tr_, c.sql);
+        if (!qry_->paramNames().isEmpty()) qry_->setParam("C", 0);
+        qry_->open();
+        dados_->setBatchSize(50);
+        dados_->setQuery(qry_.get());
+        const int col = dados_->columnOf(c.campo);
+        EXPECT_FALSE(dados_->saltaPorIndice(col));
+        dlg_.prepara(dados_.get(), c.campo);
+        dlg_.show();
+        typeText(ed(), QString::fromUtf8(c.digitado));
+        const int esperado = c.cod ? c.cod : primeiroQueComeca(tr_, QString::fromUtf8(c.digitado), c.sql);
+        EXPECT_EQ(dados_->value(dlg_.linhaAtual(), "COD").toInt(), esperado);
+        EXPECT_TRUE(dados_->piso().isNull());
+        EXPECT_GT(dados_->rowCount(), 50) << "read in turn";
+        dlg_.hide();
+    }
+}
+
+TEST_OF(TFPesquisa, EntraGivesTheCallerTheRowFoundThroughTheIndex) {
+    const std::vector<int> ordem = criaNomes(db_, tr_);
+    FakeMessages caixas;
+    const struct {
+        const char* como;
+        std::function<void(TFPesquisaTest&)> acao;
+        int passo;
+    } casos[] = {
+        {"Ok", [](TFPesquisaTest& t) { QTest::mouseClick(t.bt("BtOk"), Qt::LeftButton); }, 0},
+        {"Enter twice",
+         [](TFPesquisaTest& t) {
+             QTest::keyClick(t.ed(), Qt::Key_Return);
+             QTest::keyClick(t.grid(), Qt::Key_Down);
+             QTest::keyClick(t.grid(), Qt::Key_Return);
+         },
+         1},
+        {"double-click on the row below",
+         [](TFPesquisaTest& t) { duploClique(t.grid(), t.dlg_.linhaAtual() + 1, 1); },
+         1},
+    };
+    const int achado = primeiroQueComeca(tr_, "otávio");
+    const int pos = int(std::find(ordem.begin(), ordem.end(), achado) - ordem.begin());
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        auto dados = std::make_unique<RowsModel>();
+        Query q(tr_, kNomesOrdenados);
+        q.open();
+        dados->setBatchSize(50);
+        dados->setQuery(&q);
+        QTimer::singleShot(0, [&] {
+            if (!waitFor([&] { return ed()->hasFocus(); })) return dlg_.done(0);
+            typeText(ed(), QString::fromUtf8("otávio"));
+            c.acao(*this);
+        });
+        QTimer guarda;
+        guarda.setSingleShot(true);
+        QObject::connect(&guarda, &QTimer::timeout, &dlg_, [&] { dlg_.done(0); });
+        guarda.start(5000);
+        ASSERT_EQ(dlg_.Entra(dados.get(), "NOME"), 1);
+        EXPECT_EQ(dados->value(dlg_.linhaAtual(), "COD").toInt(), ordem[size_t(pos + c.passo)]);
     }
 }
