@@ -198,14 +198,21 @@ QString SchemaRunner::kindName(SchemaKind kind) {
 
 int SchemaRunner::currentVersion(Database& db) {
     Transaction tr(db);
-    Query exists(tr, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TBINFBANCO'"));
-    exists.open();
-    if (exists.eof()) return 0;
-    Query q(tr, QStringLiteral("SELECT VERSAODB FROM TBINFBANCO"));
-    q.open();
-    const int v = q.eof() ? 0 : q.field(0).asInt();
-    tr.commit();
-    return v;
+    // Every start asks, and the table is almost always there: it is read straight
+    // away, and only a name the engine does not know asks whether the table exists.
+    try {
+        Query q(tr, QStringLiteral("SELECT VERSAODB FROM TBINFBANCO"));
+        q.open();
+        const int v = q.eof() ? 0 : q.field(0).asInt();
+        tr.commit();
+        return v;
+    } catch (const DbError& e) {
+        if (e.sqlCode() != -204) throw;
+        Query exists(tr, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TBINFBANCO'"));
+        exists.open();
+        if (!exists.eof()) throw;
+        return 0;
+    }
 }
 
 int SchemaRunner::apply(Database& db, SchemaKind kind, const Progress& progress, SchemaResume* resumed) {

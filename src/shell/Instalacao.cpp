@@ -3,6 +3,7 @@
 #include "core/ConnectCfg.h"
 #include "core/FirebirdEnv.h"
 #include "core/InstallRoot.h"
+#include "core/LadoALado.h"
 #include "core/Secrets.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -134,33 +135,21 @@ bool Instalacao::prepara(const QString& root) {
     // built side by side: most of the time is the engine's own work on each file.
     const bool criaMain = !QFile::exists(mainPath) && mainNestaMaquina();
     const bool criaLocal = !QFile::exists(localPath);
-    std::exception_ptr falhaLocal;
-    std::thread local;
-    if (criaLocal)
-        local = std::thread([&] {
-            try {
-                SchemaRunner::buildFile(localPath, SchemaKind::Local, insereDemoLocal, true,
-                                        copiaVazia(SchemaKind::Local));
-            } catch (...) {
-                falhaLocal = std::current_exception();
-            }
-        });
-    std::exception_ptr falhaMain;
-    try {
-        if (criaMain) {
+    LadoALado(
+        [&] {
+            if (!criaMain) return;
             // The password's hash is slow on purpose: it is worked out while the file is built.
             auto senha = std::async(std::launch::async,
                                     [] { return Secrets::hashPassword(QString::fromLatin1(kDemoSenha)); });
             SchemaRunner::buildFile(
                 mainPath, SchemaKind::Main, [&](Database& db) { insereDemoMain(db, senha.get()); }, true,
                 copiaVazia(SchemaKind::Main));
-        }
-    } catch (...) {
-        falhaMain = std::current_exception();
-    }
-    if (local.joinable()) local.join();
-    if (falhaMain) std::rethrow_exception(falhaMain);
-    if (falhaLocal) std::rethrow_exception(falhaLocal);
+        },
+        [&] {
+            if (criaLocal)
+                SchemaRunner::buildFile(localPath, SchemaKind::Local, insereDemoLocal, true,
+                                        copiaVazia(SchemaKind::Local));
+        });
     colocaNotasVersao();
     const bool criou = criaMain || criaLocal;
     if (criou && !QFile::exists(InstallRoot::connectCfg()))
@@ -168,25 +157,23 @@ bool Instalacao::prepara(const QString& root) {
     return criou;
 }
 
+QString Instalacao::atualizaBanco(Database& banco, SchemaKind tipo) {
+    SchemaResume r;
+    SchemaRunner::apply(banco, tipo, {}, &r);
+    if (!r.script) return {};
+    return textoRetomada(tipo == SchemaKind::Main ? QStringLiteral("VELMORA") : QStringLiteral("LOCAL"), r);
+}
+
 QStringList Instalacao::atualiza(Database& local, Database* main) {
     // Each database on its own attachment, side by side: a start waits for both.
-    SchemaResume rMain;
-    auto doMain = std::async(std::launch::async, [&] {
-        if (main) SchemaRunner::apply(*main, SchemaKind::Main, {}, &rMain);
-    });
-    SchemaResume rLocal;
-    std::exception_ptr falhaLocal;
-    try {
-        SchemaRunner::apply(local, SchemaKind::Local, {}, &rLocal);
-    } catch (...) {
-        falhaLocal = std::current_exception();
-    }
-    doMain.wait();
-    if (falhaLocal) std::rethrow_exception(falhaLocal);
-    doMain.get();
+    QString avisoLocal, avisoMain;
+    LadoALado([&] { avisoLocal = atualizaBanco(local, SchemaKind::Local); },
+              [&] {
+                  if (main) avisoMain = atualizaBanco(*main, SchemaKind::Main);
+              });
     QStringList avisos;
-    if (rLocal.script) avisos << textoRetomada(QStringLiteral("LOCAL"), rLocal);
-    if (rMain.script) avisos << textoRetomada(QStringLiteral("VELMORA"), rMain);
+    for (const QString& aviso : {avisoLocal, avisoMain})
+        if (!aviso.isEmpty()) avisos << aviso;
     return avisos;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/SchemaRunner.h"
+
 #include <QStringList>
 
 namespace velmora {
@@ -18,6 +20,8 @@ struct Instalacao {
     // a server, which the updater serves). Returns the notices for the user, one for
     // each database whose earlier upgrade had been cut off and was now completed.
     static QStringList atualiza(Database& local, Database* main);
+    // The same for one database kept on this machine: the notice, or empty.
+    static QString atualizaBanco(Database& banco, SchemaKind tipo);
 };
 
 } // namespace velmora

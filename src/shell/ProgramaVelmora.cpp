@@ -99,10 +99,12 @@ int ExecutaVelmora(Application& app, const std::vector<RegistroDeTelas>& subsist
         registra(principal);
     ErrorHandler::setUserNameSource([] { return FPrincipal ? FPrincipal->NomeUsuario : QString(); });
     // Without a window manager nothing maximizes the window: give it the screen. Its
-    // look is worked out while the databases open, so that it shows sooner.
+    // look, and the login dialog, are worked out while the databases open, so that
+    // they show sooner.
     principal.setGeometry(principal.screen()->availableGeometry());
     principal.ribbon()->fazAbaAtual();
     principal.ensurePolished();
+    principal.preparaLogin();
     if (!ConectaPrincipal(principal)) return 1;
     principal.showMaximized();
     QTimer::singleShot(0, &principal, &vq::TFPrincipal::pedeLogin);

@@ -220,12 +220,15 @@ void TFPrincipal::CarregaConfiguracoes(bool primeiraCarga) {
     update();
 }
 
-void TFPrincipal::aposConectar() {
+QString TFPrincipal::atualizaBanco(Database& banco, bool principal) {
     // Databases kept on this machine follow the program's schema scripts; a
     // database server is brought up to date by the updater.
-    const bool mainLocal = TextoConexao == QStringLiteral("Conectado: LOCALMENTE");
-    for (const QString& aviso : Instalacao::atualiza(FbLocal, mainLocal ? &FbData : nullptr))
-        Messages::information(this, aviso);
+    if (principal && TextoConexao != QStringLiteral("Conectado: LOCALMENTE")) return {};
+    return Instalacao::atualizaBanco(banco, principal ? SchemaKind::Main : SchemaKind::Local);
+}
+
+void TFPrincipal::mostraAviso(const QString& aviso) {
+    Messages::information(this, aviso);
 }
 
 QString TFPrincipal::textoRelogio(const QDateTime& quando) {
@@ -250,9 +253,17 @@ void TFPrincipal::VerificaCPAtrasadas() {
 void TFPrincipal::pedeLogin() {
     if (Logado || pedindoLogin_) return;
     pedindoLogin_ = true;
-    TFLogin login(this);
-    login.exec();
+    // Each login is a dialog of its own: the one built ahead serves once.
+    std::unique_ptr<TFLogin> login = std::move(loginPronto_);
+    if (!login) login = std::make_unique<TFLogin>(this);
+    login->exec();
     pedindoLogin_ = false;
+}
+
+void TFPrincipal::preparaLogin() {
+    if (loginPronto_) return;
+    loginPronto_ = std::make_unique<TFLogin>(this);
+    loginPronto_->ensurePolished();
 }
 
 void TFPrincipal::changeEvent(QEvent* e) {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <functional>
+#include <memory>
 
 class QToolButton;
 
@@ -11,6 +12,10 @@ namespace velmora {
 class Ribbon;
 struct BotaoRibbon;
 } // namespace velmora
+
+namespace velmora {
+class TFLogin;
+}
 
 namespace velmora::vq {
 
@@ -42,6 +47,9 @@ public:
 
     // Shows the login when there is no user (the main window's activation does it).
     void pedeLogin();
+    // Builds the login dialog ahead of time (the start does it while the databases
+    // open); the next login shows it instead of building one.
+    void preparaLogin();
 
     // The invoice viewer: copies the chosen file to a fresh private name and starts
     // the viewer program on the copy. False (with the box shown) when the viewer is
@@ -52,7 +60,8 @@ public:
     static QString programaDanfe();
 
 protected:
-    void aposConectar() override;
+    QString atualizaBanco(Database& banco, bool principal) override;
+    void mostraAviso(const QString& aviso) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -63,6 +72,7 @@ private:
 
     Ribbon* ribbon_;
     bool pedindoLogin_ = false;
+    std::unique_ptr<TFLogin> loginPronto_;
 };
 
 } // namespace velmora::vq

@@ -2,9 +2,11 @@
 
 #include "core/ConnectCfg.h"
 #include "core/InstallRoot.h"
+#include "core/LadoALado.h"
 #include "ui/ErrorHandler.h"
 
 #include <QCoreApplication>
+#include <exception>
 #include <stdexcept>
 
 namespace velmora {
@@ -46,17 +48,37 @@ void ContextoPrincipal::CarregaConfiguracoes(bool primeiraCarga) {
         FbTrans.rollback();
         FbData.detach();
         FbData = Database::attach(nome);
-        aposConectar();
     } else {
         FbTrans.ensureStarted();
         FbTrans.commitRetaining();
         FbTransLoc.ensureStarted();
         FbTransLoc.commitRetaining();
     }
-    FbTrans.ensureStarted();
-    FbTransLoc.ensureStarted();
+    // Each database is brought up to date (first load) and its row read on a thread
+    // of its own, side by side; the fields are filled afterwards, in their order.
+    QString avisos[2];
+    ConfigLocal local;
+    std::exception_ptr falha;
+    try {
+        LadoALado(
+            [&] {
+                if (primeiraCarga) avisos[0] = atualizaBanco(FbLocal, false);
+                FbTransLoc.ensureStarted();
+                local = ConfigLocal::load(FbTransLoc);
+            },
+            [&] {
+                if (primeiraCarga) avisos[1] = atualizaBanco(FbData, true);
+                FbTrans.ensureStarted();
+                QryConfig = ConfigMain::load(FbTrans);
+            });
+    } catch (...) {
+        falha = std::current_exception();
+    }
+    // A database brought up to date stays so even when the other failed: its notice is shown.
+    for (const QString& aviso : avisos)
+        if (!aviso.isEmpty()) mostraAviso(aviso);
+    if (falha) std::rethrow_exception(falha);
 
-    QryConfig = ConfigMain::load(FbTrans);
     FantasiaEmp = QryConfig.FANTASIAEMP;
     RazaoSocEmp = QryConfig.RAZAOSOCEMP;
     AlertaMeta = QryConfig.ALERTAMETA;
@@ -67,7 +89,7 @@ void ContextoPrincipal::CarregaConfiguracoes(bool primeiraCarga) {
     TpComVend = QryConfig.TPCOMVEND;
     OrdemItensPed = QryConfig.ORDEMITENSPED;
 
-    QryConfigLoc = ConfigLocal::load(FbTransLoc);
+    QryConfigLoc = std::move(local);
     const ConfigLocal& l = QryConfigLoc;
     for (const QString& aviso : l.avisos)
         ErrorHandler::log(aviso, QStringLiteral("TFPrincipal"));

@@ -77,9 +77,13 @@ public:
                                     QString* textoConexao);
 
 protected:
-    // Runs on the first load right after both databases are attached, before any
-    // transaction starts (the office brings its embedded databases up to date).
-    virtual void aposConectar() {}
+    // Runs on the first load right after both databases are attached, once for each
+    // (principal: the main one), before its transaction starts; the two run side by
+    // side, each on its own attachment. The office brings its embedded databases up
+    // to date here. Returns a notice for the user, or empty.
+    virtual QString atualizaBanco(Database& banco, bool principal) { return {}; }
+    // Shows a notice returned above, on the window's thread, once both have ended.
+    virtual void mostraAviso(const QString& aviso) {}
     // Where the local database lives; the field edition has the same one.
     virtual QString caminhoBancoLocal() const;
     // The main database's name on the first load (the office reads Connect.cfg).

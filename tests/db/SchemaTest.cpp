@@ -139,6 +139,43 @@ TEST(SchemaRunner, AFailingScriptLeavesTheVersionAtTheLastOneCompleted) {
     EXPECT_EQ(SchemaRunner::currentVersion(db), 0);
 }
 
+// The version every start reads: straight from its table; only a database without
+// the table is at version 0. A table that is there but cannot be read is an error,
+// never "version 0", which would run every script again over the existing tables.
+TEST(SchemaRunner, TheVersionIsZeroOnlyWithoutItsTable) {
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> comandos;
+        int versao; // -1: the read fails
+    };
+    const std::vector<Caso> casos = {
+        {"empty database", {}, 0},
+        {"table without a row", {"CREATE TABLE TBINFBANCO (VERSAODB INTEGER)"}, 0},
+        {"version row",
+         {"CREATE TABLE TBINFBANCO (VERSAODB INTEGER)", "INSERT INTO TBINFBANCO (VERSAODB) VALUES (9)"},
+         9},
+        {"table without the version column", {"CREATE TABLE TBINFBANCO (OUTRA INTEGER)"}, -1},
+    };
+    TempInstall install(0);
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Database db = Database::create(install.root() + QStringLiteral("/versao%1.fdb").arg(++n));
+        for (const char* comando : c.comandos)
+            db.executeImmediate(QString::fromLatin1(comando));
+        if (c.versao < 0) {
+            EXPECT_THROW(SchemaRunner::currentVersion(db), DbError);
+        } else {
+            EXPECT_EQ(SchemaRunner::currentVersion(db), c.versao);
+        }
+        // The attachment still works after the read, failed or not.
+        Transaction tr(db);
+        Query q(tr, "SELECT COUNT(*) FROM RDB$DATABASE");
+        q.open();
+        EXPECT_EQ(q.field(0).asInt(), 1);
+    }
+}
+
 TEST(SchemaRunner, ScriptsAreNumberedWithoutGaps) {
     for (SchemaKind k : {SchemaKind::Main, SchemaKind::Local, SchemaKind::Field}) {
         const auto scripts = SchemaRunner::scripts(k);

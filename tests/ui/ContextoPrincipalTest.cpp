@@ -11,6 +11,10 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+#include <vector>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -129,4 +133,77 @@ TEST(ContextoPrincipal, ServerConnectionAndItsFailures) {
     QFile::remove(InstallRoot::connectCfg());
     ContextoPrincipal semArquivo(0);
     EXPECT_THROW(semArquivo.CarregaConfiguracoes(true), std::runtime_error);
+}
+
+namespace {
+
+// Records what the first load asks of the window: each database brought up to date
+// before its transaction starts, and the notices shown on the window's thread.
+struct ContextoAtualiza : ContextoPrincipal {
+    ContextoAtualiza() : ContextoPrincipal(0) {}
+    struct Chamada {
+        bool principal;
+        bool bancoCerto;
+        bool transacaoAtiva;
+    };
+    std::mutex m;
+    std::vector<Chamada> chamadas;
+    QStringList avisos;
+    bool avisosNaThread = true;
+    bool falhaLocal = false;
+    const std::thread::id thread = std::this_thread::get_id();
+
+    QString atualizaBanco(Database& banco, bool principal) override {
+        {
+            std::lock_guard<std::mutex> g(m);
+            chamadas.push_back({principal, &banco == (principal ? &FbData : &FbLocal),
+                                principal ? FbTrans.active() : FbTransLoc.active()});
+        }
+        if (!principal && falhaLocal) throw DbError(QStringLiteral("local inutilizável"));
+        return principal ? QStringLiteral("aviso main") : QStringLiteral("aviso local");
+    }
+    void mostraAviso(const QString& aviso) override {
+        avisos << aviso;
+        avisosNaThread = avisosNaThread && std::this_thread::get_id() == thread;
+    }
+};
+
+} // namespace
+
+TEST(ContextoPrincipal, EachDatabaseIsBroughtUpToDateBeforeItsRowIsReadAndTheNoticesFollow) {
+    TempInstall install(TempInstall::Main | TempInstall::Local);
+    preencheConfiguracao(install.mainPath(), install.localPath());
+    escreveConexao("L", "", "C:\\VELMORA\\DADOS\\VELMORA.FDB");
+
+    ContextoAtualiza ctx;
+    ctx.CarregaConfiguracoes(true);
+    ASSERT_EQ(ctx.chamadas.size(), 2u);
+    for (const auto& c : ctx.chamadas) {
+        EXPECT_TRUE(c.bancoCerto) << "principal " << c.principal;
+        EXPECT_FALSE(c.transacaoAtiva) << "principal " << c.principal;
+    }
+    EXPECT_NE(ctx.chamadas[0].principal, ctx.chamadas[1].principal) << "once for each database";
+    EXPECT_EQ(ctx.avisos, QStringList({"aviso local", "aviso main"}));
+    EXPECT_TRUE(ctx.avisosNaThread);
+    EXPECT_EQ(ctx.Terminal, 7);
+    EXPECT_EQ(ctx.FantasiaEmp, "Fantasia");
+
+    // A reload brings nothing up to date.
+    ctx.chamadas.clear();
+    ctx.avisos.clear();
+    ctx.CarregaConfiguracoes(false);
+    EXPECT_TRUE(ctx.chamadas.empty());
+    EXPECT_TRUE(ctx.avisos.empty());
+
+    // One database failing: the error reaches the caller, and the other's notice,
+    // whose update stays done, is still shown.
+    ContextoAtualiza falha;
+    falha.falhaLocal = true;
+    try {
+        falha.CarregaConfiguracoes(true);
+        FAIL() << "the local database's failure must reach the caller";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), "local inutilizável");
+    }
+    EXPECT_EQ(falha.avisos, QStringList({"aviso main"}));
 }
