@@ -91,7 +91,7 @@ bool parseHash(const QString& stored, ParsedHash& p) {
 bool sameBytes(const char* a, const char* b, int n) {
     volatile unsigned char diff = 0;
     for (int i = 0; i < n; ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+        diff = diff | static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
 }
 
