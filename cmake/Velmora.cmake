@@ -18,6 +18,17 @@ function(velmora_library name dir)
   velmora_autogen_follows_sources(${name} "${srcs}")
 endfunction()
 
+# A module of one source file, opened at run time by the library named, whose folder
+# holds the header of its functions; built into VELMORA_MODULOS_DIR, and before that
+# library, so whatever links the library finds it.
+function(velmora_module name source library)
+  add_library(${name} MODULE ${CMAKE_SOURCE_DIR}/${source})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_include_directories(${name} PRIVATE ${CMAKE_BINARY_DIR}/include/${library})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VELMORA_MODULOS_DIR})
+  add_dependencies(${library} ${name})
+endfunction()
+
 # One test program per test folder, every .cpp in it, with the shared test kit.
 function(velmora_test name dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)

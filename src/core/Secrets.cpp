@@ -1,21 +1,17 @@
 #include "core/Secrets.h"
 
 #include "core/InstallRoot.h"
+#include "core/ModuloCripto.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,7 +36,7 @@ const char* const kUnrecoverable = "Não foi possível recuperar a senha protegi
 
 QByteArray randomBytes(int n) {
     QByteArray out(n, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), n) != 1)
+    if (!ModuloCripto().aleatorio(reinterpret_cast<unsigned char*>(out.data()), n))
         throw std::runtime_error("Não foi possível obter números aleatórios do sistema.");
     return out;
 }
@@ -58,9 +54,9 @@ QByteArray passwordInput(const QString& typed) {
 
 QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations) {
     QByteArray out(kHashSize, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(password.constData(), password.size(),
-                          reinterpret_cast<const unsigned char*>(salt.constData()), salt.size(), iterations,
-                          EVP_sha256(), kHashSize, reinterpret_cast<unsigned char*>(out.data())) != 1)
+    if (!ModuloCripto().pbkdf2(password.constData(), password.size(),
+                               reinterpret_cast<const unsigned char*>(salt.constData()), salt.size(),
+                               iterations, reinterpret_cast<unsigned char*>(out.data()), kHashSize))
         throw std::runtime_error("Falha ao calcular o resumo da senha.");
     return out;
 }
@@ -91,10 +87,18 @@ bool parseHash(const QString& stored, ParsedHash& p) {
            p.hash.size() == kHashSize;
 }
 
-struct CipherCtxFree {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
+// Takes as long whatever bytes differ, so the time of a wrong guess tells nothing.
+bool sameBytes(const char* a, const char* b, int n) {
+    volatile unsigned char diff = 0;
+    for (int i = 0; i < n; ++i)
+        diff = diff | static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+// The key leaves no copy in memory the program gives back.
+void wipe(QByteArray& key) {
+    ::explicit_bzero(key.data(), key.size());
+}
 
 QString rootOr(const QString& root) {
     return root.isEmpty() ? InstallRoot::path() : root;
@@ -171,7 +175,7 @@ bool Secrets::verifyPassword(const QString& typed, const QString& stored) {
     // The typed text counts as it stands: a blank typed at an end, or a ninth
     // character, is not what the user chose (the registry refuses such passwords).
     const QByteArray hash = pbkdf2(typed.toUtf8(), p.salt, p.iterations);
-    return CRYPTO_memcmp(hash.constData(), p.hash.constData(), kHashSize) == 0;
+    return sameBytes(hash.constData(), p.hash.constData(), kHashSize);
 }
 
 QString Secrets::keyFile(const QString& root) {
@@ -184,6 +188,7 @@ bool Secrets::isProtected(const QString& stored) {
 
 QString Secrets::protect(const QString& plain, const QString& root) {
     if (plain.isEmpty()) return {};
+    const ApiCripto& cripto = ModuloCripto();
     const QString path = keyFile(root);
     QByteArray key = readKey(path);
     if (key.isEmpty()) key = createKey(QFileInfo(path).absolutePath(), path);
@@ -194,19 +199,11 @@ QString Secrets::protect(const QString& plain, const QString& root) {
     out.resize(kNonceSize + text.size() + kTagSize);
     auto* cipher = reinterpret_cast<unsigned char*>(out.data()) + kNonceSize;
 
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
-    int len = 0, fin = 0;
-    const bool ok =
-        ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr,
-                           reinterpret_cast<const unsigned char*>(key.constData()),
-                           reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
-        EVP_EncryptUpdate(ctx.get(), cipher, &len, reinterpret_cast<const unsigned char*>(text.constData()),
-                          text.size()) == 1 &&
-        EVP_EncryptFinal_ex(ctx.get(), cipher + len, &fin) == 1 &&
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipher + len + fin) == 1;
-    OPENSSL_cleanse(key.data(), key.size());
+    const bool ok = cripto.cifra(reinterpret_cast<const unsigned char*>(key.constData()),
+                                 reinterpret_cast<const unsigned char*>(nonce.constData()), kNonceSize,
+                                 reinterpret_cast<const unsigned char*>(text.constData()), text.size(),
+                                 cipher, cipher + text.size(), kTagSize);
+    wipe(key);
     if (!ok) throw std::runtime_error("Não foi possível proteger a senha.");
     return kProtectedPrefix + QString::fromLatin1(out.toBase64());
 }
@@ -217,6 +214,7 @@ QString Secrets::unprotect(const QString& stored, const QString& root) {
     if (!decodeBase64(QStringView(stored).mid(kProtectedPrefix.size()), data) ||
         data.size() < kNonceSize + kTagSize)
         throw std::runtime_error(kUnrecoverable);
+    const ApiCripto& cripto = ModuloCripto();
     QByteArray key;
     try {
         key = readKey(keyFile(root));
@@ -229,20 +227,11 @@ QString Secrets::unprotect(const QString& stored, const QString& root) {
     const int cipherLen = data.size() - kNonceSize - kTagSize;
     QByteArray plain(cipherLen, Qt::Uninitialized);
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
-    QByteArray tag = data.right(kTagSize);
-
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
-    int len = 0, fin = 0;
-    const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
-                    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1 &&
-                    EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr,
-                                       reinterpret_cast<const unsigned char*>(key.constData()), bytes) == 1 &&
-                    EVP_DecryptUpdate(ctx.get(), out, &len, bytes + kNonceSize, cipherLen) == 1 &&
-                    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1 &&
-                    EVP_DecryptFinal_ex(ctx.get(), out + len, &fin) == 1;
-    OPENSSL_cleanse(key.data(), key.size());
+    const bool ok =
+        cripto.decifra(reinterpret_cast<const unsigned char*>(key.constData()), bytes, kNonceSize,
+                       bytes + kNonceSize, cipherLen, bytes + kNonceSize + cipherLen, kTagSize, out);
+    wipe(key);
     if (!ok) throw std::runtime_error(kUnrecoverable);
-    plain.truncate(len + fin);
     return QString::fromUtf8(plain);
 }
 

@@ -1,6 +1,7 @@
 #include "report/ExportaRelatorio.h"
 
 #include "core/Money.h"
+#include "report/ModuloXlsx.h"
 
 #include <QFile>
 #include <QMimeDatabase>
@@ -11,8 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
-
-#include <xlsxwriter.h>
+#include <stdexcept>
 
 namespace velmora {
 
@@ -116,32 +116,32 @@ bool ExportaRelatorio::salvaXlsx(const std::vector<Pagina>& paginas, const QStri
     temporario.close();
     const QByteArray nomeTemporario = QFile::encodeName(temporario.fileName());
 
-    lxw_workbook* livro = workbook_new(nomeTemporario.constData());
-    if (!livro) return falha(QStringLiteral("falha ao criar a planilha"));
-    lxw_worksheet* folha = workbook_add_worksheet(livro, "Relatório");
-    lxw_format* negrito = workbook_add_format(livro);
-    format_set_bold(negrito);
-    lxw_format* valor = workbook_add_format(livro);
-    format_set_num_format(valor, "#,##0.00");
-    lxw_format* valorNegrito = workbook_add_format(livro);
-    format_set_num_format(valorNegrito, "#,##0.00");
-    format_set_bold(valorNegrito);
-
+    const std::vector<Celula> lidas = celulas(paginas);
+    std::vector<QByteArray> textos; // the UTF-8 the cells point at
+    textos.reserve(lidas.size());
+    std::vector<VelmoraCelulaXlsx> escritas;
+    escritas.reserve(lidas.size());
     std::map<int, int> largura; // characters, per column
-    for (const Celula& c : celulas(paginas)) {
+    for (const Celula& c : lidas) {
         int& l = largura[c.coluna];
         l = std::max<int>(l, c.texto.size());
-        if (const auto v = valorMonetario(c.texto))
-            worksheet_write_number(folha, c.linha, c.coluna, *v, c.negrito ? valorNegrito : valor);
-        else
-            worksheet_write_string(folha, c.linha, c.coluna, c.texto.toUtf8().constData(),
-                                   c.negrito ? negrito : nullptr);
+        const auto v = valorMonetario(c.texto);
+        textos.push_back(v ? QByteArray() : c.texto.toUtf8());
+        escritas.push_back(
+            {c.linha, c.coluna, textos.back().constData(), v.has_value(), v.value_or(0), c.negrito});
     }
+    std::vector<VelmoraColunaXlsx> colunas;
     for (const auto& [coluna, caracteres] : largura)
-        worksheet_set_column(folha, coluna, coluna, std::min(caracteres + 2, 60), nullptr);
+        colunas.push_back({coluna, double(std::min(caracteres + 2, 60))});
 
-    const lxw_error fechou = workbook_close(livro);
-    if (fechou != LXW_NO_ERROR) return falha(QString::fromUtf8(lxw_strerror(fechou)));
+    const char* motivo = nullptr;
+    try {
+        motivo = ModuloXlsx().grava(nomeTemporario.constData(), "Relatório", "#,##0.00", escritas.data(),
+                                    int(escritas.size()), colunas.data(), int(colunas.size()));
+    } catch (const std::runtime_error& e) {
+        return falha(QString::fromUtf8(e.what()));
+    }
+    if (motivo) return falha(QString::fromUtf8(motivo));
 
     QFile gerado(temporario.fileName());
     if (!gerado.open(QIODevice::ReadOnly)) return falha(gerado.errorString());

@@ -137,18 +137,23 @@ INSTANTIATE_TEST_SUITE_P(Sinais, ProgramaVelmoraSinal,
                                          Sinal{SIGHUP, "SIGHUP"}),
                          [](const testing::TestParamInfo<Sinal>& i) { return std::string(i.param.nome); });
 
-// The network and mail libraries are loaded when first used: the login comes up
-// without them.
-TEST(ProgramaVelmoraInicio, TheLoginComesUpWithoutTheNetworkAndMailLibraries) {
+// The libraries of the network, mail, stored passwords and spreadsheets are loaded when
+// first used: the login comes up without them. A first start hashes the demo
+// administrator's password, so the login of the start after it is the one looked at.
+TEST(ProgramaVelmoraInicio, TheLoginComesUpWithoutTheLibrariesLoadedOnFirstUse) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     ProgramaVelmora velmora;
+    ASSERT_TRUE(velmora.inicia(root.path()));
+    velmora.sinal(SIGTERM);
+    ASSERT_TRUE(velmora.terminou());
     ASSERT_TRUE(velmora.inicia(root.path()));
     QFile maps(QStringLiteral("/proc/%1/maps").arg(velmora.processo().processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray carregadas = maps.readAll();
     EXPECT_TRUE(carregadas.contains("libfbclient")) << "the maps are the program's";
-    for (const char* biblioteca : {"libcurl", "libgmime", "libvelmora_mime"})
+    for (const char* biblioteca : {"libcurl", "libgmime", "libvelmora_mime", "libcrypto", "libxlsxwriter",
+                                   "libvelmora_cripto", "libvelmora_xlsx"})
         EXPECT_FALSE(carregadas.contains(biblioteca)) << biblioteca;
     velmora.sinal(SIGTERM);
     ASSERT_TRUE(velmora.terminou());

@@ -1,5 +1,6 @@
 #include "report/ExportaRelatorio.h"
 #include "report/Relatorio.h"
+#include "support/TestKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,46 @@ void esperaFalhaDeGravacao(const std::function<bool(const QString&, QString*)>& 
 }
 
 } // namespace
+
+// The spreadsheet module (and libxlsxwriter with it): opened by the first spreadsheet
+// written, not by the other exports; the workbook it writes opens, with its formats.
+TEST(ModuloXlsx, OpensWithTheFirstSpreadsheetSaved) {
+    for (const char* biblioteca : {"libvelmora_xlsx", "libxlsxwriter"})
+        EXPECT_FALSE(test::bibliotecaCarregada(biblioteca)) << biblioteca << ": nothing opened it yet";
+    Listagem l({{1, "José da Conceição", 1234.5}});
+    const auto paginas = l.r.gera();
+    QTemporaryDir dir;
+    ASSERT_TRUE(ExportaRelatorio::salvaHtml(paginas, dir.filePath("x.html"), nullptr));
+    EXPECT_FALSE(test::bibliotecaCarregada("libvelmora_xlsx"));
+    QString erro;
+    ASSERT_TRUE(ExportaRelatorio::salvaXlsx(paginas, dir.filePath("x.xlsx"), &erro)) << erro.toStdString();
+    EXPECT_TRUE(test::bibliotecaCarregada("libvelmora_xlsx"));
+
+    const auto folha = leFolha(dir.filePath("x.xlsx"));
+    struct Esperado {
+        const char* ref;
+        QString valor;
+        bool numero;
+        bool comEstilo; // bold, or the number format
+    };
+    for (const Esperado& e :
+         {Esperado{"A2", "Código:", false, true}, Esperado{"B3", "José da Conceição", false, false},
+          Esperado{"C3", "1234.5", true, true}}) {
+        SCOPED_TRACE(e.ref);
+        ASSERT_TRUE(folha.count(e.ref));
+        EXPECT_EQ(folha.at(e.ref).valor, e.valor);
+        EXPECT_EQ(folha.at(e.ref).numero, e.numero);
+        EXPECT_EQ(folha.at(e.ref).comEstilo, e.comEstilo);
+    }
+    const QByteArray livro = unzip(dir.filePath("x.xlsx"), "xl/workbook.xml");
+    EXPECT_TRUE(livro.contains("name=\"Relatório\"")) << livro.toStdString();
+    const QByteArray estilos = unzip(dir.filePath("x.xlsx"), "xl/styles.xml");
+    EXPECT_TRUE(estilos.contains("formatCode=\"#,##0.00\""));
+    EXPECT_TRUE(estilos.contains("<b/>"));
+    EXPECT_TRUE(unzip(dir.filePath("x.xlsx"), "xl/worksheets/sheet1.xml")
+                    .contains("<col min=\"2\" max=\"2\" width=\"19."))
+        << "the widest text of column B and two more characters";
+}
 
 TEST(ExportaRelatorio, ValoresMonetariosReconhecidos) {
     struct Caso {
