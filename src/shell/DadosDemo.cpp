@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -18,7 +19,7 @@ namespace {
 
 using Coluna = std::pair<const char*, QVariant>;
 
-void insere(Transaction& tr, const char* tabela, std::initializer_list<Coluna> colunas) {
+void insere(Transaction& tr, const char* tabela, const std::vector<Coluna>& colunas) {
     QStringList nomes, parametros;
     for (const auto& [nome, _] : colunas) {
         nomes << QString::fromLatin1(nome);
@@ -335,55 +336,48 @@ void CarregaDadosDemo(Database& main) {
         const bool parcial = t.resta < t.valor;
         const QString nota = QStringLiteral("Incluído: %1 por: ADMIN")
                                  .arg(hoje.addDays(-t.emitidoHa).toString(QStringLiteral("dd/MM/yyyy")));
+        // The terms every row of the title carries: the open title, its ledger row and
+        // the row of the part already paid.
+        const std::vector<Coluna> termos = {{"CODCLI", t.cliente},
+                                            {"CODTIT", texto(t.codigo)},
+                                            {"CODPAG", t.cobranca},
+                                            {"DTEMITIT", hoje.addDays(-t.emitidoHa)},
+                                            {"DTVENTIT", hoje.addDays(t.venceEm)},
+                                            {"CODVEND", 2},
+                                            {"TPCALCJUR", 0},
+                                            {"FATJUROS", 0.1},
+                                            {"TPCALCMULTA", 0},
+                                            {"FATMULTA", 2.0},
+                                            {"OBSTIT", texto(t.obs)},
+                                            {"TPPAG", 0},
+                                            {"PERCCOMISSAOLIQ", 0.0},
+                                            {"CODBANCOBOL", 0}};
+        auto com = [&](std::initializer_list<Coluna> proprias) {
+            std::vector<Coluna> colunas = termos;
+            colunas.insert(colunas.end(), proprias);
+            return colunas;
+        };
         for (const char* tabela : {"TBTITULOR", "TBMOVIR"}) {
             const bool razao = QByteArray(tabela) == "TBMOVIR";
             insere(tr, tabela,
-                   {{"CODCLI", t.cliente},
-                    {"CODTIT", texto(t.codigo)},
-                    {"STTIT", QString::fromLatin1(parcial && !razao ? "P" : "A")},
-                    {"CODPAG", t.cobranca},
-                    {"DTEMITIT", hoje.addDays(-t.emitidoHa)},
-                    {"DTVENTIT", hoje.addDays(t.venceEm)},
-                    {"VLTIT", t.valor},
-                    {"VLRESTA", razao ? t.valor : t.resta},
-                    {"VLPAGTIT", parcial && !razao ? QVariant(t.valor - t.resta) : QVariant()},
-                    {"CODVEND", 2},
-                    {"TPCALCJUR", 0},
-                    {"FATJUROS", 0.1},
-                    {"TPCALCMULTA", 0},
-                    {"FATMULTA", 2.0},
-                    {"OBSTIT", texto(t.obs)},
-                    {"OBSTITSIS", nota},
-                    {"TPPAG", 0},
-                    {"PERCCOMISSAOLIQ", 0.0},
-                    {"CODBANCOBOL", 0}});
+                   com({{"STTIT", QString::fromLatin1(parcial && !razao ? "P" : "A")},
+                        {"VLTIT", t.valor},
+                        {"VLRESTA", razao ? t.valor : t.resta},
+                        {"VLPAGTIT", parcial && !razao ? QVariant(t.valor - t.resta) : QVariant()},
+                        {"OBSTITSIS", nota}}));
         }
         if (parcial)
             insere(tr, "TBMOVIR",
-                   {{"CODCLI", t.cliente},
-                    {"CODTIT", texto(t.codigo)},
-                    {"STTIT", QStringLiteral("B")},
-                    {"CODPAG", t.cobranca},
-                    {"DTEMITIT", hoje.addDays(-t.emitidoHa)},
-                    {"DTVENTIT", hoje.addDays(t.venceEm)},
-                    {"DTPAGTIT", hoje.addDays(t.venceEm)},
-                    {"VLTIT", t.valor - t.resta},
-                    {"VLPAGTIT", t.valor - t.resta},
-                    {"VLRESTA", t.resta},
-                    {"VLJUROSBAIXA", 0.0},
-                    {"VLMULTABAIXA", 0.0},
-                    {"VALDESCONTO", 0.0},
-                    {"CODVEND", 2},
-                    {"TPCALCJUR", 0},
-                    {"FATJUROS", 0.1},
-                    {"TPCALCMULTA", 0},
-                    {"FATMULTA", 2.0},
-                    {"OBSTIT", texto(t.obs)},
-                    {"OBSTITSIS", QStringLiteral("Baixando em: %1, por: ADMIN")
-                                      .arg(hoje.addDays(t.venceEm).toString(QStringLiteral("dd/MM/yyyy")))},
-                    {"TPPAG", 0},
-                    {"PERCCOMISSAOLIQ", 0.0},
-                    {"CODBANCOBOL", 0}});
+                   com({{"STTIT", QStringLiteral("B")},
+                        {"DTPAGTIT", hoje.addDays(t.venceEm)},
+                        {"VLTIT", t.valor - t.resta},
+                        {"VLPAGTIT", t.valor - t.resta},
+                        {"VLRESTA", t.resta},
+                        {"VLJUROSBAIXA", 0.0},
+                        {"VLMULTABAIXA", 0.0},
+                        {"VALDESCONTO", 0.0},
+                        {"OBSTITSIS", QStringLiteral("Baixando em: %1, por: ADMIN")
+                                          .arg(hoje.addDays(t.venceEm).toString(QStringLiteral("dd/MM/yyyy")))}}));
     }
     tr.commit();
 }

@@ -15,10 +15,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <exception>
 #include <future>
 #include <stdexcept>
-#include <thread>
 
 namespace velmora {
 

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -99,6 +101,13 @@ protected:
     }
 
     QList<QMdiSubWindow*> abertas() const { return w_.areaFilhas()->subWindowList(); }
+
+    // Both checks run for today, each opening its window.
+    std::pair<TFAlertaContasRec*, TFAlertaContasPag*> abreOsDois() {
+        VerificaCRAtrasadas(&w_, Hoje);
+        VerificaCPAtrasadas(&w_, Hoje);
+        return {w_.areaFilhas()->findChild<TFAlertaContasRec*>(), w_.areaFilhas()->findChild<TFAlertaContasPag*>()};
+    }
 
     static QStringList codigos(const ListaAlerta& l) {
         QStringList out;
@@ -312,10 +321,7 @@ TEST_OF(VerificaAlertas, PayablesWindowShowsZeroDaysLateForTitlesNotLate) {
 TEST_OF(VerificaAlertas, SettlementButtonAsksTheOptionOfItsWindow) {
     receber({{1, "R-1", "A", -1, 10, 1}});
     pagar({{10, "P-1", "A", -1, 10, 1}});
-    VerificaCRAtrasadas(&w_, Hoje);
-    VerificaCPAtrasadas(&w_, Hoje);
-    auto* rec = w_.areaFilhas()->findChild<TFAlertaContasRec*>();
-    auto* pag = w_.areaFilhas()->findChild<TFAlertaContasPag*>();
+    const auto [rec, pag] = abreOsDois();
     ASSERT_TRUE(rec && pag);
 
     const QString recusa = QString::fromUtf8("Usuário não habilitado para essa operação.");
@@ -352,10 +358,7 @@ TEST_OF(VerificaAlertas, SettlementButtonAsksTheOptionOfItsWindow) {
 TEST_OF(VerificaAlertas, SettlementButtonOpensTheSettlementOfTheRowsClient) {
     receber({{1, "R-1", "A", -3, 10, 1}, {2, "R-2", "A", -1, 10, 1}});
     pagar({{10, "P-1", "A", -1, 10, 1}});
-    VerificaCRAtrasadas(&w_, Hoje);
-    VerificaCPAtrasadas(&w_, Hoje);
-    auto* rec = w_.areaFilhas()->findChild<TFAlertaContasRec*>();
-    auto* pag = w_.areaFilhas()->findChild<TFAlertaContasPag*>();
+    const auto [rec, pag] = abreOsDois();
     ASSERT_TRUE(rec && pag);
     QList<int> abertas;
     w_.registraBaixaReceber([&](int codCli) { abertas << codCli; });
